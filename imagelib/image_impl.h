@@ -1,0 +1,71 @@
+// A picture in memory: one packed DIB (header, colour table, bottom-up rows) and its palette.
+#pragma once
+
+#include "imagelib/image_palette.h"
+#include "platform/cstring.h"
+#include "platform/dib_types.h"
+
+class CDC;
+
+inline constexpr int COLOR_MASK_PALETTE = 1;
+inline constexpr int COLOR_MASK_COLOR = 2;
+inline constexpr int COLOR_MASK_ALPHA = 4;
+inline constexpr int COLOR_TYPE_GRAY = 0;
+inline constexpr int COLOR_TYPE_RGB = 2;
+inline constexpr int COLOR_TYPE_PALETTE = 3;
+
+// Allocates, locks and fills a new block; null when it cannot be allocated (or is beyond the
+// pixel-block bound).
+BITMAPINFOHEADER* AllocDib(int depth, int width, int height);
+
+class CImageImpl {
+public:
+    CImageImpl() = default;
+    CImageImpl(const CImageImpl&) = delete;
+    CImageImpl& operator=(const CImageImpl&) = delete;
+    virtual ~CImageImpl();
+
+    virtual int Inside(int x, int y);
+    // Returns the new row stride, 0 when no block could be made.
+    virtual int Create(int width, int height, int depth, int colorType);
+    virtual int GetIndex(int x, int y);
+    virtual int GetColor(int x, int y, BYTE* r, BYTE* g, BYTE* b);
+    virtual int SetIndex(int x, int y, int index);
+    virtual int SetColor(int x, int y, BYTE r, BYTE g, BYTE b);
+    virtual int ReadFile(const CString& name);
+    virtual int SaveFile(const CString& name);
+
+    // Palettes.
+    int SetPalette(int count, const BYTE* red, const BYTE* green, const BYTE* blue);
+    int SetPaletteRGB(int count, const BYTE* rgb);
+    int AttachPalette(CImagePalette* palette);
+    // A grey palette of levels entries, from black to white.
+    int SetGrayPalette(int levels);
+
+    // Drawing onto a device context.
+    int Draw(CDC* dc, int xDest, int yDest, int width, int height, int xSrc, int ySrc);
+    int StretchDraw(CDC* dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc,
+                    int ySrc, int srcWidth, int srcHeight);
+
+    BYTE* bits = nullptr;
+    int width = 0;
+    int height = 0;
+    int depth = 0;
+    int colorType = 0;
+    int effWidth = 0;
+    BITMAPINFOHEADER* lpbi = nullptr;
+    int transparentIndex = -1;
+    CImagePalette* imagePalette = nullptr;
+
+protected:
+    // Unlocks and frees the block, deletes the palette.
+    void ReleaseBlock();
+    void ReleasePalette();
+};
+
+class CFileImageImpl : public CImageImpl {
+public:
+    explicit CFileImageImpl(const CString& name) : filename(name) {}
+
+    CString filename;
+};
