@@ -43,5 +43,4 @@ public:
     int GetEntryCount() const;
     UINT GetNearestPaletteIndex(COLORREF color) const;
     UINT GetPaletteEntries(UINT start, UINT count, PALETTEENTRY* entries) const;
-    static CPalette* FromHandle(HPALETTE palette);
 };
