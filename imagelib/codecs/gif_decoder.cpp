@@ -284,9 +284,14 @@ int GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
     const int minCodeSize = source_.ReadByte();
     if (minCodeSize < 0) return 0;
     if (minCodeSize < 2 || minCodeSize > 9) return -20;
-    BYTE* out = rows.Next();
-    if (!out) return -1;
-    BYTE* rowEnd = out + lineWidth;
+    BYTE* out = nullptr;
+    BYTE* rowEnd = nullptr;
+    auto nextRow = [&] {
+        out = rows.Next();
+        rowEnd = out ? out + lineWidth : nullptr;
+        return out != nullptr;
+    };
+    if (!nextRow()) return -1;
 
     const int clearCode = 1 << minCodeSize;
     const int endCode = clearCode + 1;
@@ -346,42 +351,29 @@ int GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
         }
         previous = code;
 
-        // Write the string backwards from its end, straight into the row when it fits there.
+        // Write the string backwards from its end: straight into the row when it fits there, else
+        // into the string buffer, to be copied across the rows.
         const int length = length_[code];
-        if (length <= rowEnd - out) {
-            BYTE* p = out + length;
-            int k = code;
-            while (k >= firstFree) {
-                *--p = suffix_[k];
-                k = prefix_[k];
-            }
-            *--p = static_cast<BYTE>(k);
-            out += length;
-            if (out == rowEnd) {
-                out = rows.Next();
-                if (!out) return -1;
-                rowEnd = out + lineWidth;
-            }
-            continue;
-        }
-        BYTE* p = stringBuffer_ + length;
+        const bool inRow = length <= rowEnd - out;
+        BYTE* p = (inRow ? out : stringBuffer_) + length;
         int k = code;
         while (k >= firstFree) {
             *--p = suffix_[k];
             k = prefix_[k];
         }
         *--p = static_cast<BYTE>(k);
+        if (inRow) {
+            out += length;
+            if (out == rowEnd && !nextRow()) return -1;
+            continue;
+        }
         for (std::size_t left = static_cast<std::size_t>(length); left > 0;) {
             const std::size_t n = std::min(left, static_cast<std::size_t>(rowEnd - out));
             std::memcpy(out, p, n);
             out += n;
             p += n;
             left -= n;
-            if (out == rowEnd) {
-                out = rows.Next();
-                if (!out) return -1;
-                rowEnd = out + lineWidth;
-            }
+            if (out == rowEnd && !nextRow()) return -1;
         }
     }
 }
