@@ -51,13 +51,14 @@ std::size_t BodyStart(std::string_view text) {
     return text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
 }
 
-// The line that starts at begin (begin < text.size()).
+// The line that starts at begin (begin < text.size()). A CR before the LF, or at the very end of
+// the text, belongs to the break, so that adding the LF later does not change the line.
 Line LineAt(std::string_view text, std::size_t begin) {
     std::size_t newline = text.find('\n', begin);
-    if (newline == std::string_view::npos) return {begin, text.size(), text.size()};
-    std::size_t contentEnd = newline;
+    std::size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
+    std::size_t contentEnd = newline == std::string_view::npos ? text.size() : newline;
     if (contentEnd > begin && text[contentEnd - 1] == '\r') --contentEnd;
-    return {begin, contentEnd, newline + 1};
+    return {begin, contentEnd, end};
 }
 
 ParsedLine Parse(std::string_view content) {
