@@ -12,6 +12,7 @@ namespace {
 struct FolderSearch {
     DIR* folder;
     std::string namePattern;
+    bool matchesAll;  // "*" or "*.*": no need to look at the names
 };
 
 // Bytes of the character that starts at offset at: a UTF-8 lead byte and its continuation bytes.
@@ -68,7 +69,7 @@ bool IsFolder(DIR* folder, const dirent* entry) {
 
 bool NextMatch(FolderSearch& search, WIN32_FIND_DATAA* data) {
     while (const dirent* entry = readdir(search.folder)) {
-        if (!MatchesName(search.namePattern, entry->d_name)) continue;
+        if (!search.matchesAll && !MatchesName(search.namePattern, entry->d_name)) continue;
         data->dwFileAttributes =
             IsFolder(search.folder, entry) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
         data->cFileName = entry->d_name;
@@ -86,7 +87,9 @@ HANDLE FindFirstFile(const char* pattern, WIN32_FIND_DATAA* data) {
     std::string folderName = slash == text.npos ? "." : std::string(text.substr(0, slash + 1));
     DIR* folder = opendir(folderName.c_str());
     if (!folder) return INVALID_HANDLE_VALUE;
-    auto* search = new FolderSearch{folder, std::string(text.substr(slash + 1))};
+    std::string_view namePattern = text.substr(slash + 1);
+    bool matchesAll = namePattern == "*" || namePattern == "*.*";
+    auto* search = new FolderSearch{folder, std::string(namePattern), matchesAll};
     if (!NextMatch(*search, data)) {
         FindClose(search);
         return INVALID_HANDLE_VALUE;
