@@ -35,4 +35,6 @@ BOOL CSaverApp::OpenPreview(const SaverSettings& /*settings*/, const char* /*par
 
 // NOT YET BUILT: the full-screen CSaverWnd is created here and made the main window (TRUE).
 // Without windows there is nothing to open.
-BOOL CSaverApp::OpenFullScreen(const SaverSettings& /*settings*/) { return FALSE; }
+BOOL CSaverApp::OpenFullScreen(const SaverSettings& /*settings*/) {
+    return FALSE;
+}

@@ -16,8 +16,7 @@ struct ValueBuffer {
     char text[MAX_PATH] = {};
 };
 
-const char* Fetch(ValueBuffer& buffer, const char* key, const char* defaultText,
-                  const char* path) {
+const char* Fetch(ValueBuffer& buffer, const char* key, const char* defaultText, const char* path) {
     GetPrivateProfileStringA(SETTINGS_SECTION, key, defaultText, buffer.text, kValueFetchSize,
                              path);
     return buffer.text;
@@ -29,7 +28,9 @@ COLORREF ParseColor(const char* text) {
     return color;
 }
 
-bool ParseFlag(const char* text) { return text[0] == '1'; }
+bool ParseFlag(const char* text) {
+    return text[0] == '1';
+}
 
 }  // namespace
 
@@ -40,7 +41,8 @@ CString GetSettingsFilePath() {
         path.resize(length);
         length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
     }
-    if (length == 0 || length >= path.size()) return CString();
+    if (length == 0 || length >= path.size())
+        return CString();
     path.resize(length);
     path.resize(path.rfind('/') + 1);
     path += SETTINGS_FILE_NAME;

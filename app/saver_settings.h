@@ -25,13 +25,13 @@ inline constexpr char SETTINGS_KEY_INFO[] = "Info";
 
 // A plain value record; the defaults are those of a missing settings file.
 struct SaverSettings {
-    CString imagePath;              // picture folder, normally ending in '/'; empty: none chosen
-    int waitSec = 2;                // seconds per picture
+    CString imagePath;  // picture folder, normally ending in '/'; empty: none chosen
+    int waitSec = 2;    // seconds per picture
     int dispMode = DISP_MODE_CENTER;
     int dispTurn = DISP_TURN_ASCENDING;
     COLORREF bgColor = RGB(0, 0, 0);  // read from six hex digits BBGGRR
-    bool gif = false;               // list GIF files too
-    bool info = false;              // draw the information line
+    bool gif = false;                 // list GIF files too
+    bool info = false;                // draw the information line
 };
 
 // The program's folder followed by slidora.ini; never cut, however long. Empty when the

@@ -25,7 +25,8 @@ public:
     double Ratio(const std::string& ours, const std::string& reference) const {
         auto a = seconds_.find(ours);
         auto b = seconds_.find(reference);
-        if (a == seconds_.end() || b == seconds_.end() || b->second <= 0) return -1;
+        if (a == seconds_.end() || b == seconds_.end() || b->second <= 0)
+            return -1;
         return a->second / b->second;
     }
 

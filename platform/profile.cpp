@@ -22,18 +22,22 @@ enum class ReadResult { kRead, kMissing, kUnreadable };
 
 ReadResult ReadProfileFile(const char* path, std::string& text) {
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO must not block us
-    if (fd < 0) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kUnreadable;
+    if (fd < 0)
+        return errno == ENOENT ? ReadResult::kMissing : ReadResult::kUnreadable;
     struct stat status;
-    bool ok = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-              status.st_size <= kMaxProfileBytes;
+    bool ok =
+        fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= kMaxProfileBytes;
     if (ok) {
         text.resize(static_cast<std::size_t>(status.st_size));
         std::size_t filled = 0;
         while (filled < text.size()) {
             ssize_t got = read(fd, text.data() + filled, text.size() - filled);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) ok = false;
-            if (got <= 0) break;  // the file shrank while we read: take what is there
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                ok = false;
+            if (got <= 0)
+                break;  // the file shrank while we read: take what is there
             filled += static_cast<std::size_t>(got);
         }
         text.resize(filled);
@@ -46,11 +50,13 @@ ReadResult ReadProfileFile(const char* path, std::string& text) {
 
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultText,
                                char* buffer, DWORD size, const char* path) {
-    if (!buffer || size == 0) return 0;
+    if (!buffer || size == 0)
+        return 0;
     std::string text;
     std::string_view value = defaultText ? defaultText : "";
     if (section && key && path && ReadProfileFile(path, text) == ReadResult::kRead) {
-        if (auto found = FindProfileValue(text, section, key)) value = *found;
+        if (auto found = FindProfileValue(text, section, key))
+            value = *found;
     }
     value = value.substr(0, value.find('\0'));
     std::size_t count = std::min<std::size_t>(value.size(), size - 1);
@@ -61,10 +67,13 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
 
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* path) {
-    if (!section || !key || !value || !path || !*path) return FALSE;
+    if (!section || !key || !value || !path || !*path)
+        return FALSE;
     std::string text;
-    if (ReadProfileFile(path, text) == ReadResult::kUnreadable) return FALSE;
+    if (ReadProfileFile(path, text) == ReadResult::kUnreadable)
+        return FALSE;
     auto updated = SetProfileValue(text, section, key, value);
-    if (!updated) return FALSE;
+    if (!updated)
+        return FALSE;
     return ReplaceFileContents(path, *updated) ? TRUE : FALSE;
 }

@@ -25,7 +25,8 @@ struct ParsedLine {
 
 std::string_view Trim(std::string_view text) {
     std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
+    if (first == std::string_view::npos)
+        return {};
     std::size_t last = text.find_last_not_of(kBlanks);
     return text.substr(first, last - first + 1);
 }
@@ -37,12 +38,16 @@ std::string_view Unquote(std::string_view value) {
     return value;
 }
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char FoldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+        if (FoldAscii(a[i]) != FoldAscii(b[i]))
+            return false;
     }
     return true;
 }
@@ -57,23 +62,27 @@ Line LineAt(std::string_view text, std::size_t begin) {
     std::size_t newline = text.find('\n', begin);
     std::size_t end = newline == std::string_view::npos ? text.size() : newline + 1;
     std::size_t contentEnd = newline == std::string_view::npos ? text.size() : newline;
-    if (contentEnd > begin && text[contentEnd - 1] == '\r') --contentEnd;
+    if (contentEnd > begin && text[contentEnd - 1] == '\r')
+        --contentEnd;
     return {begin, contentEnd, end};
 }
 
 ParsedLine Parse(std::string_view content) {
     ParsedLine parsed;
     std::string_view trimmed = Trim(content);
-    if (trimmed.empty() || trimmed.front() == ';') return parsed;
+    if (trimmed.empty() || trimmed.front() == ';')
+        return parsed;
     if (trimmed.front() == '[') {
         std::size_t close = trimmed.find(']');
-        if (close == std::string_view::npos) return parsed;
+        if (close == std::string_view::npos)
+            return parsed;
         parsed.kind = LineKind::kSection;
         parsed.name = Trim(trimmed.substr(1, close - 1));
         return parsed;
     }
     std::size_t equals = trimmed.find('=');
-    if (equals == std::string_view::npos) return parsed;
+    if (equals == std::string_view::npos)
+        return parsed;
     parsed.kind = LineKind::kKey;
     parsed.name = Trim(trimmed.substr(0, equals));
     parsed.value = Trim(trimmed.substr(equals + 1));
@@ -97,7 +106,8 @@ Location Locate(std::string_view text, std::string_view section, std::string_vie
         at = line.end;
         ParsedLine parsed = Parse(text.substr(line.begin, line.contentEnd - line.begin));
         if (parsed.kind == LineKind::kSection) {
-            if (inSection) break;  // only the first section of that name counts
+            if (inSection)
+                break;  // only the first section of that name counts
             inSection = EqualNoCase(parsed.name, section);
             if (inSection) {
                 where.sectionFound = true;
@@ -105,7 +115,8 @@ Location Locate(std::string_view text, std::string_view section, std::string_vie
             }
             continue;
         }
-        if (!inSection || parsed.kind != LineKind::kKey) continue;
+        if (!inSection || parsed.kind != LineKind::kKey)
+            continue;
         where.insertAt = line.end;
         if (EqualNoCase(parsed.name, key)) {
             where.keyFound = true;
@@ -117,28 +128,32 @@ Location Locate(std::string_view text, std::string_view section, std::string_vie
     return where;
 }
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != text.npos; }
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != text.npos;
+}
 
 bool IsWritableName(std::string_view name) {
     return !name.empty() && Trim(name) == name && !HasLineBreak(name);
 }
 
 bool IsWritable(std::string_view section, std::string_view key, std::string_view value) {
-    return IsWritableName(section) && section.find(']') == section.npos &&
-           IsWritableName(key) && key.find('=') == key.npos && key.front() != '[' &&
-           key.front() != ';' && !HasLineBreak(value);
+    return IsWritableName(section) && section.find(']') == section.npos && IsWritableName(key) &&
+           key.find('=') == key.npos && key.front() != '[' && key.front() != ';' &&
+           !HasLineBreak(value);
 }
 
 // The line break the text already uses: CRLF when its first line ends so, LF otherwise.
 std::string_view LineBreakOf(std::string_view text) {
     std::size_t newline = text.find('\n');
-    if (newline != text.npos && newline > 0 && text[newline - 1] == '\r') return "\r\n";
+    if (newline != text.npos && newline > 0 && text[newline - 1] == '\r')
+        return "\r\n";
     return "\n";
 }
 
 // A break to put before new text at offset at, when the line before it has none.
 std::string_view BreakBefore(std::string_view text, std::size_t at) {
-    if (at == BodyStart(text) || text[at - 1] == '\n') return {};
+    if (at == BodyStart(text) || text[at - 1] == '\n')
+        return {};
     return LineBreakOf(text);
 }
 
@@ -154,13 +169,15 @@ std::string KeyLine(std::string_view key, std::string_view value) {
 std::optional<std::string_view> FindProfileValue(std::string_view text, std::string_view section,
                                                  std::string_view key) {
     Location where = Locate(text, section, key);
-    if (!where.keyFound) return std::nullopt;
+    if (!where.keyFound)
+        return std::nullopt;
     return Unquote(where.value);
 }
 
 std::optional<std::string> SetProfileValue(std::string_view text, std::string_view section,
                                            std::string_view key, std::string_view value) {
-    if (!IsWritable(section, key, value)) return std::nullopt;
+    if (!IsWritable(section, key, value))
+        return std::nullopt;
     Location where = Locate(text, section, key);
     std::string_view lineBreak = LineBreakOf(text);
     std::string result;

@@ -51,8 +51,8 @@ protected:
     int* order = nullptr;  // the random permutation, one entry per picture; owned
     int dispTurn;
     int dispMode;
-    CStringList fileList;  // picture names without the folder, in the file system's order
-    int cursor = 0;        // step of the next picture
+    CStringList fileList;         // picture names without the folder, in the file system's order
+    int cursor = 0;               // step of the next picture
     CImageFile* image = nullptr;  // the picture shown now; owned
     int waitSec;
     CString imagePath;  // the picture folder; names are appended to it as they are

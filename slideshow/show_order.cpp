@@ -16,10 +16,12 @@ constexpr float kPercentStep = 0.01f;
 
 // Step i puts i into a free slot drawn at random, drawing again while the slot is taken.
 void FillRandomSlots(int* order, int count) {
-    for (int k = 0; k < count; ++k) order[k] = -1;
+    for (int k = 0; k < count; ++k)
+        order[k] = -1;
     for (int i = 0; i < count; ++i) {
         int slot = std::rand() % count;
-        while (order[slot] != -1) slot = std::rand() % count;
+        while (order[slot] != -1)
+            slot = std::rand() % count;
         order[slot] = i;
     }
 }
@@ -36,7 +38,8 @@ std::uint64_t WideRandom() {
 // Beyond the classic range the slot fill could never reach the high slots; a Fisher-Yates
 // shuffle on wide draws gives every permutation in one pass.
 void ShuffleWide(int* order, int count) {
-    for (int k = 0; k < count; ++k) order[k] = k;
+    for (int k = 0; k < count; ++k)
+        order[k] = k;
     for (int i = count - 1; i > 0; --i) {
         auto j = static_cast<int>(WideRandom() % static_cast<std::uint64_t>(i + 1));
         std::swap(order[i], order[j]);
@@ -44,9 +47,12 @@ void ShuffleWide(int* order, int count) {
 }
 
 int TruncateToInt(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483648.0) return INT_MAX;
-    if (value <= -2147483649.0) return INT_MIN;
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483648.0)
+        return INT_MAX;
+    if (value <= -2147483649.0)
+        return INT_MIN;
     return static_cast<int>(value);
 }
 
@@ -56,7 +62,8 @@ void CSaverWnd::MakeShowOrder() {
     delete[] order;
     order = nullptr;
     int count = fileList.GetCount();
-    if (count <= 0) return;
+    if (count <= 0)
+        return;
     order = new int[static_cast<std::size_t>(count)];
     if (count <= kClassicRandomRange) {
         FillRandomSlots(order, count);

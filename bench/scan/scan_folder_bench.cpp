@@ -20,13 +20,15 @@ std::string folder;
 
 void MakeFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "slidora-scan-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
+    if (!mkdtemp(pattern.data()))
+        std::abort();
     folder = pattern;
     char name[32];
     for (int k = 0; k < kFiles; ++k) {
         std::snprintf(name, sizeof name, "/picture%06d.jpg", k);
         int fd = open((folder + name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (fd < 0) std::abort();
+        if (fd < 0)
+            std::abort();
         close(fd);
     }
 }
@@ -43,7 +45,8 @@ void BM_ScanFolder(benchmark::State& state) {
     SaverSettings settings;
     settings.imagePath = (folder + "/").c_str();
     ScanningWnd wnd(settings);
-    if (wnd.Count() != kFiles) std::abort();
+    if (wnd.Count() != kFiles)
+        std::abort();
     for (auto _ : state) {
         state.PauseTiming();
         wnd.Empty();

@@ -2,4 +2,6 @@
 // nothing else, so a start that opens no window needs no display.
 #include "platform/win_app.h"
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+int main(int argc, char** argv) {
+    return AfxWinMain(argc, argv);
+}

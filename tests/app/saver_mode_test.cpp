@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -14,11 +15,25 @@ struct SwitchCase {
 
 TEST(IsSwitch, OneOptionalPrefixThenOneLetterWithoutCase) {
     const SwitchCase cases[] = {
-        {"c", "c", TRUE},   {"/c", "c", TRUE},    {"-c", "c", TRUE},      {"/C", "c", TRUE},
-        {"-C", "c", TRUE},  {"/c:1234", "c", TRUE}, {"/screensaver", "s", TRUE},
-        {"//s", "s", FALSE}, {"--s", "s", FALSE},  {"-/s", "s", FALSE},    {"/", "s", FALSE},
-        {"-", "s", FALSE},  {"", "s", FALSE},     {" s", "s", FALSE},     {"/x", "s", FALSE},
-        {"p", "s", FALSE},  {"s", "S", TRUE},     {"\\s", "s", FALSE},    {nullptr, "s", FALSE},
+        {"c", "c", TRUE},
+        {"/c", "c", TRUE},
+        {"-c", "c", TRUE},
+        {"/C", "c", TRUE},
+        {"-C", "c", TRUE},
+        {"/c:1234", "c", TRUE},
+        {"/screensaver", "s", TRUE},
+        {"//s", "s", FALSE},
+        {"--s", "s", FALSE},
+        {"-/s", "s", FALSE},
+        {"/", "s", FALSE},
+        {"-", "s", FALSE},
+        {"", "s", FALSE},
+        {" s", "s", FALSE},
+        {"/x", "s", FALSE},
+        {"p", "s", FALSE},
+        {"s", "S", TRUE},
+        {"\\s", "s", FALSE},
+        {nullptr, "s", FALSE},
     };
     for (const SwitchCase& c : cases) {
         EXPECT_EQ(IsSwitch(c.argument, c.letter), c.expected)
@@ -56,9 +71,9 @@ TEST(DecideSaverMode, FromTheFirstArgument) {
         std::vector<const char*> argv = {"slidora"};
         argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
         std::string shown;
-        for (const char* a : c.arguments) shown += std::string("'") + a + "' ";
-        EXPECT_EQ(DecideSaverMode(static_cast<int>(argv.size()), argv.data()), c.expected)
-            << shown;
+        for (const char* a : c.arguments)
+            shown += std::string("'") + a + "' ";
+        EXPECT_EQ(DecideSaverMode(static_cast<int>(argv.size()), argv.data()), c.expected) << shown;
     }
 }
 

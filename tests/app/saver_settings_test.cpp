@@ -74,8 +74,8 @@ struct IntegerCase {
 
 TEST(ReadSaverSettings, IntegersAsAtoi) {
     const IntegerCase cases[] = {
-        {"5", 5},   {" 5", 5},  {"\t7", 7},   {"abc", 0}, {"", 0},     {"-3", -3},
-        {"+4", 4},  {"12ab", 12}, {"0x10", 0}, {"1.9", 1}, {"\"8\"", 8}, {"- 3", 0},
+        {"5", 5},  {" 5", 5},    {"\t7", 7},  {"abc", 0}, {"", 0},      {"-3", -3},
+        {"+4", 4}, {"12ab", 12}, {"0x10", 0}, {"1.9", 1}, {"\"8\"", 8}, {"- 3", 0},
     };
     for (const IntegerCase& c : cases) {
         std::string value = c.text;
@@ -95,10 +95,17 @@ struct ColorCase {
 // The six digits read blue, green, red.
 TEST(ReadSaverSettings, ColorAsSixHexDigits) {
     const ColorCase cases[] = {
-        {"0000FF", RGB(255, 0, 0)}, {"FF0000", RGB(0, 0, 255)}, {"00FF00", RGB(0, 255, 0)},
-        {"abc", 0xABC},             {"zz", 0},                 {"", 0},
-        {"1234567", 0x123456},      {"12zz", 0x12},            {"000000", 0},
-        {"FFFFFF", 0xFFFFFF},       {" 0000ff", 0xFF},
+        {"0000FF", RGB(255, 0, 0)},
+        {"FF0000", RGB(0, 0, 255)},
+        {"00FF00", RGB(0, 255, 0)},
+        {"abc", 0xABC},
+        {"zz", 0},
+        {"", 0},
+        {"1234567", 0x123456},
+        {"12zz", 0x12},
+        {"000000", 0},
+        {"FFFFFF", 0xFFFFFF},
+        {" 0000ff", 0xFF},
     };
     for (const ColorCase& c : cases) {
         SaverSettings settings = ReadText(std::string("[Slidora]\nBGColor=") + c.text + "\n");
@@ -113,7 +120,7 @@ struct FlagCase {
 
 TEST(ReadSaverSettings, FlagsByFirstByte) {
     const FlagCase cases[] = {
-        {"1", true},     {"10", true},   {"1abc", true}, {"", false}, {"0", false},
+        {"1", true},     {"10", true},   {"1abc", true}, {"", false},  {"0", false},
         {"true", false}, {"yes", false}, {"01", false},  {" 1", true},  // blanks are trimmed
     };
     for (const FlagCase& c : cases) {
@@ -132,8 +139,8 @@ TEST(ReadSaverSettings, ImagePathAsItIs) {
 // Each value arrives in a fetch of 259 bytes: 258 bytes of it, whatever its length.
 TEST(ReadSaverSettings, ValuesAreCutTo258Bytes) {
     std::string path = "/" + std::string(300, 'p') + "/";
-    SaverSettings settings = ReadText("[Slidora]\nImagePath=" + path + "\nWaitSec=" +
-                                      std::string(257, '0') + "42\n");
+    SaverSettings settings =
+        ReadText("[Slidora]\nImagePath=" + path + "\nWaitSec=" + std::string(257, '0') + "42\n");
     EXPECT_EQ(settings.imagePath.str(), path.substr(0, 258));
     EXPECT_EQ(settings.waitSec, 4);  // the 258th byte is the 4
 }

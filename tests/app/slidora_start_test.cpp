@@ -25,7 +25,8 @@ constexpr auto kAtOnce = std::chrono::seconds(10);
 // The program's exit code, or nothing when it did not end within kAtOnce (it is killed then).
 std::optional<int> RunProgram(const std::string& program, const std::vector<std::string>& args) {
     std::vector<char*> argv = {const_cast<char*>(program.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     // No display: a start that opens no window must not need one.
     std::vector<char*> env;
@@ -51,7 +52,8 @@ std::optional<int> RunProgram(const std::string& program, const std::vector<std:
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (!WIFEXITED(status)) return -1;
+    if (!WIFEXITED(status))
+        return -1;
     return WEXITSTATUS(status);
 }
 

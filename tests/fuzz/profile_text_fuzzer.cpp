@@ -11,16 +11,19 @@
 namespace {
 
 bool EqualNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; };
-        if (fold(a[i]) != fold(b[i])) return false;
+        if (fold(a[i]) != fold(b[i]))
+            return false;
     }
     return true;
 }
 
 void Check(bool condition) {
-    if (!condition) std::abort();
+    if (!condition)
+        std::abort();
 }
 
 }  // namespace
@@ -36,17 +39,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     auto otherBefore = FindProfileValue(text, otherSection, otherKey);
     std::optional<std::string> otherBeforeCopy;
-    if (otherBefore) otherBeforeCopy = std::string(*otherBefore);
+    if (otherBefore)
+        otherBeforeCopy = std::string(*otherBefore);
     FindProfileValue(text, section, key);
 
     auto written = SetProfileValue(text, section, key, value);
-    if (!written) return 0;
+    if (!written)
+        return 0;
     Check(FindProfileValue(*written, section, key).has_value());
     Check(SetProfileValue(*written, section, key, value) == written);
     if (!EqualNoCase(otherKey, key) || !EqualNoCase(otherSection, section)) {
         auto otherAfter = FindProfileValue(*written, otherSection, otherKey);
         Check(otherAfter.has_value() == otherBeforeCopy.has_value());
-        if (otherAfter) Check(std::string(*otherAfter) == *otherBeforeCopy);
+        if (otherAfter)
+            Check(std::string(*otherAfter) == *otherBeforeCopy);
     }
     return 0;
 }

@@ -17,10 +17,12 @@ std::map<std::string, bool> Search(const std::string& pattern) {
     std::map<std::string, bool> found;
     WIN32_FIND_DATAA entry;
     HANDLE search = FindFirstFile(pattern.c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return found;
+    if (search == INVALID_HANDLE_VALUE)
+        return found;
     do {
-        EXPECT_TRUE(found.emplace(entry.cFileName.str(), (entry.dwFileAttributes &
-                                                          FILE_ATTRIBUTE_DIRECTORY) != 0)
+        EXPECT_TRUE(found
+                        .emplace(entry.cFileName.str(),
+                                 (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
                         .second)
             << "returned twice: " << entry.cFileName.str();
     } while (FindNextFile(search, &entry));
@@ -30,7 +32,8 @@ std::map<std::string, bool> Search(const std::string& pattern) {
 
 std::set<std::string> Names(const std::map<std::string, bool>& found) {
     std::set<std::string> names;
-    for (const auto& [name, isFolder] : found) names.insert(name);
+    for (const auto& [name, isFolder] : found)
+        names.insert(name);
     return names;
 }
 
@@ -52,8 +55,8 @@ struct PatternCase {
 };
 
 TEST_F(FileFind, MatchesWindowsWildcards) {
-    const std::set<std::string> all = {".",      "..",        "abc",       "abc.txt",
-                                       "a.b.c",  "xyz.jpg",   ".hidden",   "pics1.jpg",
+    const std::set<std::string> all = {".",          "..",          "abc",     "abc.txt",
+                                       "a.b.c",      "xyz.jpg",     ".hidden", "pics1.jpg",
                                        "x\xC3\xA9y", "bad\xFF.png", "sub.d"};
     const PatternCase cases[] = {
         {"*.*", all},

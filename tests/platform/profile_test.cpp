@@ -42,39 +42,41 @@ using namespace std::string_literals;
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ProfileRead,
-    testing::Values(
-        ReadCase{"plain", "[Slidora]\nWaitSec=5\n", "Slidora", "WaitSec", "5"},
-        ReadCase{"names_without_case", "[sLIDORA]\nwaitsec=5\n", "Slidora", "WaitSec", "5"},
-        ReadCase{"blanks_trimmed", "  [ Slidora ] \n \tWaitSec  = \t 5 \t\n", "Slidora",
-                 "WaitSec", "5"},
-        ReadCase{"quotes_removed", "[S]\nK=\" a b \"\n", "S", "K", " a b "},
-        ReadCase{"one_pair_of_quotes", "[S]\nK=\"\"x\"\"\n", "S", "K", "\"x\""},
-        ReadCase{"lone_quote_kept", "[S]\nK=\"\n", "S", "K", "\""},
-        ReadCase{"open_quote_kept", "[S]\nK=\"abc\n", "S", "K", "\"abc"},
-        ReadCase{"crlf", "[S]\r\nK=v\r\nL=w\r\n", "S", "K", "v"},
-        ReadCase{"crlf_last_line", "[S]\r\nK=v\r\n", "S", "K", "v"},
-        ReadCase{"byte_order_mark", "\xEF\xBB\xBF[S]\nK=v\n", "S", "K", "v"},
-        ReadCase{"mark_only_at_start", "\n\xEF\xBB\xBF[S]\nK=v\n", "S", "K", kDefault},
-        ReadCase{"first_section_wins", "[S]\nK=1\n[S]\nK=2\n", "S", "K", "1"},
-        ReadCase{"first_key_wins", "[S]\nK=1\nK=2\n", "S", "K", "1"},
-        ReadCase{"key_before_any_section", "K=0\n[S]\nK=1\n", "S", "K", "1"},
-        ReadCase{"key_of_other_section", "[T]\nK=1\n[S]\nL=2\n", "S", "K", kDefault},
-        ReadCase{"section_name_prefix", "[Slidora2]\nK=1\n", "Slidora", "K", kDefault},
-        ReadCase{"key_name_prefix", "[S]\nKey=1\n", "S", "K", kDefault},
-        ReadCase{"line_without_equals", "[S]\nK\nK=v\n", "S", "K", "v"},
-        ReadCase{"only_line_without_equals", "[S]\nK\n", "S", "K", kDefault},
-        ReadCase{"equals_in_value", "[S]\nK=a=b\n", "S", "K", "a=b"},
-        ReadCase{"empty_value", "[S]\nK=\n", "S", "K", ""},
-        ReadCase{"no_final_newline", "[S]\nK=v", "S", "K", "v"},
-        ReadCase{"comment_line", "[S]\n;K=1\nK=2\n", "S", "K", "2"},
-        ReadCase{"text_after_header", "[S] ; note\nK=v\n", "S", "K", "v"},
-        ReadCase{"header_without_bracket", "[S\nK=v\n", "S", "K", kDefault},
-        ReadCase{"zero_byte_ends_value", "[S]\nK=ab\0cd\n"s, "S", "K", "ab"},
-        ReadCase{"garbage_before_section", "\x00\xff\x01\x02junk\n\xfe=\xfd\n[S]\nK=v\n"s, "S",
-                 "K", "v"},
-        ReadCase{"binary_garbage", "\x7f" "ELF\x02\x01\x01\x00\x00\xff\xfe[\x01=\x02"s, "S",
-                 "K", kDefault},
-        ReadCase{"empty_file", "", "S", "K", kDefault}),
+    testing::Values(ReadCase{"plain", "[Slidora]\nWaitSec=5\n", "Slidora", "WaitSec", "5"},
+                    ReadCase{"names_without_case", "[sLIDORA]\nwaitsec=5\n", "Slidora", "WaitSec",
+                             "5"},
+                    ReadCase{"blanks_trimmed", "  [ Slidora ] \n \tWaitSec  = \t 5 \t\n", "Slidora",
+                             "WaitSec", "5"},
+                    ReadCase{"quotes_removed", "[S]\nK=\" a b \"\n", "S", "K", " a b "},
+                    ReadCase{"one_pair_of_quotes", "[S]\nK=\"\"x\"\"\n", "S", "K", "\"x\""},
+                    ReadCase{"lone_quote_kept", "[S]\nK=\"\n", "S", "K", "\""},
+                    ReadCase{"open_quote_kept", "[S]\nK=\"abc\n", "S", "K", "\"abc"},
+                    ReadCase{"crlf", "[S]\r\nK=v\r\nL=w\r\n", "S", "K", "v"},
+                    ReadCase{"crlf_last_line", "[S]\r\nK=v\r\n", "S", "K", "v"},
+                    ReadCase{"byte_order_mark", "\xEF\xBB\xBF[S]\nK=v\n", "S", "K", "v"},
+                    ReadCase{"mark_only_at_start", "\n\xEF\xBB\xBF[S]\nK=v\n", "S", "K", kDefault},
+                    ReadCase{"first_section_wins", "[S]\nK=1\n[S]\nK=2\n", "S", "K", "1"},
+                    ReadCase{"first_key_wins", "[S]\nK=1\nK=2\n", "S", "K", "1"},
+                    ReadCase{"key_before_any_section", "K=0\n[S]\nK=1\n", "S", "K", "1"},
+                    ReadCase{"key_of_other_section", "[T]\nK=1\n[S]\nL=2\n", "S", "K", kDefault},
+                    ReadCase{"section_name_prefix", "[Slidora2]\nK=1\n", "Slidora", "K", kDefault},
+                    ReadCase{"key_name_prefix", "[S]\nKey=1\n", "S", "K", kDefault},
+                    ReadCase{"line_without_equals", "[S]\nK\nK=v\n", "S", "K", "v"},
+                    ReadCase{"only_line_without_equals", "[S]\nK\n", "S", "K", kDefault},
+                    ReadCase{"equals_in_value", "[S]\nK=a=b\n", "S", "K", "a=b"},
+                    ReadCase{"empty_value", "[S]\nK=\n", "S", "K", ""},
+                    ReadCase{"no_final_newline", "[S]\nK=v", "S", "K", "v"},
+                    ReadCase{"comment_line", "[S]\n;K=1\nK=2\n", "S", "K", "2"},
+                    ReadCase{"text_after_header", "[S] ; note\nK=v\n", "S", "K", "v"},
+                    ReadCase{"header_without_bracket", "[S\nK=v\n", "S", "K", kDefault},
+                    ReadCase{"zero_byte_ends_value", "[S]\nK=ab\0cd\n"s, "S", "K", "ab"},
+                    ReadCase{"garbage_before_section",
+                             "\x00\xff\x01\x02junk\n\xfe=\xfd\n[S]\nK=v\n"s, "S", "K", "v"},
+                    ReadCase{"binary_garbage",
+                             "\x7f"
+                             "ELF\x02\x01\x01\x00\x00\xff\xfe[\x01=\x02"s,
+                             "S", "K", kDefault},
+                    ReadCase{"empty_file", "", "S", "K", kDefault}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(ProfileReadFile, MissingFileGivesDefault) {
@@ -95,7 +97,8 @@ TEST(ProfileReadFile, FifoGivesDefaultWithoutWaiting) {
 }
 
 TEST(ProfileReadFile, UnreadableFileGivesDefault) {
-    if (!PermissionsAreEnforced()) GTEST_SKIP() << "running as root";
+    if (!PermissionsAreEnforced())
+        GTEST_SKIP() << "running as root";
     TempFolder folder;
     ASSERT_TRUE(WriteFile(folder / "s.ini", "[S]\nK=v\n"));
     chmod((folder / "s.ini").c_str(), 0);
@@ -135,8 +138,7 @@ TEST(ProfileReadFile, CopiesAtMostSizeLessOneBytes) {
         ASSERT_TRUE(WriteFile(path, std::string("[S]\nK=") + c.value + "\n"));
         char buffer[16];
         std::memset(buffer, '#', sizeof buffer);
-        EXPECT_EQ(GetPrivateProfileStringA("S", "K", "", buffer, c.size, path.c_str()),
-                  c.returned);
+        EXPECT_EQ(GetPrivateProfileStringA("S", "K", "", buffer, c.size, path.c_str()), c.returned);
         EXPECT_STREQ(buffer, c.expected) << "size " << c.size;
         EXPECT_EQ(buffer[c.size], '#') << "written past the buffer at size " << c.size;
         // The default is cut the same way.
@@ -184,8 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         WriteCase{"replace_keeps_other_lines",
                   "; top\n[A]\n x = 1 \n\n[S]\nK = old \nM=2\n\n[B]\ny=3",  //
-                  "S", "K", "new",
-                  "; top\n[A]\n x = 1 \n\n[S]\nK=new\nM=2\n\n[B]\ny=3"},
+                  "S", "K", "new", "; top\n[A]\n x = 1 \n\n[S]\nK=new\nM=2\n\n[B]\ny=3"},
         WriteCase{"add_after_last_key", "[S]\nA=1\n\n[T]\nB=2\n", "S", "C", "3",
                   "[S]\nA=1\nC=3\n\n[T]\nB=2\n"},
         WriteCase{"add_before_trailing_comment", "[S]\nA=1\n; about T\n[T]\n", "S", "K", "v",
@@ -203,8 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"byte_order_mark_kept", "\xEF\xBB\xBF[S]\nA=1\n", "S", "A", "9",
                   "\xEF\xBB\xBF[S]\nA=9\n"},
         WriteCase{"byte_order_mark_only", "\xEF\xBB\xBF", "S", "K", "v", "\xEF\xBB\xBF[S]\nK=v\n"},
-        WriteCase{"names_without_case", "[slidora]\nimagepath=/a/\n", "Slidora", "ImagePath",
-                  "/b/", "[slidora]\nImagePath=/b/\n"},
+        WriteCase{"names_without_case", "[slidora]\nimagepath=/a/\n", "Slidora", "ImagePath", "/b/",
+                  "[slidora]\nImagePath=/b/\n"},
         WriteCase{"first_of_duplicates", "[S]\nK=1\nK=2\n[S]\nK=3\n", "S", "K", "9",
                   "[S]\nK=9\nK=2\n[S]\nK=3\n"},
         WriteCase{"binary_lines_kept", "\x00\xff junk\n\x01\x02"s, "S", "K", "v",
@@ -218,9 +219,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProfileWriteFile, DialogSaveKeepsOtherKeys) {
     TempFolder folder;
     std::string path = folder / "slidora.ini";
-    ASSERT_TRUE(WriteFile(path, "[Slidora]\r\nGif=1\r\nWaitSec=9\r\nInfo=10\r\n\r\n[Other]\r\nX=1\r\n"));
-    const char* writes[][2] = {{"ImagePath", "/pics/"}, {"WaitSec", "5"}, {"DispMode", "1"},
-                               {"DispTurn", "-1"},      {"BGColor", "0000FF"}};
+    ASSERT_TRUE(
+        WriteFile(path, "[Slidora]\r\nGif=1\r\nWaitSec=9\r\nInfo=10\r\n\r\n[Other]\r\nX=1\r\n"));
+    const char* writes[][2] = {{"ImagePath", "/pics/"},
+                               {"WaitSec", "5"},
+                               {"DispMode", "1"},
+                               {"DispTurn", "-1"},
+                               {"BGColor", "0000FF"}};
     for (const auto& [key, value] : writes) {
         ASSERT_TRUE(WritePrivateProfileStringA("Slidora", key, value, path.c_str()));
     }
@@ -285,9 +290,9 @@ TEST(ProfileWriteFile, RejectsWhatCouldNotBeReadBack) {
     std::string path = folder / "s.ini";
     const std::string before = "[S]\nK=1\n";
     const RejectCase cases[] = {
-        {"S", "K", "two\nlines"}, {"S", "K", "cr\r"},  {"S", "K=", "v"},    {"S]", "K", "v"},
-        {"S\n", "K", "v"},        {"S", "", "v"},      {"", "K", "v"},      {"S", " K", "v"},
-        {"S", "[K", "v"},         {"S", ";K", "v"},    {nullptr, "K", "v"}, {"S", nullptr, "v"},
+        {"S", "K", "two\nlines"}, {"S", "K", "cr\r"}, {"S", "K=", "v"},    {"S]", "K", "v"},
+        {"S\n", "K", "v"},        {"S", "", "v"},     {"", "K", "v"},      {"S", " K", "v"},
+        {"S", "[K", "v"},         {"S", ";K", "v"},   {nullptr, "K", "v"}, {"S", nullptr, "v"},
         {"S", "K", nullptr},
     };
     for (const RejectCase& c : cases) {
@@ -318,7 +323,8 @@ TEST(ProfileWriteFile, FailsWhereNoFolderIs) {
 }
 
 TEST(ProfileWriteFile, FailsInReadOnlyFolderKeepingOldFile) {
-    if (!PermissionsAreEnforced()) GTEST_SKIP() << "running as root";
+    if (!PermissionsAreEnforced())
+        GTEST_SKIP() << "running as root";
     TempFolder folder;
     std::string path = folder / "s.ini";
     ASSERT_TRUE(WriteFile(path, "[S]\nK=1\n"));

@@ -26,10 +26,9 @@ Names Scan(const std::string& imagePath, bool gif = false) {
 class ScanFolder : public testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name :
-             {"a.JPG", "b.Jpeg", "c.bmp", "d.PNG", "e.gif", "f.tif", "g", "h.", "x.tar.png",
-              ".hidden.jpg", "with space.jpg", "caf\xC3\xA9.png", "\xFF\xFE.bmp", "jpg", ".png",
-              "k.jpg.txt", "l.jpgx", "m.pn"}) {
+        for (const char* name : {"a.JPG", "b.Jpeg", "c.bmp", "d.PNG", "e.gif", "f.tif", "g", "h.",
+                                 "x.tar.png", ".hidden.jpg", "with space.jpg", "caf\xC3\xA9.png",
+                                 "\xFF\xFE.bmp", "jpg", ".png", "k.jpg.txt", "l.jpgx", "m.pn"}) {
             ASSERT_TRUE(WriteFile(folder / name, "x")) << name;
         }
         ASSERT_TRUE(WriteFile(folder / "r.png", "x"));
@@ -42,11 +41,13 @@ protected:
     TempFolder folder;
 };
 
-const Names kPictures = {".hidden.jpg",   ".png",        "\xFF\xFE.bmp", "a.JPG",  "b.Jpeg",
-                         "c.bmp",         "caf\xC3\xA9.png", "d.PNG",        "link.jpg", "r.png",
-                         "with space.jpg", "x.tar.png"};
+const Names kPictures = {".hidden.jpg", ".png",  "\xFF\xFE.bmp",    "a.JPG",
+                         "b.Jpeg",      "c.bmp", "caf\xC3\xA9.png", "d.PNG",
+                         "link.jpg",    "r.png", "with space.jpg",  "x.tar.png"};
 
-TEST_F(ScanFolder, ListsPictureExtensionsOnly) { EXPECT_EQ(Scan(Path()), Sorted(kPictures)); }
+TEST_F(ScanFolder, ListsPictureExtensionsOnly) {
+    EXPECT_EQ(Scan(Path()), Sorted(kPictures));
+}
 
 TEST_F(ScanFolder, GifOnlyWhenOn) {
     Names withGif = kPictures;
@@ -59,7 +60,8 @@ TEST_F(ScanFolder, NamesOpenTheirFiles) {
     for (const std::string& name : Scan(Path(), true)) {
         int fd = open((Path() + name).c_str(), O_RDONLY);
         EXPECT_GE(fd, 0) << name;
-        if (fd >= 0) close(fd);
+        if (fd >= 0)
+            close(fd);
     }
 }
 

@@ -15,7 +15,8 @@ public:
 
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (POSITION at = fileList.GetHeadPosition(); at;) names.push_back(fileList.GetNext(at).str());
+        for (POSITION at = fileList.GetHeadPosition(); at;)
+            names.push_back(fileList.GetNext(at).str());
         return names;
     }
 };

@@ -13,12 +13,14 @@ namespace {
 class ListedWnd : public SaverWndProbe {
 public:
     ListedWnd(int n, int dispTurn) : SaverWndProbe(SettingsFor("", false, dispTurn)) {
-        for (int k = 0; k < n; ++k) fileList.AddTail(CString(std::to_string(k)));
+        for (int k = 0; k < n; ++k)
+            fileList.AddTail(CString(std::to_string(k)));
     }
     std::vector<int> Order() const { return std::vector<int>(order, order + fileList.GetCount()); }
     std::vector<int> Steps(int count) {
         std::vector<int> shown;
-        for (int k = 0; k < count; ++k) shown.push_back(TakeNextPosition());
+        for (int k = 0; k < count; ++k)
+            shown.push_back(TakeNextPosition());
         return shown;
     }
 };
@@ -72,7 +74,8 @@ TEST(TakeNextPosition, RandomOrderRepeatsTheSamePermutation) {
     wnd.MakeShowOrder();
     std::vector<int> order = wnd.Order();
     std::vector<int> expected;
-    for (int pass = 0; pass < 3; ++pass) expected.insert(expected.end(), order.begin(), order.end());
+    for (int pass = 0; pass < 3; ++pass)
+        expected.insert(expected.end(), order.begin(), order.end());
     EXPECT_EQ(wnd.Steps(9), expected);
     EXPECT_EQ(wnd.cursor, 0);
 }
@@ -85,11 +88,11 @@ struct FitCase {
 // The single-precision steps make some sizes one pixel short of the exact ratio.
 TEST(FitToPreview, ExactSizes) {
     const FitCase cases[] = {
-        {640, 480, 152, 112, 149, 112},   {1280, 1024, 152, 112, 139, 112},
-        {480, 640, 152, 112, 83, 112},    {100, 50, 152, 112, 152, 76},
-        {304, 224, 152, 112, 152, 111},   {152, 112, 152, 112, 152, 112},
-        {320, 240, 160, 120, 160, 119},   {1, 1, 152, 112, 111, 112},
-        {0, 480, 152, 112, 0, 0},         {640, 0, 152, 112, 0, 0},
+        {640, 480, 152, 112, 149, 112}, {1280, 1024, 152, 112, 139, 112},
+        {480, 640, 152, 112, 83, 112},  {100, 50, 152, 112, 152, 76},
+        {304, 224, 152, 112, 152, 111}, {152, 112, 152, 112, 152, 112},
+        {320, 240, 160, 120, 160, 119}, {1, 1, 152, 112, 111, 112},
+        {0, 480, 152, 112, 0, 0},       {640, 0, 152, 112, 0, 0},
         {-5, 480, 152, 112, 0, 0},
     };
     for (const FitCase& c : cases) {

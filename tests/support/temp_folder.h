@@ -18,7 +18,8 @@ class TempFolder {
 public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "slidora-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
+        if (mkdtemp(pattern.data()))
+            path_ = pattern;
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
@@ -60,9 +61,12 @@ inline bool WriteFile(const std::string& path, std::string_view contents) {
 
 inline std::optional<std::string> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Permission bits do not stop root; tests of unwritable places skip then.
-inline bool PermissionsAreEnforced() { return geteuid() != 0; }
+inline bool PermissionsAreEnforced() {
+    return geteuid() != 0;
+}
