@@ -1,5 +1,5 @@
 // Our GIF reader against giflib on one 4000 × 3000 photographic picture (a smooth colour field with
-// noise, quantised to 256 colours), made with giflib's encoder at start. Prints ours / giflib.
+// noise, quantised to 256 colours), made with giflib's encoder at start; prints ours/giflib.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 #include <unistd.h>
@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_ratio.h"
 #include "imagelib/codecs/gif_image.h"
 
 namespace {
@@ -49,7 +49,8 @@ bool WritePicture(const std::string& path) {
     }
     int error = 0;
     GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
-    if (!gif) return false;
+    if (!gif)
+        return false;
     ColorMapObject* table = GifMakeMapObject(256, map.data());
     bool ok = EGifPutScreenDesc(gif, kWidth, kHeight, 8, 0, table) != GIF_ERROR &&
               EGifPutImageDesc(gif, 0, 0, kWidth, kHeight, false, nullptr) != GIF_ERROR;
@@ -64,7 +65,8 @@ bool WritePicture(const std::string& path) {
 void BM_OurReader(benchmark::State& state) {
     for (auto _ : state) {
         CGifImageImpl image(gPath.c_str());
-        if (!image.ReadFile("") || !image.bits) state.SkipWithError("read failed");
+        if (!image.ReadFile("") || !image.bits)
+            state.SkipWithError("read failed");
         benchmark::DoNotOptimize(image.bits);
     }
 }
@@ -78,7 +80,8 @@ void BM_Giflib(benchmark::State& state) {
         GifFileType* gif = DGifOpenFileName(gPath.c_str(), &error);
         if (!gif || DGifSlurp(gif) == GIF_ERROR) {
             state.SkipWithError("giflib failed");
-            if (gif) DGifCloseFile(gif, &error);
+            if (gif)
+                DGifCloseFile(gif, &error);
             break;
         }
         const SavedImage& image = gif->SavedImages[0];
@@ -93,19 +96,6 @@ void BM_Giflib(benchmark::State& state) {
 }
 BENCHMARK(BM_Giflib)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's CPU time per iteration for the ratio (the machine may be shared).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,14 +109,7 @@ int main(int argc, char** argv) {
     }
     std::printf("picture: %d x %d, %ju bytes\n", kWidth, kHeight,
                 static_cast<std::uintmax_t>(std::filesystem::file_size(gPath)));
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int result = RunAndPrintRatios({{"BM_OurReader", "BM_Giflib"}});
     std::filesystem::remove(gPath);
-    const auto ours = reporter.times.find("BM_OurReader");
-    const auto giflib = reporter.times.find("BM_Giflib");
-    if (ours != reporter.times.end() && giflib != reporter.times.end() && giflib->second > 0) {
-        std::printf("GIF read, ours / giflib: %.3f\n", ours->second / giflib->second);
-    }
-    return 0;
+    return result;
 }

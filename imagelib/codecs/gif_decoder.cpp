@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "imagelib/byte_source.h"
 #include "imagelib/image_impl.h"
 
 namespace {
@@ -23,15 +24,16 @@ constexpr BYTE kColorTableFlag = 0x80;
 constexpr BYTE kInterlaceFlag = 0x40;
 constexpr BYTE kTransparentFlag = 0x01;
 
-// Every byte of the file comes through this read-ahead buffer. Past the end of the data it says
+// Every byte of the stream comes through this read-ahead buffer. Past the end of the data it says
 // so (-1, short counts) instead of serving older buffer contents.
 class GifByteSource {
 public:
-    explicit GifByteSource(std::FILE* file) : file_(file) {}
+    explicit GifByteSource(ByteSource& stream) : stream_(stream) {}
 
     // 0..255, or -1 at the end of the data.
     int ReadByte() {
-        if (pos_ == end_ && !Refill()) return -1;
+        if (pos_ == end_ && !Refill())
+            return -1;
         return buffer_[pos_++];
     }
 
@@ -72,11 +74,11 @@ public:
 private:
     bool Refill() {
         pos_ = 0;
-        end_ = std::fread(buffer_, 1, kReadAheadSize, file_);
+        end_ = stream_.Read(buffer_, kReadAheadSize);
         return end_ > 0;
     }
 
-    std::FILE* file_;
+    ByteSource& stream_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     BYTE buffer_[kReadAheadSize];
@@ -95,10 +97,13 @@ public:
 
     // The first row on the first call, then each following row; null after the last.
     BYTE* Next() {
-        if (pass_ == passCount_) return nullptr;
-        if (pass_ >= 0) row_ += passes_[pass_].step;
+        if (pass_ == passCount_)
+            return nullptr;
+        if (pass_ >= 0)
+            row_ += passes_[pass_].step;
         while (pass_ < 0 || row_ >= height_) {
-            if (++pass_ == passCount_) return nullptr;
+            if (++pass_ == passCount_)
+                return nullptr;
             row_ = passes_[pass_].start;
         }
         return bits_ + static_cast<std::size_t>(height_ - 1 - row_) * stride_;
@@ -129,7 +134,7 @@ struct ByteSpan {
 // One read: the state of the block parser and of the LZW decoder.
 class GifDecoder {
 public:
-    GifDecoder(CImageImpl& image, std::FILE* file) : image_(image), source_(file) {}
+    GifDecoder(CImageImpl& image, ByteSource& stream) : image_(image), source_(stream) {}
 
     int Read();
 
@@ -162,16 +167,20 @@ private:
 int GifDecoder::Read() {
     BYTE header[13];
     const std::size_t got = source_.Read(header, sizeof header);
-    if (got < 4 || std::memcmp(header, "GIF8", 4) != 0) return 0;
-    if (got < sizeof header) return 1;
+    if (got < 4 || std::memcmp(header, "GIF8", 4) != 0)
+        return 0;
+    if (got < sizeof header)
+        return 1;
     const BYTE flags = header[10];
     colorCount_ = 2 << (flags & 7);
     hasColorTable_ = (flags & kColorTableFlag) != 0;
-    if (hasColorTable_ && !ReadColorTable()) return 1;
+    if (hasColorTable_ && !ReadColorTable())
+        return 1;
     for (;;) {
         switch (source_.ReadByte()) {
             case kExtensionIntroducer:
-                if (!ReadExtension()) return 1;
+                if (!ReadExtension())
+                    return 1;
                 break;
             case kImageSeparator:
                 // A later image would only replace this one.
@@ -189,13 +198,17 @@ bool GifDecoder::ReadColorTable() {
 
 bool GifDecoder::ReadExtension() {
     const int label = source_.ReadByte();
-    if (label < 0) return false;
+    if (label < 0)
+        return false;
     if (label == kGraphicControlLabel) {
         const int size = source_.ReadByte();
-        if (size < 0) return false;
+        if (size < 0)
+            return false;
         BYTE control[4];
-        if (source_.Read(control, sizeof control) != static_cast<std::size_t>(size)) return false;
-        if (control[0] & kTransparentFlag) image_.transparentIndex = control[3];
+        if (source_.Read(control, sizeof control) != static_cast<std::size_t>(size))
+            return false;
+        if (control[0] & kTransparentFlag)
+            image_.transparentIndex = control[3];
     }
     SkipSubBlocks();
     return true;
@@ -209,18 +222,22 @@ void GifDecoder::SkipSubBlocks() {
 
 int GifDecoder::ReadImage() {
     BYTE descriptor[9];
-    if (source_.Read(descriptor, sizeof descriptor) != sizeof descriptor) return 1;
+    if (source_.Read(descriptor, sizeof descriptor) != sizeof descriptor)
+        return 1;
     const int width = descriptor[4] | descriptor[5] << 8;
     const int height = descriptor[6] | descriptor[7] << 8;
     const BYTE flags = descriptor[8];
     if (flags & kColorTableFlag) {
         colorCount_ = 2 << (flags & 7);
         hasColorTable_ = true;
-        if (!ReadColorTable()) return 1;
+        if (!ReadColorTable())
+            return 1;
     }
     image_.Create(width, height, 8, -1);
-    if (!image_.lpbi) return 0;
-    if (hasColorTable_) SetGifPalette();
+    if (!image_.lpbi)
+        return 0;
+    if (hasColorTable_)
+        SetGifPalette();
     if (width > 0) {
         GifRows rows(image_.bits, height, image_.effWidth, (flags & kInterlaceFlag) != 0);
         DecodeGifLzw(rows, width);
@@ -238,7 +255,8 @@ void GifDecoder::SetGifPalette() {
     auto set = [&](int i, BYTE level) { red[i] = green[i] = blue[i] = level; };
     auto holds = [&](BYTE level) {
         for (int i = 0; i < kMaxColors; ++i) {
-            if (red[i] == level && green[i] == level && blue[i] == level) return true;
+            if (red[i] == level && green[i] == level && blue[i] == level)
+                return true;
         }
         return false;
     };
@@ -255,26 +273,33 @@ void GifDecoder::SetGifPalette() {
         return;
     }
     set(transparent, 0);
-    for (int i = colorCount_; i < kMaxColors; ++i) set(i, 255);
-    if (colorCount_ < kMaxColors) white = true;
-    if (!white) set(kMaxColors - 1, 255);
+    for (int i = colorCount_; i < kMaxColors; ++i)
+        set(i, 255);
+    if (colorCount_ < kMaxColors)
+        white = true;
+    if (!white)
+        set(kMaxColors - 1, 255);
     // Those steps can lose black (a transparent index beyond the table is whitened with the rest,
     // white on entry 255 covers a transparent 255) or white (the only white entry was the
     // transparent one): put back the one that is missing, keeping the other.
-    if (!holds(0)) set(transparent, 0);
-    if (!holds(255)) set(transparent == kMaxColors - 1 ? kMaxColors - 2 : kMaxColors - 1, 255);
+    if (!holds(0))
+        set(transparent, 0);
+    if (!holds(255))
+        set(transparent == kMaxColors - 1 ? kMaxColors - 2 : kMaxColors - 1, 255);
     image_.SetPalette(kMaxColors, red, green, blue);
 }
 
 // The next data sub-block of the image; empty at the end of the data: a sub-block of size 0 (the
 // terminator, or one before the end code) or the end of the file.
 ByteSpan GifDecoder::NextSubBlock() {
-    if (dataEnded_) return {};
+    if (dataEnded_)
+        return {};
     const int size = source_.ReadByte();
     std::size_t taken = 0;
     const BYTE* data =
         size > 0 ? source_.Take(static_cast<std::size_t>(size), subBlock_, taken) : nullptr;
-    if (taken == 0) dataEnded_ = true;
+    if (taken == 0)
+        dataEnded_ = true;
     return {data, taken};
 }
 
@@ -282,8 +307,10 @@ ByteSpan GifDecoder::NextSubBlock() {
 // the rows are full, -20 for a minimum code size outside 2..9.
 int GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
     const int minCodeSize = source_.ReadByte();
-    if (minCodeSize < 0) return 0;
-    if (minCodeSize < 2 || minCodeSize > 9) return -20;
+    if (minCodeSize < 0)
+        return 0;
+    if (minCodeSize < 2 || minCodeSize > 9)
+        return -20;
     BYTE* out = nullptr;
     BYTE* rowEnd = nullptr;
     auto nextRow = [&] {
@@ -291,7 +318,8 @@ int GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
         rowEnd = out ? out + lineWidth : nullptr;
         return out != nullptr;
     };
-    if (!nextRow()) return -1;
+    if (!nextRow())
+        return -1;
 
     const int clearCode = 1 << minCodeSize;
     const int endCode = clearCode + 1;
@@ -313,7 +341,8 @@ int GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
         while (bitCount < codeWidth) {
             if (in == inEnd) {
                 const ByteSpan block = NextSubBlock();
-                if (block.size == 0) return 0;
+                if (block.size == 0)
+                    return 0;
                 in = block.data;
                 inEnd = in + block.size;
             }
@@ -331,10 +360,12 @@ int GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
             previous = -1;
             continue;
         }
-        if (code == endCode) return 0;
+        if (code == endCode)
+            return 0;
         if (previous < 0) {
             // Nothing to extend yet; a code not yet defined stands for colour 0.
-            if (code >= nextSlot) code = 0;
+            if (code >= nextSlot)
+                code = 0;
         } else if (nextSlot < kMaxCodes) {
             // The new entry is the previous string plus the first byte of this one; a code not yet
             // defined is that very entry (or, beyond it, taken as it).
@@ -343,7 +374,8 @@ int GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
             suffix_[nextSlot] = first_[tail];
             first_[nextSlot] = first_[previous];
             length_[nextSlot] = static_cast<std::uint16_t>(length_[previous] + 1);
-            if (code >= nextSlot) code = nextSlot;
+            if (code >= nextSlot)
+                code = nextSlot;
             if (++nextSlot >= codeLimit && codeWidth < kMaxCodeWidth) {
                 codeLimit <<= 1;
                 ++codeWidth;
@@ -364,7 +396,8 @@ int GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
         *--p = static_cast<BYTE>(k);
         if (inRow) {
             out += length;
-            if (out == rowEnd && !nextRow()) return -1;
+            if (out == rowEnd && !nextRow())
+                return -1;
             continue;
         }
         for (std::size_t left = static_cast<std::size_t>(length); left > 0;) {
@@ -373,14 +406,15 @@ int GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
             out += n;
             p += n;
             left -= n;
-            if (out == rowEnd && !nextRow()) return -1;
+            if (out == rowEnd && !nextRow())
+                return -1;
         }
     }
 }
 
 }  // namespace
 
-int ReadGifStream(CImageImpl& image, std::FILE* file) {
-    auto decoder = std::make_unique<GifDecoder>(image, file);
+int ReadGifStream(CImageImpl& image, ByteSource& stream) {
+    auto decoder = std::make_unique<GifDecoder>(image, stream);
     return decoder->Read();
 }

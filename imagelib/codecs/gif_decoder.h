@@ -1,13 +1,12 @@
-// The GIF reader: block parser and LZW decoder over a stdio stream.
+// The GIF reader: block parser and LZW decoder.
 #pragma once
 
-#include <cstdio>
-
+class ByteSource;
 class CImageImpl;
 
-// Reads the first image of the GIF stream that starts at the file's position into image: an 8-bit
+// Reads the first image of the GIF stream that starts at the stream's position into image: an 8-bit
 // palette picture, the colour table as its palette (prepared for transparent drawing when a graphic
 // control extension names a transparent index) and transparentIndex. Returns 1 when the stream
 // starts with "GIF8", whatever follows (a stream without an image leaves image without a block);
 // 0 for another signature and when the picture's block cannot be made.
-int ReadGifStream(CImageImpl& image, std::FILE* file);
+int ReadGifStream(CImageImpl& image, ByteSource& stream);

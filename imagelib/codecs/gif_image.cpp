@@ -2,13 +2,17 @@
 
 #include <cstdio>
 
+#include "imagelib/byte_source.h"
 #include "imagelib/codecs/gif_decoder.h"
 
 int CGifImageImpl::ReadFile(const CString& name) {
-    if (!name.IsEmpty()) filename = name;
+    if (!name.IsEmpty())
+        filename = name;
     std::FILE* file = std::fopen(filename, "rb");
-    if (!file) return 0;
-    const int result = ReadGifStream(*this, file);
+    if (!file)
+        return 0;
+    FileByteSource stream(file);
+    const int result = ReadGifStream(*this, stream);
     std::fclose(file);
     return result;
 }

@@ -57,9 +57,11 @@ std::vector<BYTE> InStreamOrder(const std::vector<BYTE>& pixels, int width, int 
 // picture is not such a prefix.
 int DecodedPrefix(const std::vector<BYTE>& pixels, const std::vector<BYTE>& source) {
     std::size_t n = 0;
-    while (n < pixels.size() && pixels[n] == source[n]) ++n;
+    while (n < pixels.size() && pixels[n] == source[n])
+        ++n;
     for (std::size_t i = n; i < pixels.size(); ++i) {
-        if (pixels[i] != 0) return -1;
+        if (pixels[i] != 0)
+            return -1;
     }
     return static_cast<int>(n);
 }
@@ -178,7 +180,8 @@ TEST(GifStructure, OnlyTheFirstImageIsRead) {
 
 TEST(GifPalette, TableAndTransparencyRules) {
     std::vector<Rgb> fullNoWhite(256);
-    for (int i = 0; i < 256; ++i) fullNoWhite[i] = {static_cast<BYTE>(i), 0, 0};
+    for (int i = 0; i < 256; ++i)
+        fullNoWhite[i] = {static_cast<BYTE>(i), 0, 0};
     std::vector<Rgb> fullNoBlackNoWhite = fullNoWhite;
     fullNoBlackNoWhite[0] = {1, 2, 3};
     std::vector<Rgb> fullWhiteAt3 = fullNoWhite;
@@ -242,7 +245,8 @@ TEST(GifPalette, TableAndTransparencyRules) {
     for (const Case& c : cases) {
         GifBuilder builder;
         builder.Header(2, 1, c.table);
-        if (c.transparent != -1) builder.GraphicControl(c.transparent == -2 ? -1 : c.transparent);
+        if (c.transparent != -1)
+            builder.GraphicControl(c.transparent == -2 ? -1 : c.transparent);
         builder.Descriptor(2, 1).Data(8, LzwData({0, 1}, 8)).Trailer();
         const Picture picture = ReadOurs(builder.bytes);
         EXPECT_EQ(picture.result, 1) << c.name;
@@ -458,7 +462,8 @@ TEST(GifDamage, CutOffFilesKeepTheRowsReadSoFar) {
         const std::vector<BYTE>& stream = pixels;
         const std::size_t dataStart = 13 + 48 + 10 + 1;
         std::vector<std::size_t> cuts;
-        for (std::size_t cut = dataStart; cut < full.size(); cut += 23) cuts.push_back(cut);
+        for (std::size_t cut = dataStart; cut < full.size(); cut += 23)
+            cuts.push_back(cut);
         cuts.push_back(full.size());
         int previous = 0;
         for (std::size_t cut : cuts) {

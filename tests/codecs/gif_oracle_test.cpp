@@ -62,7 +62,8 @@ TEST(GifOracle, FilesFromGiflibsEncoder) {
         image.interlaced = c.interlaced;
         image.transparent = c.transparent;
         (c.local ? image.localTable : image.globalTable) = ColourTable(c.colours);
-        if (c.local) image.globalTable = giftest::GreyTable(4);
+        if (c.local)
+            image.globalTable = giftest::GreyTable(4);
         image.pixels = giftest::NoisyPixels(c.width, c.height, c.colours, 17);
         const std::string path = giftest::TempPath("giflib.gif");
         ASSERT_TRUE(giftest::WriteGiflib(path, {image})) << c.name;
@@ -114,10 +115,12 @@ TEST(GifOracle, OwnCodeStreams) {
 // read without fault.
 TEST(GifOracle, Corpus) {
     const std::filesystem::path root = std::filesystem::path(SLIDORA_CORPUS_DIR) / "gif";
-    if (!std::filesystem::is_directory(root)) GTEST_SKIP() << "no corpus at " << root;
+    if (!std::filesystem::is_directory(root))
+        GTEST_SKIP() << "no corpus at " << root;
     int good = 0, bad = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        if (entry.path().extension() != ".gif") continue;
+        if (entry.path().extension() != ".gif")
+            continue;
         const std::string path = entry.path().string();
         const std::string name = std::filesystem::relative(entry.path(), root).string();
         const Picture giflib = ReadGiflib(path);

@@ -1,17 +1,16 @@
 #include "gif_test_support.h"
 
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "imagelib/codecs/gif_image.h"
+#include "support/temp_folder.h"
 
 namespace giftest {
 
@@ -28,13 +27,15 @@ void PutWord(std::vector<BYTE>& out, int value) {
 
 bool Holds(const std::vector<Rgb>& palette, const Rgb& colour) {
     for (const Rgb& entry : palette) {
-        if (entry == colour) return true;
+        if (entry == colour)
+            return true;
     }
     return false;
 }
 
 ColorMapObject* MakeMap(const std::vector<Rgb>& table) {
-    if (table.empty()) return nullptr;
+    if (table.empty())
+        return nullptr;
     std::vector<GifColorType> colours(std::size_t{2} << (TableBits(table.size()) & 7));
     for (std::size_t i = 0; i < table.size(); ++i) {
         colours[i] = GifColorType{table[i][0], table[i][1], table[i][2]};
@@ -47,13 +48,15 @@ ColorMapObject* MakeMap(const std::vector<Rgb>& table) {
 std::vector<int> StreamRowOrder(int height, bool interlaced) {
     std::vector<int> rows;
     if (!interlaced) {
-        for (int y = 0; y < height; ++y) rows.push_back(y);
+        for (int y = 0; y < height; ++y)
+            rows.push_back(y);
         return rows;
     }
     const int starts[] = {0, 4, 2, 1};
     const int steps[] = {8, 8, 4, 2};
     for (int pass = 0; pass < 4; ++pass) {
-        for (int y = starts[pass]; y < height; y += steps[pass]) rows.push_back(y);
+        for (int y = starts[pass]; y < height; y += steps[pass])
+            rows.push_back(y);
     }
     return rows;
 }
@@ -96,26 +99,33 @@ Picture ReadGiflib(const std::string& path) {
     Picture picture;
     int error = 0;
     GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-    if (!gif) return picture;
+    if (!gif)
+        return picture;
     bool done = false;
     while (!done) {
         GifRecordType type;
-        if (DGifGetRecordType(gif, &type) == GIF_ERROR) break;
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR)
+            break;
         if (type == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* block = nullptr;
-            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) break;
+            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR)
+                break;
             if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4 && (block[1] & 1)) {
                 picture.transparent = block[4];
             }
             while (block) {
-                if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) break;
+                if (DGifGetExtensionNext(gif, &block) == GIF_ERROR)
+                    break;
             }
-            if (block) break;
+            if (block)
+                break;
             continue;
         }
-        if (type != IMAGE_DESC_RECORD_TYPE) break;
-        if (DGifGetImageDesc(gif) == GIF_ERROR) break;
+        if (type != IMAGE_DESC_RECORD_TYPE)
+            break;
+        if (DGifGetImageDesc(gif) == GIF_ERROR)
+            break;
         const GifImageDesc& desc = gif->Image;
         picture.width = desc.Width;
         picture.height = desc.Height;
@@ -129,7 +139,8 @@ Picture ReadGiflib(const std::string& path) {
         picture.pixels.assign(static_cast<std::size_t>(desc.Width) * desc.Height, 0);
         bool complete = true;
         for (int y : StreamRowOrder(desc.Height, desc.Interlace)) {
-            if (desc.Width == 0) break;
+            if (desc.Width == 0)
+                break;
             if (DGifGetLine(gif, picture.pixels.data() + static_cast<std::size_t>(y) * desc.Width,
                             desc.Width) == GIF_ERROR) {
                 complete = false;
@@ -155,8 +166,10 @@ std::vector<Rgb> TransparentPalette(const std::vector<Rgb>& table, int transpare
     } else if (!tableHasWhite) {
         palette[255] = kWhite;
     }
-    if (!Holds(palette, kBlack)) palette[transparent] = kBlack;
-    if (!Holds(palette, kWhite)) palette[transparent == 255 ? 254 : 255] = kWhite;
+    if (!Holds(palette, kBlack))
+        palette[transparent] = kBlack;
+    if (!Holds(palette, kWhite))
+        palette[transparent == 255 ? 254 : 255] = kWhite;
     return palette;
 }
 
@@ -198,7 +211,8 @@ std::string Difference(const Picture& ours, const Picture& expected) {
                 return out.str();
             }
         }
-        if (ours.pixels.size() != expected.pixels.size()) out << "pixel count";
+        if (ours.pixels.size() != expected.pixels.size())
+            out << "pixel count";
     }
     return out.str();
 }
@@ -227,17 +241,13 @@ std::vector<Rgb> GreyTable(int count) {
 }
 
 std::string TempPath(const std::string& name) {
+    static const TempFolder folder;  // removed with its files when the tests end
     static std::atomic<int> counter{0};
-    const auto dir = std::filesystem::temp_directory_path() / "slidora-gif-tests";
-    std::filesystem::create_directories(dir);
-    return (dir / (std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" + name))
-        .string();
+    return folder / (std::to_string(counter++) + "-" + name);
 }
 
 void WriteBytes(const std::string& path, const std::vector<BYTE>& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    WriteFile(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 std::vector<int> LzwCodes(const std::vector<BYTE>& pixels, int minCodeSize,
@@ -252,7 +262,8 @@ std::vector<int> LzwCodes(const std::vector<BYTE>& pixels, int minCodeSize,
         table.clear();
         nextCode = clearCode + 2;
     };
-    if (options.initialClear) codes.push_back(clearCode);
+    if (options.initialClear)
+        codes.push_back(clearCode);
     if (!pixels.empty()) {
         int current = pixels[0];
         for (std::size_t i = 1; i < pixels.size(); ++i) {
@@ -264,13 +275,16 @@ std::vector<int> LzwCodes(const std::vector<BYTE>& pixels, int minCodeSize,
             }
             codes.push_back(current);
             current = pixels[i];
-            if (nextCode < kMaxCodes) table[key] = nextCode++;
+            if (nextCode < kMaxCodes)
+                table[key] = nextCode++;
             const int limit = options.clearAt > 0 ? options.clearAt : kMaxCodes;
-            if (nextCode >= limit && !(nextCode == kMaxCodes && options.deferredClear)) reset();
+            if (nextCode >= limit && !(nextCode == kMaxCodes && options.deferredClear))
+                reset();
         }
         codes.push_back(current);
     }
-    if (options.endCode) codes.push_back(endCode);
+    if (options.endCode)
+        codes.push_back(endCode);
     return codes;
 }
 
@@ -299,10 +313,12 @@ std::vector<BYTE> PackCodes(const std::vector<int>& codes, int minCodeSize) {
         } else if (first) {
             first = false;
         } else if (slot < kMaxCodes) {
-            if (++slot >= (1 << width) && width < 12) ++width;
+            if (++slot >= (1 << width) && width < 12)
+                ++width;
         }
     }
-    if (count > 0) out.push_back(static_cast<BYTE>(bits));
+    if (count > 0)
+        out.push_back(static_cast<BYTE>(bits));
     return out;
 }
 
@@ -313,7 +329,8 @@ std::vector<BYTE> LzwData(const std::vector<BYTE>& pixels, int minCodeSize,
 
 int TableBits(std::size_t count) {
     int bits = 0;
-    while ((std::size_t{2} << bits) < count) ++bits;
+    while ((std::size_t{2} << bits) < count)
+        ++bits;
     return 0x80 | bits;
 }
 
@@ -333,7 +350,8 @@ GifBuilder& GifBuilder::Header(int width, int height, const std::vector<Rgb>& ta
     bytes.push_back(static_cast<BYTE>(table.empty() ? 0 : TableBits(table.size())));
     bytes.push_back(0);  // background
     bytes.push_back(0);  // aspect ratio
-    if (!table.empty()) Table(table);
+    if (!table.empty())
+        Table(table);
     return *this;
 }
 
@@ -363,9 +381,11 @@ GifBuilder& GifBuilder::Descriptor(int width, int height, bool interlaced,
     PutWord(bytes, width);
     PutWord(bytes, height);
     int flags = interlaced ? 0x40 : 0;
-    if (!localTable.empty()) flags |= TableBits(localTable.size());
+    if (!localTable.empty())
+        flags |= TableBits(localTable.size());
     bytes.push_back(static_cast<BYTE>(flags));
-    if (!localTable.empty()) Table(localTable);
+    if (!localTable.empty())
+        Table(localTable);
     return *this;
 }
 
@@ -378,7 +398,8 @@ GifBuilder& GifBuilder::Data(int minCodeSize, const std::vector<BYTE>& data, std
         bytes.insert(bytes.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
                      data.begin() + static_cast<std::ptrdiff_t>(at + n));
     }
-    if (terminator) bytes.push_back(0);
+    if (terminator)
+        bytes.push_back(0);
     return *this;
 }
 
@@ -395,14 +416,16 @@ GifBuilder& GifBuilder::Trailer() {
 bool WriteGiflib(const std::string& path, const std::vector<GiflibImage>& images) {
     int error = 0;
     GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
-    if (!gif) return false;
+    if (!gif)
+        return false;
     EGifSetGifVersion(gif, true);
     const GiflibImage& first = images.front();
     ColorMapObject* global = MakeMap(first.globalTable);
     bool ok = EGifPutScreenDesc(gif, first.width, first.height, 8, 0, global) != GIF_ERROR;
     GifFreeMapObject(global);
     for (const GiflibImage& image : images) {
-        if (!ok) break;
+        if (!ok)
+            break;
         if (image.transparent >= 0) {
             GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, image.transparent};
             GifByteType extension[4];
@@ -416,13 +439,15 @@ bool WriteGiflib(const std::string& path, const std::vector<GiflibImage>& images
         GifFreeMapObject(local);
         std::vector<GifPixelType> line(static_cast<std::size_t>(image.width));
         for (int y : StreamRowOrder(image.height, image.interlaced)) {
-            if (!ok) break;
+            if (!ok)
+                break;
             std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.width,
                         image.width, line.begin());
             ok = EGifPutLine(gif, line.data(), image.width) != GIF_ERROR;
         }
     }
-    if (EGifCloseFile(gif, &error) == GIF_ERROR) ok = false;
+    if (EGifCloseFile(gif, &error) == GIF_ERROR)
+        ok = false;
     return ok;
 }
 
