@@ -42,30 +42,6 @@ std::vector<BYTE> Prefix(const std::vector<BYTE>& bytes, std::size_t count) {
     return {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count)};
 }
 
-// The picture's lines in the order the image data carries them.
-std::vector<BYTE> InStreamOrder(const std::vector<BYTE>& pixels, int width, int height,
-                                bool interlaced) {
-    std::vector<BYTE> stream;
-    for (int y : giftest::StreamRowOrder(height, interlaced)) {
-        stream.insert(stream.end(), pixels.begin() + static_cast<std::ptrdiff_t>(y) * width,
-                      pixels.begin() + static_cast<std::ptrdiff_t>(y + 1) * width);
-    }
-    return stream;
-}
-
-// How many pixels, in stream order, equal the source before the rest is all zero; -1 when the
-// picture is not such a prefix.
-int DecodedPrefix(const std::vector<BYTE>& pixels, const std::vector<BYTE>& source) {
-    std::size_t n = 0;
-    while (n < pixels.size() && pixels[n] == source[n])
-        ++n;
-    for (std::size_t i = n; i < pixels.size(); ++i) {
-        if (pixels[i] != 0)
-            return -1;
-    }
-    return static_cast<int>(n);
-}
-
 TEST(GifSignature, OnlyGif8StreamsAreRead) {
     struct Case {
         std::vector<BYTE> file;
@@ -470,15 +446,16 @@ TEST(GifDamage, CutOffFilesKeepTheRowsReadSoFar) {
             const Picture picture = ReadOurs(Prefix(full, cut));
             ASSERT_EQ(picture.result, 1) << cut;
             ASSERT_EQ(picture.height, height);
-            const int prefix =
-                DecodedPrefix(InStreamOrder(picture.pixels, width, height, interlaced), stream);
+            const int prefix = giftest::DecodedPrefix(
+                giftest::InStreamOrder(picture.pixels, width, height, interlaced), stream);
             ASSERT_GE(prefix, previous) << "cut at " << cut << (interlaced ? ", interlaced" : "");
             previous = prefix;
         }
         EXPECT_EQ(previous, width * height);
         // Half the data gives a good part of the picture.
         const Picture half = ReadOurs(Prefix(full, dataStart + (full.size() - dataStart) / 2));
-        EXPECT_GT(DecodedPrefix(InStreamOrder(half.pixels, width, height, interlaced), stream),
+        EXPECT_GT(giftest::DecodedPrefix(
+                      giftest::InStreamOrder(half.pixels, width, height, interlaced), stream),
                   width * height / 3);
     }
 }
@@ -511,7 +488,7 @@ TEST(GifDamage, EmptySubBlockEndsTheData) {
         .Data(4, head, 100, false);
     const Picture expected = ReadOurs(cut.bytes);
     EXPECT_EQ(picture.pixels, expected.pixels);
-    const int prefix = DecodedPrefix(picture.pixels, pixels);
+    const int prefix = giftest::DecodedPrefix(picture.pixels, pixels);
     EXPECT_GT(prefix, 0);
     EXPECT_LT(prefix, width * height);
 }
@@ -532,7 +509,7 @@ TEST(GifDamage, ExtraLinesAreDropped) {
             EXPECT_EQ(picture.result, 1);
             EXPECT_TRUE(picture.hasBlock);
             EXPECT_EQ(picture.height, height);
-            EXPECT_EQ(InStreamOrder(picture.pixels, width, height, interlaced),
+            EXPECT_EQ(giftest::InStreamOrder(picture.pixels, width, height, interlaced),
                       Prefix(stream, static_cast<std::size_t>(width) * height));
         }
     }

@@ -3,6 +3,7 @@
 // public corpus when it is there.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "gif_test_support.h"
@@ -107,6 +108,46 @@ TEST(GifOracle, OwnCodeStreams) {
                       .bytes);
         EXPECT_EQ(ReadGiflib(path).pixels, pixels) << c.name;
         ExpectSameAsGiflib(path, c.name);
+        std::filesystem::remove(path);
+    }
+}
+
+// A file cut inside its image data keeps at least the pixels giflib decodes from it (giflib drops
+// a sub-block that the cut shortened, we keep its bytes), and they are giflib's.
+TEST(GifOracle, CutOffFilesKeepWhatGiflibDecodes) {
+    const int width = 120, height = 90;
+    for (bool interlaced : {false, true}) {
+        giftest::GiflibImage image;
+        image.width = width;
+        image.height = height;
+        image.interlaced = interlaced;
+        image.globalTable = ColourTable(16);
+        image.pixels = giftest::NoisyPixels(width, height, 16, 29);
+        const std::string path = giftest::TempPath("whole.gif");
+        ASSERT_TRUE(giftest::WriteGiflib(path, {image}));
+        const Picture whole = ReadGiflib(path);
+        std::vector<BYTE> bytes(std::filesystem::file_size(path));
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
+        std::fclose(file);
+        const std::vector<BYTE> stream =
+            giftest::InStreamOrder(whole.pixels, width, height, interlaced);
+        const std::size_t dataStart = 13 + 48 + 10 + 1;
+        for (int percent = 5; percent < 100; percent += 9) {
+            const std::size_t cut = dataStart + (bytes.size() - dataStart) * percent / 100;
+            const std::string cutPath = giftest::TempPath("cut.gif");
+            giftest::WriteBytes(cutPath, {bytes.begin(), bytes.begin() + static_cast<long>(cut)});
+            const Picture giflib = ReadGiflib(cutPath);
+            const Picture ours = ReadOurs(cutPath);
+            const int theirs = giftest::DecodedPrefix(
+                giftest::InStreamOrder(giflib.pixels, width, height, interlaced), stream);
+            const int kept = giftest::DecodedPrefix(
+                giftest::InStreamOrder(ours.pixels, width, height, interlaced), stream);
+            EXPECT_EQ(ours.result, 1) << percent << "%";
+            EXPECT_GT(theirs, percent > 10 ? 0 : -1) << percent << "%";
+            EXPECT_GE(kept, theirs) << percent << "%" << (interlaced ? ", interlaced" : "");
+            std::filesystem::remove(cutPath);
+        }
         std::filesystem::remove(path);
     }
 }

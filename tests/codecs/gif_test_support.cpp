@@ -240,6 +240,27 @@ std::vector<Rgb> GreyTable(int count) {
     return table;
 }
 
+std::vector<BYTE> InStreamOrder(const std::vector<BYTE>& pixels, int width, int height,
+                                bool interlaced) {
+    std::vector<BYTE> stream;
+    for (int y : StreamRowOrder(height, interlaced)) {
+        stream.insert(stream.end(), pixels.begin() + static_cast<std::ptrdiff_t>(y) * width,
+                      pixels.begin() + static_cast<std::ptrdiff_t>(y + 1) * width);
+    }
+    return stream;
+}
+
+int DecodedPrefix(const std::vector<BYTE>& pixels, const std::vector<BYTE>& source) {
+    std::size_t n = 0;
+    while (n < pixels.size() && n < source.size() && pixels[n] == source[n])
+        ++n;
+    for (std::size_t i = n; i < pixels.size(); ++i) {
+        if (pixels[i] != 0)
+            return -1;
+    }
+    return static_cast<int>(n);
+}
+
 std::string TempPath(const std::string& name) {
     static const TempFolder folder;  // removed with its files when the tests end
     static std::atomic<int> counter{0};

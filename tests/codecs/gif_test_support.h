@@ -48,6 +48,13 @@ std::vector<Rgb> GreyTable(int count);
 // Rows from the top in the order the image data carries them (the four passes when interlaced).
 std::vector<int> StreamRowOrder(int height, bool interlaced);
 
+// The picture's lines in the order the image data carries them.
+std::vector<BYTE> InStreamOrder(const std::vector<BYTE>& pixels, int width, int height,
+                                bool interlaced);
+// How many pixels equal the source's before the rest is all zero (both in the same order); -1 when
+// the pixels are not such a prefix.
+int DecodedPrefix(const std::vector<BYTE>& pixels, const std::vector<BYTE>& source);
+
 std::string TempPath(const std::string& name);
 void WriteBytes(const std::string& path, const std::vector<BYTE>& bytes);
 
