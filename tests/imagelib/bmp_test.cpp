@@ -353,10 +353,12 @@ TEST(BmpWrite, OffsetsAndSizesOfSavedFiles) {
         ASSERT_GE(file.size(), 54u);
         BITMAPFILEHEADER fh;
         std::memcpy(&fh, file.data(), sizeof(fh));
-        EXPECT_EQ(fh.bfType, 0x4D42);
-        EXPECT_EQ(fh.bfOffBits, c.offBits);
-        EXPECT_EQ(fh.bfSize, c.offBits + image.lpbi->biSizeImage);
-        EXPECT_EQ(file.size(), fh.bfSize);
+        const WORD type = fh.bfType;  // copies: the packed fields are not aligned
+        const DWORD offBits = fh.bfOffBits, size = fh.bfSize;
+        EXPECT_EQ(type, 0x4D42);
+        EXPECT_EQ(offBits, c.offBits);
+        EXPECT_EQ(size, c.offBits + image.lpbi->biSizeImage);
+        EXPECT_EQ(file.size(), size);
     }
 }
 

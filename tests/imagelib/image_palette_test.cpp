@@ -203,9 +203,9 @@ RGBQUAD* Quads(BITMAPINFOHEADER* lpbi) { return reinterpret_cast<RGBQUAD*>(lpbi 
 }  // namespace
 
 TEST(ColorTable, FillWritesIndicesOrColoursOnlyWhereATableExists) {
-    const BYTE c[] = {10, 20, 30};
+    const BYTE red[] = {10, 11, 12}, green[] = {20, 21, 22}, blue[] = {30, 31, 32};
     CImagePalette palette;
-    palette.CreateFromArrays(3, c, c + 1, c + 2);  // entries (10,20,30), (20,30,..)...
+    palette.CreateFromArrays(3, red, green, blue);
 
     // 24-bit without a table: nothing is written in either mode.
     BITMAPINFOHEADER* deep = TableBlock(24, 0, 1, BI_RGB);
