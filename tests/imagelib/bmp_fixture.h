@@ -2,14 +2,13 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+#include "support/temp_folder.h"
 
 struct Bytes {
     std::vector<std::uint8_t> data;
@@ -87,21 +86,12 @@ inline std::vector<std::uint8_t> Quads(int n) {
     return t;
 }
 
-// A path in the temporary folder that no other test (or test process) uses at the same time;
-// the file is removed when the test program ends.
+// A path in a temporary folder of this test program, removed when the program ends; the name
+// carries the test's name so that tests never share a file.
 inline std::string TempPath(const std::string& name) {
-    struct Sweeper {
-        std::set<std::string> paths;
-        ~Sweeper() {
-            for (const std::string& p : paths) std::remove(p.c_str());
-        }
-    };
-    static Sweeper sweeper;
+    static TempFolder folder;
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string path = testing::TempDir() + "slidora_" + std::to_string(getpid()) + "_" +
-                       (test ? test->name() : "none") + "_" + name;
-    sweeper.paths.insert(path);
-    return path;
+    return folder / (std::string(test ? test->name() : "none") + "_" + name);
 }
 
 inline std::string WriteTemp(const std::string& name, const std::vector<std::uint8_t>& bytes) {
