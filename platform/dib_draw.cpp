@@ -1,14 +1,7 @@
-// Nearest-pixel blits of DIBs onto a device context's surface.
-//
-// Geometry, for both calls: a rectangle given by an origin and a signed size covers
-// [origin, origin + size) when the size is positive and [origin + size, origin) when it is
-// negative; the picture is mirrored along an axis when the signs of the source and destination
-// sizes differ there. Source rows are counted in memory order: ySrc is the first row of the
-// bitmap's data, which is the bottom row of a bottom-up DIB and the top row of a top-down one.
+// Nearest-pixel blits of DIBs onto a device context's surface; dib_draw.h gives the rules.
 // Destination pixel t of a span of dn pixels takes source pixel floor((2t + 1) × sn / (2 dn)),
-// the source pixel under its centre, so 1:1 is exact and integer factors repeat or drop evenly.
-// Destination pixels outside the surface, and those whose source pixel lies outside the bitmap
-// (or outside the scan lines handed to SetDIBitsToDevice), are left alone.
+// the one under its centre, so 1:1 is exact and integer factors repeat or drop pixels evenly.
+// Work and memory follow the clipped destination, never the bitmap's claimed size.
 #include "platform/dib_draw.h"
 
 #include <algorithm>
@@ -129,28 +122,40 @@ std::uint32_t* SurfaceSpan(const Blit& blit, std::size_t j) {
     return blit.surface->Row(y) + blit.cols.destStart;
 }
 
+// True when the map runs through consecutive source coordinates, as every 1:1 span does.
+bool IsConsecutive(const AxisMap& axis) {
+    const auto& m = axis.map;
+    return axis.ascending && m.back() - m.front() == m.size() - 1;
+}
+
 void DrawUncompressed(const Blit& blit) {
     const DibSource& s = *blit.source;
     const std::size_t n = blit.cols.map.size();
-    std::vector<std::uint32_t> offsets(blit.cols.map);
-    if (const int bpp = DibBytesPerPixel(s); bpp > 1) {
-        for (auto& o : offsets) o *= static_cast<std::uint32_t>(bpp);
-    }
+    const bool consecutive = IsConsecutive(blit.cols);
+    auto fetch = [&](const std::uint8_t* row, std::uint32_t* out) {
+        if (consecutive) {
+            FetchDibRun(s, row, blit.cols.map.front(), n, out);
+        } else {
+            FetchDibPixels(s, row, blit.cols.map.data(), n, out);
+        }
+    };
     std::vector<std::uint32_t> line(blit.rop == SRCCOPY ? 0 : n);
     std::int64_t previousRow = -1;
     const std::uint32_t* previousSpan = nullptr;
     for (std::size_t j = 0; j < blit.rows.map.size(); ++j) {
         const std::int64_t memRow = blit.rows.map[j];
         std::uint32_t* dst = SurfaceSpan(blit, j);
-        const std::uint8_t* row = s.bits + static_cast<std::uint64_t>(memRow - blit.firstRow) * s.stride;
+        const std::uint8_t* row =
+            s.bits + static_cast<std::uint64_t>(memRow - blit.firstRow) * s.stride;
         if (blit.rop == SRCCOPY) {
+            // Rows repeated by a vertical stretch are copied from the one above.
             if (memRow == previousRow) {
                 std::memcpy(dst, previousSpan, n * sizeof(std::uint32_t));
             } else {
-                FetchDibPixels(s, row, offsets.data(), n, dst);
+                fetch(row, dst);
             }
         } else {
-            if (memRow != previousRow) FetchDibPixels(s, row, offsets.data(), n, line.data());
+            if (memRow != previousRow) fetch(row, line.data());
             Combine(dst, line.data(), n, blit.rop);
         }
         previousRow = memRow;

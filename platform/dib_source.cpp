@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+static_assert(std::endian::native == std::endian::little, "pixel words are read little-endian");
+
 #include "platform/gdi_objects.h"
 
 namespace {
@@ -106,47 +108,95 @@ void FillColourTable(const BITMAPINFOHEADER& h, UINT colorUse, HPALETTE palette,
     for (std::uint32_t i = used; i < 256; ++i) s->lut[i] = kOpaque;
 }
 
-template <int Depth>
-void FetchPacked(const BYTE* row, const std::uint32_t* cols, std::size_t n,
-                 const std::uint32_t* lut, std::uint32_t* out) {
+// The columns of a destination span: listed one by one (stretched or mirrored spans) or
+// consecutive (spans drawn 1:1, the common case, where the list would only cost loads).
+struct ListedColumns {
+    const std::uint32_t* cols;
+    std::size_t operator()(std::size_t i) const { return cols[i]; }
+};
+
+struct ConsecutiveColumns {
+    std::size_t first;
+    std::size_t operator()(std::size_t i) const { return first + i; }
+};
+
+template <int Depth, class Columns>
+void FetchPacked(const BYTE* row, Columns cols, std::size_t n, const std::uint32_t* lut,
+                 std::uint32_t* out) {
     constexpr int kPerByte = 8 / Depth;
     constexpr unsigned kMask = (1u << Depth) - 1;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t c = cols[i];
+        const std::size_t c = cols(i);
         const unsigned shift = (kPerByte - 1 - c % kPerByte) * Depth;
         out[i] = lut[(row[c / kPerByte] >> shift) & kMask];
     }
 }
 
-void Fetch8(const BYTE* row, const std::uint32_t* cols, std::size_t n, const std::uint32_t* lut,
+template <class Columns>
+void Fetch8(const BYTE* row, Columns cols, std::size_t n, const std::uint32_t* lut,
             std::uint32_t* out) {
-    for (std::size_t i = 0; i < n; ++i) out[i] = lut[row[cols[i]]];
+    for (std::size_t i = 0; i < n; ++i) out[i] = lut[row[cols(i)]];
 }
 
-void Fetch24(const BYTE* row, const std::uint32_t* cols, std::size_t n, std::uint32_t* out) {
+// A pixel's three bytes with the byte after them as one little-endian word: blue, green and red
+// land where the surface wants them. Pixels whose fourth byte would lie past the row are read
+// byte by byte.
+template <class Columns>
+void Fetch24(const BYTE* row, std::uint64_t stride, Columns cols, std::size_t n,
+             std::uint32_t* out) {
+    const std::uint64_t wordSafe = stride >= 4 ? stride - 4 : 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const BYTE* p = row + cols[i];
-        out[i] = SurfaceColour(p[2], p[1], p[0]);
+        const std::size_t at = 3 * cols(i);
+        const BYTE* p = row + at;
+        if (at <= wordSafe) {
+            std::uint32_t v;
+            std::memcpy(&v, p, 4);
+            out[i] = v | kOpaque;
+        } else {
+            out[i] = SurfaceColour(p[2], p[1], p[0]);
+        }
     }
 }
 
-void Fetch32(const BYTE* row, const std::uint32_t* cols, std::size_t n, std::uint32_t* out) {
+template <class Columns>
+void Fetch32(const BYTE* row, Columns cols, std::size_t n, std::uint32_t* out) {
     for (std::size_t i = 0; i < n; ++i) {
-        const BYTE* p = row + cols[i];
-        out[i] = SurfaceColour(p[2], p[1], p[0]);
+        std::uint32_t v;
+        std::memcpy(&v, row + 4 * cols(i), 4);
+        out[i] = v | kOpaque;
     }
 }
 
-template <int Bytes>
-void FetchMasked(const DibSource& s, const BYTE* row, const std::uint32_t* cols, std::size_t n,
+template <int Bytes, class Columns>
+void FetchMasked(const DibSource& s, const BYTE* row, Columns cols, std::size_t n,
                  std::uint32_t* out) {
     for (std::size_t i = 0; i < n; ++i) {
-        const BYTE* p = row + cols[i];
+        const BYTE* p = row + Bytes * cols(i);
         const std::uint32_t pixel =
             Bytes == 2 ? (std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8)) : ReadLe32(p);
         out[i] = SurfaceColour(ChannelValue(s.channels[0], pixel),
                                ChannelValue(s.channels[1], pixel),
                                ChannelValue(s.channels[2], pixel));
+    }
+}
+
+template <class Columns>
+void Fetch(const DibSource& s, const std::uint8_t* row, Columns cols, std::size_t n,
+           std::uint32_t* out) {
+    switch (s.kind) {
+        case DibKind::Indexed:
+            switch (s.depth) {
+                case 1: return FetchPacked<1>(row, cols, n, s.lut, out);
+                case 2: return FetchPacked<2>(row, cols, n, s.lut, out);
+                case 4: return FetchPacked<4>(row, cols, n, s.lut, out);
+                default: return Fetch8(row, cols, n, s.lut, out);
+            }
+        case DibKind::Bgr24: return Fetch24(row, s.stride, cols, n, out);
+        case DibKind::Bgrx32: return Fetch32(row, cols, n, out);
+        case DibKind::Masked16: return FetchMasked<2>(s, row, cols, n, out);
+        case DibKind::Masked32: return FetchMasked<4>(s, row, cols, n, out);
+        case DibKind::Rle8:
+        case DibKind::Rle4: return;
     }
 }
 
@@ -173,25 +223,12 @@ bool DescribeDib(const BITMAPINFO* info, const void* bits, UINT colorUse, HPALET
     return true;
 }
 
-int DibBytesPerPixel(const DibSource& source) {
-    return source.depth >= 8 ? source.depth / 8 : 0;
+void FetchDibPixels(const DibSource& source, const std::uint8_t* row, const std::uint32_t* cols,
+                    std::size_t n, std::uint32_t* out) {
+    Fetch(source, row, ListedColumns{cols}, n, out);
 }
 
-void FetchDibPixels(const DibSource& s, const std::uint8_t* row, const std::uint32_t* cols,
-                    std::size_t n, std::uint32_t* out) {
-    switch (s.kind) {
-        case DibKind::Indexed:
-            switch (s.depth) {
-                case 1: return FetchPacked<1>(row, cols, n, s.lut, out);
-                case 2: return FetchPacked<2>(row, cols, n, s.lut, out);
-                case 4: return FetchPacked<4>(row, cols, n, s.lut, out);
-                default: return Fetch8(row, cols, n, s.lut, out);
-            }
-        case DibKind::Bgr24: return Fetch24(row, cols, n, out);
-        case DibKind::Bgrx32: return Fetch32(row, cols, n, out);
-        case DibKind::Masked16: return FetchMasked<2>(s, row, cols, n, out);
-        case DibKind::Masked32: return FetchMasked<4>(s, row, cols, n, out);
-        case DibKind::Rle8:
-        case DibKind::Rle4: return;
-    }
+void FetchDibRun(const DibSource& source, const std::uint8_t* row, std::uint32_t first,
+                 std::size_t n, std::uint32_t* out) {
+    Fetch(source, row, ConsecutiveColumns{first}, n, out);
 }

@@ -103,6 +103,15 @@ TEST(DibDraw, EveryFormatDrawsItsPicture) {
                                             dib.bits.data(), dib.Info(), ColourUse(table)),
                           3);
                 EXPECT_EQ(Read(set.surface), expected);
+
+                // Mirrored, each pixel is looked up on its own rather than along the row.
+                Picture mirrored = picture;
+                for (auto& row : mirrored) row.assign(row.rbegin(), row.rend());
+                Drawing flipped(7, 5);
+                flipped.dc.SelectPalette(&words.palette, FALSE);
+                StretchDIBits(flipped.dc.m_hDC, 6, 1, -5, 3, 0, 0, 5, 3, dib.bits.data(),
+                              dib.Info(), ColourUse(table), SRCCOPY);
+                EXPECT_EQ(Read(flipped.surface), Expect(7, 5, 1, 1, mirrored));
             }
         }
     }
