@@ -2,6 +2,11 @@
 
 #include <bit>
 #include <cstring>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 static_assert(std::endian::native == std::endian::little, "pixel words are read little-endian");
 
@@ -158,6 +163,33 @@ void Fetch24(const BYTE* row, std::uint64_t stride, Columns cols, std::size_t n,
     }
 }
 
+// Consecutive pixels: four at a time from 12 bytes, never reading past the span's last pixel.
+void Fetch24Consecutive(const BYTE* row, std::uint64_t stride, ConsecutiveColumns cols,
+                        std::size_t n, std::uint32_t* out) {
+    const BYTE* p = row + 3 * cols.first;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // 16 bytes a load, so a fifth pixel must follow the four.
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+    for (; i + 5 <= n; i += 4, p += 12) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i first = _mm_unpacklo_epi32(v, _mm_srli_si128(v, 3));
+        const __m128i second = _mm_unpacklo_epi32(_mm_srli_si128(v, 6), _mm_srli_si128(v, 9));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_or_si128(_mm_unpacklo_epi64(first, second), opaque));
+    }
+#endif
+    for (; i + 4 <= n; i += 4, p += 12) {
+        std::uint32_t w[3];
+        std::memcpy(w, p, 12);
+        out[i] = w[0] | kOpaque;
+        out[i + 1] = (w[0] >> 24) | (w[1] << 8) | kOpaque;
+        out[i + 2] = (w[1] >> 16) | (w[2] << 16) | kOpaque;
+        out[i + 3] = (w[2] >> 8) | kOpaque;
+    }
+    Fetch24(row, stride, ConsecutiveColumns{cols.first + i}, n - i, out + i);
+}
+
 template <class Columns>
 void Fetch32(const BYTE* row, Columns cols, std::size_t n, std::uint32_t* out) {
     for (std::size_t i = 0; i < n; ++i) {
@@ -191,7 +223,12 @@ void Fetch(const DibSource& s, const std::uint8_t* row, Columns cols, std::size_
                 case 4: return FetchPacked<4>(row, cols, n, s.lut, out);
                 default: return Fetch8(row, cols, n, s.lut, out);
             }
-        case DibKind::Bgr24: return Fetch24(row, s.stride, cols, n, out);
+        case DibKind::Bgr24:
+            if constexpr (std::is_same_v<Columns, ConsecutiveColumns>) {
+                return Fetch24Consecutive(row, s.stride, cols, n, out);
+            } else {
+                return Fetch24(row, s.stride, cols, n, out);
+            }
         case DibKind::Bgrx32: return Fetch32(row, cols, n, out);
         case DibKind::Masked16: return FetchMasked<2>(s, row, cols, n, out);
         case DibKind::Masked32: return FetchMasked<4>(s, row, cols, n, out);

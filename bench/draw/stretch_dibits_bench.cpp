@@ -1,9 +1,10 @@
 // StretchDIBits of 1920 x 1080 pictures (8 bits through a selected palette, and 24 bits) onto a
 // 1920 x 1080 surface, 1:1, scaled to 1280 x 720 and shrunk to a 152 x 112 preview, against
 // QPainter::drawImage of the same picture onto a QImage with Qt::FastTransformation (nearest
-// pixel). Prints ours/Qt of the wall-clock times for each case; below 1 means we are faster.
-// Wall clock, because Qt converts large images on several threads: its CPU time on the calling
-// thread says little.
+// pixel). Prints ours/Qt for each case; below 1 means we are faster.
+// Two ratios: wall clock, and CPU time of the whole process (Qt converts large images on several
+// threads, so the calling thread's CPU time would miss part of its work). On a busy machine the
+// CPU ratio is the steadier one.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -159,26 +160,37 @@ void Reference(benchmark::State& state, int depth, Size target) {
     }
 }
 
-// Collects the wall-clock time of every run to print ours/Qt at the end.
+// Collects the times of every run (the median of repetitions, when repeated) to print ours/Qt.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (!single && run.aggregate_name != "median") continue;
+            const std::string name = run.run_name.function_name;
+            times_[name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+        }
     }
 
     void PrintRatios() const {
         std::printf("\nratio ours/Qt (below 1: ours is faster)\n");
+        std::printf("  %-22s %8s %8s\n", "", "wall", "cpu");
         for (const auto& [name, time] : times_) {
             if (name.rfind("Ours/", 0) != 0) continue;
             const auto qt = times_.find("Qt/" + name.substr(5));
-            if (qt == times_.end() || qt->second <= 0) continue;
-            std::printf("  %-28s %.2f\n", name.substr(5).c_str(), time / qt->second);
+            if (qt == times_.end() || qt->second.wall <= 0 || qt->second.cpu <= 0) continue;
+            std::printf("  %-22s %8.2f %8.2f\n", name.substr(5).c_str(),
+                        time.wall / qt->second.wall, time.cpu / qt->second.cpu);
         }
     }
 
 private:
-    std::map<std::string, double> times_;
+    struct Times {
+        double wall;
+        double cpu;
+    };
+    std::map<std::string, Times> times_;
 };
 
 }  // namespace
@@ -189,10 +201,12 @@ int main(int argc, char** argv) {
             const std::string name = std::to_string(depth) + "-bit " + label;
             benchmark::RegisterBenchmark(("Ours/" + name).c_str(), Ours, depth, size)
                 ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+                ->UseRealTime()
+                ->MeasureProcessCPUTime();
             benchmark::RegisterBenchmark(("Qt/" + name).c_str(), Reference, depth, size)
                 ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+                ->UseRealTime()
+                ->MeasureProcessCPUTime();
         }
     }
     benchmark::Initialize(&argc, argv);

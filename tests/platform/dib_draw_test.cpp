@@ -35,12 +35,13 @@ const Format kFormats[] = {
 bool IsRle(const Format& f) { return f.compression == BI_RLE8 || f.compression == BI_RLE4; }
 bool IsMasked(const Format& f) { return f.depth == 16 || f.compression == BI_BITFIELDS; }
 
-// A picture that uses as many colours as the format holds, with runs and single pixels.
+// A picture that uses as many colours as the format holds, with runs and single pixels, wide
+// enough for the row loops that take several pixels at a time.
 Picture PictureFor(const Format& f) {
-    if (f.depth == 1) return {"ABBAB", "BBBAA", "ABAAB"};
-    if (f.depth == 2) return {"ABCDA", "DDDCB", "CBAAD"};
-    if (IsMasked(f)) return {"ABCDE", "FFFAB", "EEDDC"};
-    return {"ABCDE", "FFFGH", "LLKJI"};
+    if (f.depth == 1) return {"ABBABAABBBABA", "BBBAAABABBBAB", "ABAABBBBBAAAB"};
+    if (f.depth == 2) return {"ABCDAABBCCDDA", "DDDCBABCDDDCB", "CBAADDCCBBAAD"};
+    if (IsMasked(f)) return {"ABCDEFFEDCBAA", "FFFABCDEEEFAB", "EEDDCBAFFFEDC"};
+    return {"ABCDEFGHIJKLA", "FFFGHLLLKJIAB", "LLKJIHGFEDCBA"};
 }
 
 // The expected surface: `fill` everywhere, `shown` placed at (x, y); '.' in `shown` keeps `fill`.
@@ -87,19 +88,19 @@ TEST(DibDraw, EveryFormatDrawsItsPicture) {
                              (table == Table::Rgb ? " RGB table" : " palette words"));
                 const Picture picture = PictureFor(format);
                 const Dib dib = MakeDib(picture, format, topDown, table);
-                const Picture expected = Expect(7, 5, 1, 1, picture);
+                const Picture expected = Expect(15, 5, 1, 1, picture);
                 WordPalette words;
 
-                Drawing stretched(7, 5);
+                Drawing stretched(15, 5);
                 stretched.dc.SelectPalette(&words.palette, FALSE);
-                EXPECT_EQ(StretchDIBits(stretched.dc.m_hDC, 1, 1, 5, 3, 0, 0, 5, 3,
+                EXPECT_EQ(StretchDIBits(stretched.dc.m_hDC, 1, 1, 13, 3, 0, 0, 13, 3,
                                         dib.bits.data(), dib.Info(), ColourUse(table), SRCCOPY),
                           3);
                 EXPECT_EQ(Read(stretched.surface), expected);
 
-                Drawing set(7, 5);
+                Drawing set(15, 5);
                 set.dc.SelectPalette(&words.palette, FALSE);
-                EXPECT_EQ(SetDIBitsToDevice(set.dc.m_hDC, 1, 1, 5, 3, 0, 0, 0, 3,
+                EXPECT_EQ(SetDIBitsToDevice(set.dc.m_hDC, 1, 1, 13, 3, 0, 0, 0, 3,
                                             dib.bits.data(), dib.Info(), ColourUse(table)),
                           3);
                 EXPECT_EQ(Read(set.surface), expected);
@@ -107,11 +108,11 @@ TEST(DibDraw, EveryFormatDrawsItsPicture) {
                 // Mirrored, each pixel is looked up on its own rather than along the row.
                 Picture mirrored = picture;
                 for (auto& row : mirrored) row.assign(row.rbegin(), row.rend());
-                Drawing flipped(7, 5);
+                Drawing flipped(15, 5);
                 flipped.dc.SelectPalette(&words.palette, FALSE);
-                StretchDIBits(flipped.dc.m_hDC, 6, 1, -5, 3, 0, 0, 5, 3, dib.bits.data(),
+                StretchDIBits(flipped.dc.m_hDC, 14, 1, -13, 3, 0, 0, 13, 3, dib.bits.data(),
                               dib.Info(), ColourUse(table), SRCCOPY);
-                EXPECT_EQ(Read(flipped.surface), Expect(7, 5, 1, 1, mirrored));
+                EXPECT_EQ(Read(flipped.surface), Expect(15, 5, 1, 1, mirrored));
             }
         }
     }
