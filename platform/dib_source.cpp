@@ -30,29 +30,40 @@ std::uint32_t ReadLe32(const BYTE* p) {
 // so that the largest value becomes 255.
 BYTE WidenTo8(std::uint32_t value, int bits) {
     std::uint32_t r = value << (8 - bits);
-    for (int filled = bits; filled < 8; filled += bits) r |= r >> bits;
+    for (int filled = bits; filled < 8; filled += bits)
+        r |= r >> bits;
     return static_cast<BYTE>(r);
 }
 
 DibChannel MakeChannel(std::uint32_t mask) {
     DibChannel c;
     c.mask = mask;
-    if (mask == 0) return c;
+    if (mask == 0)
+        return c;
     c.shift = std::countr_zero(mask);
     c.bits = std::bit_width(mask >> c.shift);
     return c;
 }
 
 BYTE ChannelValue(const DibChannel& c, std::uint32_t pixel) {
-    if (c.bits == 0) return 0;
+    if (c.bits == 0)
+        return 0;
     const std::uint32_t v = (pixel & c.mask) >> c.shift;
     return c.bits >= 8 ? static_cast<BYTE>(v >> (c.bits - 8)) : WidenTo8(v, c.bits);
 }
 
 bool DepthIsKnown(int depth) {
     switch (depth) {
-        case 1: case 2: case 4: case 8: case 16: case 24: case 32: return true;
-        default: return false;
+        case 1:
+        case 2:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -77,13 +88,15 @@ bool ChooseKind(const BITMAPINFOHEADER& h, bool topDown, DibSource* s) {
             s->kind = DibKind::Rle4;
             return s->depth == 4 && !topDown;
         case BI_BITFIELDS: {
-            if (s->depth != 16 && s->depth != 32) return false;
+            if (s->depth != 16 && s->depth != 32)
+                return false;
             const BYTE* masks = reinterpret_cast<const BYTE*>(&h) + sizeof(BITMAPINFOHEADER);
-            for (int i = 0; i < 3; ++i) s->channels[i] = MakeChannel(ReadLe32(masks + 4 * i));
+            for (int i = 0; i < 3; ++i)
+                s->channels[i] = MakeChannel(ReadLe32(masks + 4 * i));
             const bool plain = s->channels[0].mask == 0xFF0000 && s->channels[1].mask == 0xFF00 &&
                                s->channels[2].mask == 0xFF;
-            s->kind = s->depth == 16 ? DibKind::Masked16
-                                     : (plain ? DibKind::Bgrx32 : DibKind::Masked32);
+            s->kind =
+                s->depth == 16 ? DibKind::Masked16 : (plain ? DibKind::Bgrx32 : DibKind::Masked32);
             return true;
         }
         default:
@@ -93,8 +106,7 @@ bool ChooseKind(const BITMAPINFOHEADER& h, bool topDown, DibSource* s) {
 
 void FillColourTable(const BITMAPINFOHEADER& h, UINT colorUse, HPALETTE palette, DibSource* s) {
     const std::uint32_t capacity = std::uint32_t{1} << s->depth;
-    const std::uint32_t used =
-        h.biClrUsed == 0 || h.biClrUsed > capacity ? capacity : h.biClrUsed;
+    const std::uint32_t used = h.biClrUsed == 0 || h.biClrUsed > capacity ? capacity : h.biClrUsed;
     const BYTE* table = reinterpret_cast<const BYTE*>(&h) + h.biSize;
     for (std::uint32_t i = 0; i < used; ++i) {
         if (colorUse == DIB_RGB_COLORS) {
@@ -110,7 +122,8 @@ void FillColourTable(const BITMAPINFOHEADER& h, UINT colorUse, HPALETTE palette,
             }
         }
     }
-    for (std::uint32_t i = used; i < 256; ++i) s->lut[i] = kOpaque;
+    for (std::uint32_t i = used; i < 256; ++i)
+        s->lut[i] = kOpaque;
 }
 
 // The columns of a destination span: listed one by one (stretched or mirrored spans) or
@@ -140,7 +153,8 @@ void FetchPacked(const BYTE* row, Columns cols, std::size_t n, const std::uint32
 template <class Columns>
 void Fetch8(const BYTE* row, Columns cols, std::size_t n, const std::uint32_t* lut,
             std::uint32_t* out) {
-    for (std::size_t i = 0; i < n; ++i) out[i] = lut[row[cols(i)]];
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = lut[row[cols(i)]];
 }
 
 // A pixel's three bytes with the byte after them as one little-endian word: blue, green and red
@@ -206,9 +220,9 @@ void FetchMasked(const DibSource& s, const BYTE* row, Columns cols, std::size_t 
         const BYTE* p = row + Bytes * cols(i);
         const std::uint32_t pixel =
             Bytes == 2 ? (std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8)) : ReadLe32(p);
-        out[i] = SurfaceColour(ChannelValue(s.channels[0], pixel),
-                               ChannelValue(s.channels[1], pixel),
-                               ChannelValue(s.channels[2], pixel));
+        out[i] =
+            SurfaceColour(ChannelValue(s.channels[0], pixel), ChannelValue(s.channels[1], pixel),
+                          ChannelValue(s.channels[2], pixel));
     }
 }
 
@@ -218,10 +232,14 @@ void Fetch(const DibSource& s, const std::uint8_t* row, Columns cols, std::size_
     switch (s.kind) {
         case DibKind::Indexed:
             switch (s.depth) {
-                case 1: return FetchPacked<1>(row, cols, n, s.lut, out);
-                case 2: return FetchPacked<2>(row, cols, n, s.lut, out);
-                case 4: return FetchPacked<4>(row, cols, n, s.lut, out);
-                default: return Fetch8(row, cols, n, s.lut, out);
+                case 1:
+                    return FetchPacked<1>(row, cols, n, s.lut, out);
+                case 2:
+                    return FetchPacked<2>(row, cols, n, s.lut, out);
+                case 4:
+                    return FetchPacked<4>(row, cols, n, s.lut, out);
+                default:
+                    return Fetch8(row, cols, n, s.lut, out);
             }
         case DibKind::Bgr24:
             if constexpr (std::is_same_v<Columns, ConsecutiveColumns>) {
@@ -229,11 +247,15 @@ void Fetch(const DibSource& s, const std::uint8_t* row, Columns cols, std::size_
             } else {
                 return Fetch24(row, s.stride, cols, n, out);
             }
-        case DibKind::Bgrx32: return Fetch32(row, cols, n, out);
-        case DibKind::Masked16: return FetchMasked<2>(s, row, cols, n, out);
-        case DibKind::Masked32: return FetchMasked<4>(s, row, cols, n, out);
+        case DibKind::Bgrx32:
+            return Fetch32(row, cols, n, out);
+        case DibKind::Masked16:
+            return FetchMasked<2>(s, row, cols, n, out);
+        case DibKind::Masked32:
+            return FetchMasked<4>(s, row, cols, n, out);
         case DibKind::Rle8:
-        case DibKind::Rle4: return;
+        case DibKind::Rle4:
+            return;
     }
 }
 
@@ -241,22 +263,29 @@ void Fetch(const DibSource& s, const std::uint8_t* row, Columns cols, std::size_
 
 bool DescribeDib(const BITMAPINFO* info, const void* bits, UINT colorUse, HPALETTE palette,
                  DibSource* source) {
-    if (!info || !bits || !source) return false;
-    if (colorUse != DIB_RGB_COLORS && colorUse != DIB_PAL_COLORS) return false;
+    if (!info || !bits || !source)
+        return false;
+    if (colorUse != DIB_RGB_COLORS && colorUse != DIB_PAL_COLORS)
+        return false;
     const BITMAPINFOHEADER& h = info->bmiHeader;
-    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > kLargestHeaderSize) return false;
-    if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN) return false;
+    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > kLargestHeaderSize)
+        return false;
+    if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN)
+        return false;
     DibSource& s = *source;
     s.depth = h.biBitCount;
-    if (!DepthIsKnown(s.depth)) return false;
+    if (!DepthIsKnown(s.depth))
+        return false;
     s.width = h.biWidth;
     s.topDown = h.biHeight < 0;
     s.height = s.topDown ? -std::int64_t{h.biHeight} : h.biHeight;
-    if (!ChooseKind(h, s.topDown, &s)) return false;
+    if (!ChooseKind(h, s.topDown, &s))
+        return false;
     s.bits = static_cast<const std::uint8_t*>(bits);
     s.stride = ((static_cast<std::uint64_t>(s.width) * s.depth + 31) / 32) * 4;
     s.rleBytes = h.biSizeImage;
-    if (s.depth <= 8) FillColourTable(h, colorUse, palette, &s);
+    if (s.depth <= 8)
+        FillColourTable(h, colorUse, palette, &s);
     return true;
 }
 

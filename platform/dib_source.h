@@ -37,8 +37,8 @@ struct DibSource {
     bool topDown = false;
     std::uint64_t stride = 0;  // bytes a row (uncompressed kinds)
     const std::uint8_t* bits = nullptr;
-    std::uint64_t rleBytes = 0;  // RLE kinds: biSizeImage, the bound of every read
-    DibChannel channels[3];      // red, green, blue of the masked kinds
+    std::uint64_t rleBytes = 0;   // RLE kinds: biSizeImage, the bound of every read
+    DibChannel channels[3];       // red, green, blue of the masked kinds
     std::uint32_t lut[256] = {};  // indexed and RLE kinds: surface colour of each index
 };
 

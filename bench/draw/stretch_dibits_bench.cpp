@@ -40,7 +40,9 @@ std::uint32_t PaletteColour(int i) {
 }
 
 // Index of the picture's pixel (x, y), y counted from the top.
-int PixelIndex(int x, int y) { return (((x / 3) ^ (y / 2)) * 7 + x / 64) & 0xFF; }
+int PixelIndex(int x, int y) {
+    return (((x / 3) ^ (y / 2)) * 7 + x / 64) & 0xFF;
+}
 
 // The same pixels as a bottom-up DIB and as a QImage.
 struct Picture {
@@ -72,12 +74,14 @@ Picture EightBit() {
     h.biSizeImage = static_cast<DWORD>(stride * kHeight);
     p.header.resize(sizeof(h) + 512);
     std::memcpy(p.header.data(), &h, sizeof(h));
-    for (WORD i = 0; i < 256; ++i) std::memcpy(p.header.data() + sizeof(h) + 2 * i, &i, 2);
+    for (WORD i = 0; i < 256; ++i)
+        std::memcpy(p.header.data() + sizeof(h) + 2 * i, &i, 2);
     p.colorUse = DIB_PAL_COLORS;
     p.bits.resize(h.biSizeImage);
     p.image = QImage(kWidth, kHeight, QImage::Format_Indexed8);
     QList<QRgb> table;
-    for (int i = 0; i < 256; ++i) table.push_back(0xFF000000u | PaletteColour(i));
+    for (int i = 0; i < 256; ++i)
+        table.push_back(0xFF000000u | PaletteColour(i));
     p.image.setColorTable(table);
     for (int y = 0; y < kHeight; ++y) {
         std::uint8_t* row = p.bits.data() + (kHeight - 1 - y) * stride;
@@ -167,7 +171,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (!single && run.aggregate_name != "median") continue;
+            if (!single && run.aggregate_name != "median")
+                continue;
             const std::string name = run.run_name.function_name;
             times_[name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
         }
@@ -177,9 +182,11 @@ public:
         std::printf("\nratio ours/Qt (below 1: ours is faster)\n");
         std::printf("  %-22s %8s %8s\n", "", "wall", "cpu");
         for (const auto& [name, time] : times_) {
-            if (name.rfind("Ours/", 0) != 0) continue;
+            if (name.rfind("Ours/", 0) != 0)
+                continue;
             const auto qt = times_.find("Qt/" + name.substr(5));
-            if (qt == times_.end() || qt->second.wall <= 0 || qt->second.cpu <= 0) continue;
+            if (qt == times_.end() || qt->second.wall <= 0 || qt->second.cpu <= 0)
+                continue;
             std::printf("  %-22s %8.2f %8.2f\n", name.substr(5).c_str(),
                         time.wall / qt->second.wall, time.cpu / qt->second.cpu);
         }
