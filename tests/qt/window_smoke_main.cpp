@@ -3,6 +3,7 @@
 //   window_smoke popup RRGGBB       a top-most pop-up over the primary screen; a key closes it
 //   window_smoke child ID RRGGBB    a child of the X11 window ID, sized to it
 // Exit code: the message loop's, or 3 when the window could not be made.
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,9 +36,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    template <typename... Values>
-    static void Report(const char* format, Values... values) {
-        std::printf(format, values...);
+    static void Report(const char* format, ...) __attribute__((format(printf, 1, 2))) {
+        va_list values;
+        va_start(values, format);
+        std::vprintf(format, values);
+        va_end(values);
         std::printf("\n");
         std::fflush(stdout);
     }
