@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/display.h"
+#include "platform/win_app.h"
 #include "platform/wnd_internal.h"
 
 namespace {
@@ -20,9 +21,14 @@ CWnd* ForeignWrapper(HWND window) {
     return wrapper.get();
 }
 
-// The last steps of a destruction, after WM_NCDESTROY: the handle is gone, then PostNcDestroy.
+// The last steps of a destruction, after WM_NCDESTROY: the handle is gone (and with the main
+// window the message loop ends), then PostNcDestroy.
 void FinishDestroy(CWnd* wnd) {
     const HWND window = wnd->m_hWnd;
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == wnd) {
+        app->m_pMainWnd = nullptr;
+        PostQuitMessage(0);
+    }
     RemoveWindowRecord(window);
     wnd->m_hWnd = nullptr;
     wnd->PostNcDestroy();  // may delete wnd
@@ -387,4 +393,6 @@ void CWnd::OnRButtonUp(UINT, CPoint) {
 
 // ---- What the display reports ----
 
-void DisplayWindowExposed(HWND window) { ::InvalidateRect(window, nullptr, TRUE); }
+void DisplayWindowExposed(HWND window) {
+    ::InvalidateRect(window, nullptr, TRUE);
+}

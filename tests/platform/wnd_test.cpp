@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fake_display.h"
+#include "platform/win_app.h"
 #include "platform/wnd.h"
 
 namespace {
@@ -530,6 +531,50 @@ TEST(Display, IsMadeOnFirstNeedOnly) {
     EXPECT_EQ(factoryCalls, 1);
     AfxSetDisplayFactory(nullptr);
     AfxCloseDisplay();
+}
+
+}  // namespace
+
+namespace {
+
+// Makes a window its main window and closes it at once, or quits with its own code.
+class WindowApp : public CWinApp {
+public:
+    explicit WindowApp(int quitCode) : quitCode_(quitCode) {}
+    BOOL InitInstance() override {
+        if (!window.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 4, 4, nullptr, nullptr))
+            return FALSE;
+        m_pMainWnd = &window;
+        if (quitCode_)
+            PostQuitMessage(quitCode_);
+        else
+            window.PostMessage(WM_CLOSE);
+        return TRUE;
+    }
+    CWnd window;
+
+private:
+    int quitCode_;
+};
+
+TEST_F(WndTest, MainWindowDestructionEndsTheApplicationLoop) {
+    WindowApp app(0);
+    char arg0[] = "prog";
+    char* argv[] = {arg0, nullptr};
+    EXPECT_EQ(AfxWinMain(1, argv), 0);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_EQ(app.window.m_hWnd, nullptr);
+}
+
+TEST_F(WndTest, ApplicationExitCodeIsTheQuitCode) {
+    WindowApp app(5);
+    char arg0[] = "prog";
+    char* argv[] = {arg0, nullptr};
+    EXPECT_EQ(AfxWinMain(1, argv), 5);
+    EXPECT_EQ(app.m_pMainWnd, &app.window);
+    app.window.DestroyWindow();
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    DrainMessages();  // the quit message that the main window's destruction posted
 }
 
 }  // namespace
