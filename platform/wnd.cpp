@@ -10,7 +10,8 @@
 
 namespace {
 
-// Wrappers of foreign windows, kept for the life of the program like the handles they hold.
+// Wrappers of handles that are not windows of this program (foreign X11 windows, or numbers that
+// name nothing), kept for the life of the program like the handles they hold.
 CWnd* ForeignWrapper(HWND window) {
     static auto* wrappers = new std::map<HWND, std::unique_ptr<CWnd>>;
     auto& wrapper = (*wrappers)[window];
@@ -176,7 +177,7 @@ CWnd* CWnd::FromHandle(HWND window) {
         return nullptr;
     if (WindowRecord* record = FindWindowRecord(window))
         return record->wnd;
-    return ForeignWindowId(window) ? ForeignWrapper(window) : nullptr;
+    return ForeignWrapper(window);
 }
 
 BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,

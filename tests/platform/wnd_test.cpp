@@ -220,7 +220,12 @@ TEST_F(WndTest, CloseDestroysThenDeletesAndLaterMessagesAreDiscarded) {
     EXPECT_TRUE(display->live.empty());
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_FALSE(::PostMessage(hwnd, WM_CLOSE, 0, 0));
-    EXPECT_EQ(CWnd::FromHandle(hwnd), nullptr);
+    CWnd* stale = CWnd::FromHandle(hwnd);  // a wrapper that names no window
+    ASSERT_NE(stale, nullptr);
+    EXPECT_FALSE(stale->PostMessage(WM_CLOSE));
+    RECT rect{1, 2, 3, 4};
+    stale->GetClientRect(&rect);
+    EXPECT_EQ(rect.right, 0);
 }
 
 TEST_F(WndTest, DefaultProcessingClosesOnSystemCloseWithItsLowBitsMasked) {
@@ -426,6 +431,12 @@ TEST_F(WndTest, ForeignParentGivesItsSizeAndTakesTheChild) {
 }
 
 TEST_F(WndTest, ParentThatNamesNoWindowFailsTheCreationSilently) {
+    // A handle read from a negative number is no X11 id at all.
+    CWnd* negative = CWnd::FromHandle(reinterpret_cast<HWND>(static_cast<std::intptr_t>(-5)));
+    ASSERT_NE(negative, nullptr);
+    ProbeWnd orphan;
+    EXPECT_FALSE(orphan.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 9, 9,
+                                 negative->m_hWnd, nullptr));
     CWnd* parent = CWnd::FromHandle(reinterpret_cast<HWND>(static_cast<std::intptr_t>(12345)));
     RECT rect{1, 1, 1, 1};
     parent->GetClientRect(&rect);
