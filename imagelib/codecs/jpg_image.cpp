@@ -6,10 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-// clang-format off: jpeglib.h needs stdio first
-#include <jpeglib.h>
+// jpeglib.h needs <cstdio> before it.
 #include <jerror.h>
-// clang-format on
+#include <jpeglib.h>
 
 namespace {
 

@@ -9,16 +9,20 @@
 
 namespace {
 
-// What transparent pixels are composited over: palette index 0, red 31, green 127, blue 255, grey 0.
+// What transparent pixels are composited over: palette index 0, red 31, green 127, blue 255, grey
+// 0.
 constexpr png_color_16 kBackground = {0, 31, 127, 255, 0};
+
+// Colour without palette: red, green and blue samples, perhaps with alpha (types 2 and 6).
+bool HasColorSamples(int fileColorType) {
+    return (fileColorType & (PNG_COLOR_MASK_COLOR | PNG_COLOR_MASK_PALETTE)) ==
+           PNG_COLOR_MASK_COLOR;
+}
 
 // Bits per pixel of the stored picture: colour files become 24-bit blue-green-red; grey and
 // palette files keep their bit depth, grey files of 16 bits and grey files with alpha become 8-bit.
 int StoredDepth(int bitDepth, int fileColorType) {
-    if ((fileColorType & PNG_COLOR_MASK_COLOR) != 0) {
-        return 24;
-    }
-    return std::min(bitDepth, 8);
+    return HasColorSamples(fileColorType) ? 24 : std::min(bitDepth, 8);
 }
 
 // A grey ramp of the stored depth's own levels: level i of a b-bit picture is i × 255 / (2^b − 1).
@@ -63,8 +67,8 @@ int CPngImageImpl::ReadFile(const CString& name) {
     int bitDepth = 0;
     int fileColorType = 0;
     int interlace = 0;
-    png_get_IHDR(png, info, &fileWidth, &fileHeight, &bitDepth, &fileColorType, &interlace,
-                 nullptr, nullptr);
+    png_get_IHDR(png, info, &fileWidth, &fileHeight, &bitDepth, &fileColorType, &interlace, nullptr,
+                 nullptr);
 
     // The PLTE entries as the file holds them: the library composites transparent entries into
     // its own copy once the transformations start.
@@ -85,8 +89,7 @@ int CPngImageImpl::ReadFile(const CString& name) {
     if (bitDepth == 16) {
         png_set_strip_16(png);
     }
-    const bool color = (fileColorType & PNG_COLOR_MASK_COLOR) != 0;
-    if (color) {
+    if (HasColorSamples(fileColorType)) {
         // The library's own blue-green-red order keeps the pixels of every interlace pass right
         // while the pixel block accumulates them.
         png_set_bgr(png);
