@@ -1,0 +1,37 @@
+// The fuzz input as a file that the readers can open by name: one anonymous in-memory file,
+// refilled for every input.
+#pragma once
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class MemoryFile {
+public:
+    MemoryFile()
+        : fd_(memfd_create("fuzz-input", 0)), path_("/proc/self/fd/" + std::to_string(fd_)) {}
+    ~MemoryFile() { close(fd_); }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+
+    // The path of a file holding exactly these bytes, or empty when it cannot be made.
+    const std::string& Hold(const std::uint8_t* data, std::size_t size) {
+        static const std::string none;
+        if (fd_ < 0 || ftruncate(fd_, 0) != 0 ||
+            pwrite(fd_, data, size, 0) != static_cast<ssize_t>(size)) {
+            return none;
+        }
+        return path_;
+    }
+
+private:
+    int fd_;
+    std::string path_;
+};
+
+// Pictures are refused above this many pixels before decoding: a larger one is within the
+// readers' bound but takes longer to decode under the sanitizers than the fuzzer allows an input.
+inline constexpr std::uint64_t kFuzzMaxPixels = 1U << 18;
