@@ -2,6 +2,7 @@
 #pragma once
 
 #include "imagelib/image_palette.h"
+#include "imagelib/packed_dib.h"
 #include "platform/cstring.h"
 #include "platform/dib_types.h"
 
@@ -14,10 +15,6 @@ inline constexpr int COLOR_TYPE_GRAY = 0;
 inline constexpr int COLOR_TYPE_RGB = 2;
 inline constexpr int COLOR_TYPE_PALETTE = 3;
 
-// Allocates, locks and fills a new block; null when it cannot be allocated (or is beyond the
-// pixel-block bound).
-BITMAPINFOHEADER* AllocDib(int depth, int width, int height);
-
 class CImageImpl {
 public:
     CImageImpl() = default;
@@ -28,6 +25,9 @@ public:
     virtual int Inside(int x, int y);
     // Returns the new row stride, 0 when no block could be made.
     virtual int Create(int width, int height, int depth, int colorType);
+    // Depths 1, 2 and 4 read and write the pixel's own bits (most significant bits leftmost),
+    // depth 8 the pixel's byte; -1 and 0 outside the picture, for other depths and for
+    // run-length encoded rows.
     virtual int GetIndex(int x, int y);
     virtual int GetColor(int x, int y, BYTE* r, BYTE* g, BYTE* b);
     virtual int SetIndex(int x, int y, int index);
@@ -37,9 +37,10 @@ public:
 
     // Palettes.
     int SetPalette(int count, const BYTE* red, const BYTE* green, const BYTE* blue);
+    // At most 256 triples; more are refused with 0.
     int SetPaletteRGB(int count, const BYTE* rgb);
     int AttachPalette(CImagePalette* palette);
-    // A grey palette of levels entries, from black to white.
+    // A grey palette of levels entries (at most 256), from black towards white.
     int SetGrayPalette(int levels);
 
     // Drawing onto a device context.
@@ -61,6 +62,11 @@ protected:
     // Unlocks and frees the block, deletes the palette.
     void ReleaseBlock();
     void ReleasePalette();
+
+private:
+    // The address of the byte that holds pixel (x, y), or null when the pixel is outside or the
+    // rows are not plain (no block, run-length encoded).
+    BYTE* PixelAddress(int x, int y);
 };
 
 class CFileImageImpl : public CImageImpl {

@@ -57,14 +57,33 @@ void CString::Format(const char* format, ...) {
 }
 
 struct CStringList::Node {
-    Node* next;
-    Node* prev;
+    Node* next = nullptr;
+    Node* prev = nullptr;
     CString text;
 };
 
+struct CStringList::Block {
+    Block(int size, Block* older) : next(older), nodes(new Node[static_cast<std::size_t>(size)]) {}
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+    ~Block() { delete[] nodes; }
+
+    Block* next;
+    Node* nodes;
+};
+
+CStringList::Node* CStringList::NewNode() {
+    if (unusedInBlock_ == 0) {
+        blocks_ = new Block(blockSize_, blocks_);
+        unusedInBlock_ = blockSize_;
+    }
+    return &blocks_->nodes[blockSize_ - unusedInBlock_--];
+}
 
 POSITION CStringList::AddTail(const CString& text) {
-    Node* node = new Node{nullptr, tail_, text};
+    Node* node = NewNode();
+    node->prev = tail_;
+    node->text = text;
     if (tail_) {
         tail_->next = node;
     } else {
@@ -103,12 +122,12 @@ const CString& CStringList::GetNext(POSITION& position) const {
 }
 
 void CStringList::RemoveAll() {
-    Node* node = head_;
-    while (node) {
-        Node* next = node->next;
-        delete node;
-        node = next;
+    while (blocks_) {
+        Block* next = blocks_->next;
+        delete blocks_;
+        blocks_ = next;
     }
+    unusedInBlock_ = 0;
     head_ = tail_ = nullptr;
     count_ = 0;
 }

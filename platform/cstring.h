@@ -67,8 +67,9 @@ private:
 
 class CStringList {
 public:
-    // The block size of the classic list only tuned its allocator; nodes are allocated one by one.
-    explicit CStringList(int /*blockSize*/ = 10) {}
+    // Nodes are allocated blockSize at a time and freed together by RemoveAll, so a list of
+    // many names costs few allocations.
+    explicit CStringList(int blockSize = 10) : blockSize_(blockSize > 0 ? blockSize : 1) {}
     CStringList(const CStringList&) = delete;
     CStringList& operator=(const CStringList&) = delete;
     ~CStringList() { RemoveAll(); }
@@ -87,6 +88,12 @@ public:
 
 private:
     struct Node;
+    struct Block;
+    Node* NewNode();
+
+    Block* blocks_ = nullptr;  // every node lives in one of these
+    int blockSize_;
+    int unusedInBlock_ = 0;
     Node* head_ = nullptr;
     Node* tail_ = nullptr;
     int count_ = 0;

@@ -1,0 +1,47 @@
+// Runs the benchmarks of a program and then prints, for each pair of (ours, reference) names,
+// the ratio of their CPU times per iteration: "ratio <ours>/<reference>: 1.23". CPU time, because
+// the machines we measure on are shared and their wall-clock times swing with the other load.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.iterations > 0 && run.run_type == Run::RT_Iteration) {
+                seconds_[run.benchmark_name()] = run.cpu_accumulated_time / run.iterations;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // The ratio ours/reference, or a negative number when one of them did not run.
+    double Ratio(const std::string& ours, const std::string& reference) const {
+        auto a = seconds_.find(ours);
+        auto b = seconds_.find(reference);
+        if (a == seconds_.end() || b == seconds_.end() || b->second <= 0)
+            return -1;
+        return a->second / b->second;
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+// Use in main after benchmark::Initialize: runs everything and prints each pair's ratio.
+inline int RunAndPrintRatios(const std::vector<std::pair<std::string, std::string>>& pairs) {
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const auto& [ours, reference] : pairs) {
+        std::printf("ratio %s/%s: %.2f\n", ours.c_str(), reference.c_str(),
+                    reporter.Ratio(ours, reference));
+    }
+    benchmark::Shutdown();
+    return 0;
+}

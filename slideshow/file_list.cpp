@@ -1,0 +1,46 @@
+#include "platform/file_find.h"
+#include "platform/text_compare.h"
+#include "slideshow/saver_wnd.h"
+
+namespace {
+
+// The extension after the last dot; null when the name has no dot or ends with one.
+const char* ExtensionOf(const CString& name) {
+    int dot = name.ReverseFind('.');
+    if (dot < 0 || dot + 1 == name.GetLength())
+        return nullptr;
+    return name.c_str() + dot + 1;
+}
+
+bool IsPictureExtension(const char* extension, bool gif) {
+    for (const char* known : {"jpeg", "jpg", "bmp", "png"}) {
+        if (_mbsicmp(extension, known) == 0)
+            return true;
+    }
+    return gif && _mbsicmp(extension, "gif") == 0;
+}
+
+bool IsPicture(const WIN32_FIND_DATAA& entry, bool gif) {
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return false;
+    const char* extension = ExtensionOf(entry.cFileName);
+    return extension && IsPictureExtension(extension, gif);
+}
+
+}  // namespace
+
+// The pattern is built as a CString, so a folder of any length is searched under its full name.
+void CSaverWnd::ScanFolder() {
+    if (imagePath.IsEmpty())
+        return;
+    CString pattern = imagePath + "*.*";
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFile(pattern, &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (IsPicture(entry, gif))
+            fileList.AddTail(entry.cFileName);
+    } while (FindNextFile(search, &entry));
+    FindClose(search);
+}

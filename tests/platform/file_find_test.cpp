@@ -1,0 +1,134 @@
+#include "platform/file_find.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "support/temp_folder.h"
+
+namespace {
+
+// Every entry a search returns, with whether it came as a folder.
+std::map<std::string, bool> Search(const std::string& pattern) {
+    std::map<std::string, bool> found;
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFile(pattern.c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return found;
+    do {
+        EXPECT_TRUE(found
+                        .emplace(entry.cFileName.str(),
+                                 (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+                        .second)
+            << "returned twice: " << entry.cFileName.str();
+    } while (FindNextFile(search, &entry));
+    EXPECT_TRUE(FindClose(search));
+    return found;
+}
+
+std::set<std::string> Names(const std::map<std::string, bool>& found) {
+    std::set<std::string> names;
+    for (const auto& [name, isFolder] : found)
+        names.insert(name);
+    return names;
+}
+
+class FileFind : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"abc", "abc.txt", "a.b.c", "xyz.jpg", ".hidden", "pics1.jpg",
+                                 "x\xC3\xA9y", "bad\xFF.png"}) {
+            ASSERT_TRUE(WriteFile(folder / name, ""));
+        }
+        ASSERT_TRUE(std::filesystem::create_directory(folder / "sub.d"));
+    }
+    TempFolder folder;
+};
+
+struct PatternCase {
+    const char* pattern;
+    std::set<std::string> expected;
+};
+
+TEST_F(FileFind, MatchesWindowsWildcards) {
+    const std::set<std::string> all = {".",          "..",          "abc",     "abc.txt",
+                                       "a.b.c",      "xyz.jpg",     ".hidden", "pics1.jpg",
+                                       "x\xC3\xA9y", "bad\xFF.png", "sub.d"};
+    const PatternCase cases[] = {
+        {"*.*", all},
+        {"*", all},
+        {"a*", {"abc", "abc.txt", "a.b.c"}},
+        {"abc.*", {"abc", "abc.txt"}},
+        {"*.txt", {"abc.txt"}},
+        {"*.jpg", {"xyz.jpg", "pics1.jpg"}},
+        {"a?c", {"abc"}},
+        {"a?c.*", {"abc", "abc.txt"}},
+        {"x?y", {"x\xC3\xA9y"}},  // '?' stands for one whole character
+        {"bad?.png", {"bad\xFF.png"}},
+        {"pics*.*", {"pics1.jpg"}},
+        {"*.c", {"a.b.c"}},
+        {"ABC", {}},  // names keep their case
+        {"abc", {"abc"}},
+        {"*b*", {"abc", "abc.txt", "a.b.c", "bad\xFF.png", "sub.d"}},
+    };
+    for (const PatternCase& c : cases) {
+        EXPECT_EQ(Names(Search(folder / c.pattern)), c.expected) << c.pattern;
+    }
+}
+
+TEST_F(FileFind, MarksFolders) {
+    auto found = Search(folder / "*.*");
+    EXPECT_TRUE(found["."]);
+    EXPECT_TRUE(found[".."]);
+    EXPECT_TRUE(found["sub.d"]);
+    EXPECT_FALSE(found["abc.txt"]);
+}
+
+TEST_F(FileFind, LinksCountAsWhatTheyPointTo) {
+    ASSERT_EQ(symlink("abc.txt", (folder / "to_file").c_str()), 0);
+    ASSERT_EQ(symlink("sub.d", (folder / "to_folder").c_str()), 0);
+    ASSERT_EQ(symlink("nothing", (folder / "dangling").c_str()), 0);
+    auto found = Search(folder / "*");
+    ASSERT_EQ(found.count("to_file"), 1u);
+    EXPECT_FALSE(found["to_file"]);
+    ASSERT_EQ(found.count("to_folder"), 1u);
+    EXPECT_TRUE(found["to_folder"]);
+    ASSERT_EQ(found.count("dangling"), 1u);
+    EXPECT_FALSE(found["dangling"]);
+}
+
+TEST_F(FileFind, LongNamesAreWhole) {
+    std::string name(255, 'n');
+    ASSERT_TRUE(WriteFile(folder / name, ""));
+    EXPECT_EQ(Names(Search(folder / "nn*")), std::set<std::string>{name});
+}
+
+TEST_F(FileFind, NothingToFind) {
+    WIN32_FIND_DATAA entry;
+    EXPECT_EQ(FindFirstFile((folder / "*.none").c_str(), &entry), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(FindFirstFile((folder / "missing/*.*").c_str(), &entry), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(FindFirstFile((folder / "abc/*.*").c_str(), &entry), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(FindFirstFile((folder / "").c_str(), &entry), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(FindFirstFile(nullptr, &entry), INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(FindClose(INVALID_HANDLE_VALUE));
+    EXPECT_FALSE(FindNextFile(INVALID_HANDLE_VALUE, &entry));
+}
+
+TEST_F(FileFind, PatternWithoutFolderSearchesCurrentFolder) {
+    std::string old = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    auto found = Names(Search("*.jpg"));
+    std::filesystem::current_path(old);
+    EXPECT_EQ(found, (std::set<std::string>{"xyz.jpg", "pics1.jpg"}));
+}
+
+TEST(FileFindRoot, RootFolderPattern) {
+    auto found = Search("/*");
+    EXPECT_TRUE(found.count("tmp") && found["tmp"]);
+}
+
+}  // namespace
