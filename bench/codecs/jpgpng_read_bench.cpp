@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "codec_fixtures.h"
+#include "bench/bench_ratio.h"
 #include "imagelib/codecs/jpg_image.h"
 #include "imagelib/codecs/png_image.h"
-#include "reference_ratio.h"
+#include "tests/codecs/codec_fixtures.h"
+#include "tests/support/temp_folder.h"
 
 // After our headers: jpeglib.h defines TRUE and FALSE as macros.
 #include <jpeglib.h>
@@ -101,24 +102,24 @@ void BM_PngBare(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_JpegOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
-BENCHMARK(BM_JpegBare)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
-BENCHMARK(BM_PngOurs)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
-BENCHMARK(BM_PngBare)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
+BENCHMARK(BM_JpegOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngBare)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Repetitions of ours and of the reference alternate, so that a change of load on a shared
-    // machine falls on both alike (a later flag on the command line still wins).
+    // A decoding takes a good part of a second: measure several of each by default (a flag on
+    // the command line still wins).
     std::vector<char*> arguments(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleave);
+    char minTime[] = "--benchmark_min_time=3";
+    arguments.insert(arguments.begin() + 1, minTime);
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
-    TempDir dir;
-    gJpegPath = dir.Path("photo.jpg");
-    gPngPath = dir.Path("photo.png");
+    TempFolder dir;
+    gJpegPath = dir / "photo.jpg";
+    gPngPath = dir / "photo.png";
     JpegPicture jpeg;
     jpeg.width = kWidth;
     jpeg.height = kHeight;
@@ -127,10 +128,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write the benchmark pictures\n");
         return 1;
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios({{"JPEG read 4000x3000", "BM_JpegOurs", "BM_JpegBare"},
-                          {"PNG read 4000x3000", "BM_PngOurs", "BM_PngBare"}});
-    benchmark::Shutdown();
-    return 0;
+    return RunAndPrintRatios({{"BM_JpegOurs", "BM_JpegBare"}, {"BM_PngOurs", "BM_PngBare"}});
 }

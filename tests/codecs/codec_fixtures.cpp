@@ -4,9 +4,7 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include <jpeglib.h>
 #include <png.h>
@@ -204,29 +202,15 @@ bool WriteJpeg(const std::string& path, const JpegPicture& picture) {
     return std::fclose(file) == 0;
 }
 
-TempDir::TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "slidora-codecs-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data())) {
-        path_ = made;
-    }
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+std::string OnePixelBmpFile() {
+    const std::uint8_t bytes[58] = {
+        'B', 'M', 58,  0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,         // file header
+        40,  0,   0,   0, 1, 0, 0, 0, 1, 0, 0,  0, 1, 0, 24, 0,  // size, width, height,
+        0,   0,   0,   0, 4, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0,  0,  //   planes, bits, ...
+        0,   0,   0,   0, 0, 0, 0, 0,                            //   colours
+        255, 255, 255, 0,                                        // the pixel, padded
+    };
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
 int OpenFileCount() {

@@ -40,20 +40,8 @@ bool WriteJpeg(const std::string& path, const JpegPicture& picture);
 // One sample of the photograph-like test pattern, 0 to 255.
 std::uint8_t PatternSample(int x, int y, int channel);
 
-// A fresh directory under the system's temporary folder, removed with its files on destruction.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string Path(const std::string& name) const { return path_ + "/" + name; }
+// A whole, valid BMP file of one white pixel: what a reader of another format must refuse.
+std::string OnePixelBmpFile();
 
-private:
-    std::string path_;
-};
-
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
-bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 // Number of file descriptors the process holds open.
 int OpenFileCount();

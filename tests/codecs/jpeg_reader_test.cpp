@@ -2,22 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "codec_fixtures.h"
 #include "reference_decoders.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 class JpegReaderTest : public ::testing::Test {
 protected:
     std::string Write(const JpegPicture& picture, const std::string& name = "picture.jpg") {
-        const std::string path = dir_.Path(name);
+        const std::string path = dir_ / name;
         EXPECT_TRUE(WriteJpeg(path, picture));
         return path;
     }
 
     // Our reading of the file must be djpeg's, pixel for pixel.
     void ExpectReadsAsDjpeg(const std::string& path, const std::string& what) {
-        const JpegReference reference = DecodeJpegReference(path, dir_.Path(""));
+        const JpegReference reference = DecodeJpegReference(path, dir_.Path());
         ASSERT_EQ(reference.status, JpegReference::Status::kDecoded) << what;
         CJpgImageImpl image(path.c_str());
         ASSERT_EQ(image.ReadFile(""), 1) << what;
@@ -25,7 +28,7 @@ protected:
         EXPECT_EQ(DiffersFromJpegReference(image, reference), "") << what;
     }
 
-    TempDir dir_;
+    TempFolder dir_;
 };
 
 TEST_F(JpegReaderTest, ReadsAsDjpegWithTheSameQuantiser) {
@@ -82,37 +85,37 @@ TEST_F(JpegReaderTest, CutOffFileIsCompletedByTheLibrary) {
     JpegPicture picture;
     picture.width = 120;
     picture.height = 90;
-    const std::vector<std::uint8_t> whole = ReadWholeFile(Write(picture));
-    const std::string cut = dir_.Path("cut.jpg");
-    ASSERT_TRUE(WriteWholeFile(cut, {whole.begin(), whole.begin() + whole.size() * 2 / 3}));
+    const std::string whole = ReadFile(Write(picture)).value_or("");
+    const std::string cut = dir_ / "cut.jpg";
+    ASSERT_TRUE(WriteFile(cut, whole.substr(0, whole.size() * 2 / 3)));
     ExpectReadsAsDjpeg(cut, "cut-off file");
+}
+
+// The offset of the n-th marker of this kind (1 for the first), or 0 when there is none.
+std::size_t FindMarker(const std::string& file, std::initializer_list<unsigned char> kinds, int n) {
+    for (std::size_t i = 0; i + 1 < file.size(); ++i) {
+        const auto kind = static_cast<unsigned char>(file[i + 1]);
+        if (static_cast<unsigned char>(file[i]) == 0xFF &&
+            std::find(kinds.begin(), kinds.end(), kind) != kinds.end() && --n == 0) {
+            return i;
+        }
+    }
+    return 0;
 }
 
 // A progressive file whose second scan has impossible spectral bounds: the library stops while
 // it takes in the scans, before any row.
-std::vector<std::uint8_t> WithBrokenSecondScan(std::vector<std::uint8_t> file) {
-    int scans = 0;
-    for (std::size_t i = 0; i + 5 < file.size(); ++i) {
-        if (file[i] == 0xFF && file[i + 1] == 0xDA && ++scans == 2) {
-            const std::size_t components = file[i + 4];
-            file[i + 5 + 2 * components] = 0;  // Ss 0 (DC) with Se above 0
-            break;
-        }
-    }
+std::string WithBrokenSecondScan(std::string file) {
+    const std::size_t scan = FindMarker(file, {0xDA}, 2);
+    const std::size_t components = static_cast<unsigned char>(file.at(scan + 4));
+    file.at(scan + 5 + 2 * components) = 0;  // Ss 0 (DC) with Se above 0
     return file;
 }
 
-// The height and width of the first SOF marker set to 60000 x 60000.
-std::vector<std::uint8_t> WithHugeFrame(std::vector<std::uint8_t> file) {
-    for (std::size_t i = 0; i + 9 < file.size(); ++i) {
-        if (file[i] == 0xFF && (file[i + 1] == 0xC0 || file[i + 1] == 0xC2)) {
-            file[i + 5] = 0xEA;
-            file[i + 6] = 0x60;
-            file[i + 7] = 0xEA;
-            file[i + 8] = 0x60;
-            break;
-        }
-    }
+// The height and width of the frame set to 60000 x 60000.
+std::string WithHugeFrame(std::string file) {
+    const std::size_t frame = FindMarker(file, {0xC0, 0xC2}, 1);
+    file.replace(frame + 5, 4, "\xEA\x60\xEA\x60");
     return file;
 }
 
@@ -124,24 +127,23 @@ TEST_F(JpegReaderTest, RefusedFilesLeaveNoPictureAndNoOpenFile) {
     Write(cmyk, "cmyk.jpg");
     cmyk.ycck = true;
     Write(cmyk, "ycck.jpg");
-    ASSERT_TRUE(WriteWholeFile(dir_.Path("bitmap.jpg"), {'B', 'M', 0x3A, 0,  0, 0, 0, 0, 0, 0, 0x36,
-                                                         0,   0,   0,    40, 0, 0, 0, 1, 0, 0, 0}));
+    ASSERT_TRUE(WriteFile(dir_ / "bitmap.jpg", OnePixelBmpFile()));
     JpegPicture colour;
     colour.width = 64;
     colour.height = 48;
     colour.progressive = true;
-    const std::vector<std::uint8_t> progressive = ReadWholeFile(Write(colour, "progressive.jpg"));
-    ASSERT_TRUE(WriteWholeFile(dir_.Path("broken-scan.jpg"), WithBrokenSecondScan(progressive)));
-    ASSERT_TRUE(WriteWholeFile(dir_.Path("huge-colour.jpg"), WithHugeFrame(progressive)));
+    const std::string progressive = ReadFile(Write(colour, "progressive.jpg")).value_or("");
+    ASSERT_TRUE(WriteFile(dir_ / "broken-scan.jpg", WithBrokenSecondScan(progressive)));
+    ASSERT_TRUE(WriteFile(dir_ / "huge-colour.jpg", WithHugeFrame(progressive)));
     colour.components = 1;
     colour.progressive = false;
-    const std::vector<std::uint8_t> grey = ReadWholeFile(Write(colour, "grey.jpg"));
-    ASSERT_TRUE(WriteWholeFile(dir_.Path("huge-grey.jpg"), WithHugeFrame(grey)));
+    const std::string grey = ReadFile(Write(colour, "grey.jpg")).value_or("");
+    ASSERT_TRUE(WriteFile(dir_ / "huge-grey.jpg", WithHugeFrame(grey)));
 
     for (const char* name : {"missing.jpg", "bitmap.jpg", "cmyk.jpg", "ycck.jpg", "broken-scan.jpg",
                              "huge-colour.jpg", "huge-grey.jpg"}) {
         const int openBefore = OpenFileCount();
-        CJpgImageImpl image(dir_.Path(name).c_str());
+        CJpgImageImpl image((dir_ / name).c_str());
         EXPECT_EQ(image.ReadFile(""), 0) << name;
         EXPECT_EQ(image.lpbi, nullptr) << name;
         EXPECT_EQ(OpenFileCount(), openBefore) << name;

@@ -9,6 +9,7 @@
 #include "imagelib/codecs/jpg_image.h"
 #include "imagelib/codecs/png_image.h"
 #include "reference_decoders.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -59,10 +60,10 @@ TEST(JpgPngCorpus, JpegFilesReadAsDjpegDecodesThem) {
     if (files.empty()) {
         GTEST_SKIP() << "no JPEG corpus at " << SLIDORA_CORPUS_DIR;
     }
-    TempDir work;
+    TempFolder work;
     int decoded = 0;
     for (const std::string& path : files) {
-        const JpegReference reference = DecodeJpegReference(path, work.Path(""));
+        const JpegReference reference = DecodeJpegReference(path, work.Path());
         CJpgImageImpl image(path.c_str());
         const int result = image.ReadFile("");
         if (reference.status != JpegReference::Status::kDecoded) {

@@ -8,6 +8,7 @@
 
 #include "codec_fixtures.h"
 #include "reference_decoders.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -64,30 +65,29 @@ std::string Describe(const Kind& kind, int width, int height, bool interlaced) {
 }
 
 // A PNG chunk with its length and CRC.
-void AppendChunk(std::vector<std::uint8_t>& file, const char* type,
-                 const std::vector<std::uint8_t>& data) {
+void AppendChunk(std::string& file, const char* type, const std::vector<std::uint8_t>& data) {
     const auto put32 = [&file](std::uint32_t v) {
         for (int shift = 24; shift >= 0; shift -= 8) {
-            file.push_back(static_cast<std::uint8_t>(v >> shift));
+            file.push_back(static_cast<char>(v >> shift));
         }
     };
     put32(static_cast<std::uint32_t>(data.size()));
     const std::size_t typeAt = file.size();
     file.insert(file.end(), type, type + 4);
     file.insert(file.end(), data.begin(), data.end());
-    put32(static_cast<std::uint32_t>(
-        crc32(0, file.data() + typeAt, static_cast<uInt>(data.size() + 4))));
+    put32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(file.data() + typeAt),
+                                           static_cast<uInt>(data.size() + 4))));
 }
 
 class PngReaderTest : public ::testing::Test {
 protected:
     std::string Write(const PngPicture& picture, const std::string& name = "picture.png") {
-        const std::string path = dir_.Path(name);
+        const std::string path = dir_ / name;
         EXPECT_TRUE(WritePng(path, picture));
         return path;
     }
 
-    TempDir dir_;
+    TempFolder dir_;
 };
 
 TEST_F(PngReaderTest, EveryKindReadsAsTheLibraryDecodesIt) {
@@ -211,11 +211,9 @@ TEST_F(PngReaderTest, NameGivenReplacesTheFileName) {
 }
 
 TEST_F(PngReaderTest, RefusedFilesLeaveNoPictureAndNoOpenFile) {
-    const std::vector<std::uint8_t> notPng = {'B', 'M', 0x3A, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0,
-                                              40,  0,   0,    0, 1, 0, 0, 0, 1, 0, 0,    0, 1, 0};
-    ASSERT_TRUE(WriteWholeFile(dir_.Path("bitmap.png"), notPng));
+    ASSERT_TRUE(WriteFile(dir_ / "bitmap.png", OnePixelBmpFile()));
     // A header that asks for 100000 x 100000 colour pixels, backed by a few bytes of data.
-    std::vector<std::uint8_t> huge = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::string huge = "\x89PNG\r\n\x1A\n";
     AppendChunk(huge, "IHDR", {0, 1, 0x86, 0xA0, 0, 1, 0x86, 0xA0, 8, 2, 0, 0, 0});
     std::vector<std::uint8_t> compressed(64);
     uLongf compressedSize = compressed.size();
@@ -224,11 +222,11 @@ TEST_F(PngReaderTest, RefusedFilesLeaveNoPictureAndNoOpenFile) {
     compressed.resize(compressedSize);
     AppendChunk(huge, "IDAT", compressed);
     AppendChunk(huge, "IEND", {});
-    ASSERT_TRUE(WriteWholeFile(dir_.Path("huge.png"), huge));
+    ASSERT_TRUE(WriteFile(dir_ / "huge.png", huge));
 
     for (const char* name : {"missing.png", "bitmap.png", "huge.png"}) {
         const int openBefore = OpenFileCount();
-        CPngImageImpl image(dir_.Path(name).c_str());
+        CPngImageImpl image((dir_ / name).c_str());
         EXPECT_EQ(image.ReadFile(""), 0) << name;
         EXPECT_EQ(image.lpbi, nullptr) << name;
         EXPECT_EQ(OpenFileCount(), openBefore) << name;
@@ -238,20 +236,18 @@ TEST_F(PngReaderTest, RefusedFilesLeaveNoPictureAndNoOpenFile) {
 TEST_F(PngReaderTest, DamagedDataReturnsZeroAndKeepsWhatWasRead) {
     // Big enough for several IDAT chunks, so that a cut leaves whole chunks before it.
     const PngPicture picture = MakePngPicture(200, 200, 8, PNG_COLOR_TYPE_RGB, false);
-    const std::vector<std::uint8_t> whole = ReadWholeFile(Write(picture));
-    const PngReference reference = DecodePngReference(dir_.Path("picture.png"));
+    const std::string whole = ReadFile(Write(picture)).value_or("");
+    const PngReference reference = DecodePngReference(dir_ / "picture.png");
     ASSERT_TRUE(reference.ok);
 
     // Cut in the middle of the image data: the top lines are stored, the read fails.
-    std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + whole.size() / 2);
-    ASSERT_TRUE(WriteWholeFile(dir_.Path("cut.png"), cut));
+    ASSERT_TRUE(WriteFile(dir_ / "cut.png", whole.substr(0, whole.size() / 2)));
     // Ending right after the image data: the picture is whole, but png_read_end fails.
-    std::vector<std::uint8_t> noEnd(whole.begin(), whole.end() - 12);
-    ASSERT_TRUE(WriteWholeFile(dir_.Path("no-end.png"), noEnd));
+    ASSERT_TRUE(WriteFile(dir_ / "no-end.png", whole.substr(0, whole.size() - 12)));
 
     for (const char* name : {"cut.png", "no-end.png"}) {
         const int openBefore = OpenFileCount();
-        CPngImageImpl image(dir_.Path(name).c_str());
+        CPngImageImpl image((dir_ / name).c_str());
         EXPECT_EQ(image.ReadFile(""), 0) << name;
         EXPECT_EQ(OpenFileCount(), openBefore) << name;
         ASSERT_NE(image.lpbi, nullptr) << name;
@@ -260,7 +256,7 @@ TEST_F(PngReaderTest, DamagedDataReturnsZeroAndKeepsWhatWasRead) {
         EXPECT_EQ(top[0], reference.pixels[2]) << name;
         EXPECT_EQ(top[2], reference.pixels[0]) << name;
     }
-    CPngImageImpl noEnd2(dir_.Path("no-end.png").c_str());
+    CPngImageImpl noEnd2((dir_ / "no-end.png").c_str());
     noEnd2.ReadFile("");
     EXPECT_EQ(DiffersFromPngReference(noEnd2, reference), "");
 }

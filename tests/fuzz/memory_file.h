@@ -32,6 +32,6 @@ private:
     std::string path_;
 };
 
-// Pictures are refused above this many pixels before decoding: a larger one is within the
-// readers' bound but takes longer to decode under the sanitizers than the fuzzer allows an input.
-inline constexpr std::uint64_t kFuzzMaxPixels = 1U << 18;
+// Every pixel block stays this small, so that a picture within the readers' own bound but slow
+// to decode under the sanitizers is refused by Create before decoding.
+inline constexpr std::size_t kFuzzBlockLimit = std::size_t{1} << 18;
