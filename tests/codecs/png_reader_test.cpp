@@ -6,6 +6,9 @@
 
 #include <cstring>
 
+#include "platform/dc.h"
+#include "platform/dib_draw.h"
+
 #include "codec_fixtures.h"
 #include "reference_decoders.h"
 #include "support/temp_folder.h"
@@ -259,6 +262,37 @@ TEST_F(PngReaderTest, DamagedDataReturnsZeroAndKeepsWhatWasRead) {
     CPngImageImpl noEnd2((dir_ / "no-end.png").c_str());
     noEnd2.ReadFile("");
     EXPECT_EQ(DiffersFromPngReference(noEnd2, reference), "");
+}
+
+// Two-bit pictures stay two-bit: the rasterizer draws them as the slideshow does (palette selected
+// and realised, the block stretched with its table in index form).
+TEST_F(PngReaderTest, TwoBitPicturesDrawInTheirColours) {
+    for (const int colorType : {PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_PALETTE}) {
+        const PngPicture picture = MakePngPicture(9, 7, 2, colorType, false);
+        CPngImageImpl image(Write(picture));
+        ASSERT_EQ(image.ReadFile(""), 1);
+        ASSERT_EQ(image.depth, 2);
+        Surface surface;
+        surface.Resize(9, 7);
+        MemoryDC dc(&surface);
+        dc.SelectPalette(image.imagePalette, TRUE);
+        dc.RealizePalette();
+        SetStretchBltMode(dc.m_hDC, COLORONCOLOR);
+        StretchDIBits(dc.m_hDC, 0, 0, 9, 7, 0, 0, 9, 7, image.bits,
+                      reinterpret_cast<const BITMAPINFO*>(image.lpbi), DIB_PAL_COLORS, SRCCOPY);
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 9; ++x) {
+                const int value = picture.rows[y][x / 4] >> (6 - 2 * (x % 4)) & 3;
+                const std::uint32_t rgb =
+                    colorType == PNG_COLOR_TYPE_GRAY
+                        ? 0x555555u * value
+                        : static_cast<std::uint32_t>(picture.palette[3 * value]) << 16 |
+                              picture.palette[3 * value + 1] << 8 | picture.palette[3 * value + 2];
+                ASSERT_EQ(surface.Row(y)[x] & 0xFFFFFFu, rgb)
+                    << "colour type " << colorType << " at (" << x << ", " << y << ")";
+            }
+        }
+    }
 }
 
 }  // namespace
