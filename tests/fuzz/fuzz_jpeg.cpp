@@ -1,19 +1,11 @@
 // libFuzzer target: CJpgImageImpl::ReadFile on arbitrary bytes.
+#include "file_reader_fuzz.h"
 #include "imagelib/codecs/jpg_image.h"
-#include "memory_file.h"
-#include "platform/global_memory.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    SetGlobalBlockLimit(kFuzzBlockLimit);
-    return 0;
+    return LimitBlocksForFuzzing();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static MemoryFile file;
-    const std::string& path = file.Hold(data, size);
-    if (!path.empty()) {
-        CJpgImageImpl image(path.c_str());
-        image.ReadFile("");
-    }
-    return 0;
+    return ReadAsFile<CJpgImageImpl>(data, size);
 }

@@ -1,5 +1,5 @@
-// The fuzz input as a file that the readers can open by name: one anonymous in-memory file,
-// refilled for every input.
+// Fuzzing a reader that takes a file name: each input goes into one anonymous in-memory file,
+// refilled for every input, and the reader reads it by its /proc path.
 #pragma once
 
 #include <sys/mman.h>
@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "platform/global_memory.h"
 
 class MemoryFile {
 public:
@@ -32,6 +34,21 @@ private:
     std::string path_;
 };
 
-// Every pixel block stays this small, so that a picture within the readers' own bound but slow
-// to decode under the sanitizers is refused by Create before decoding.
-inline constexpr std::size_t kFuzzBlockLimit = std::size_t{1} << 18;
+// Call from LLVMFuzzerInitialize: every pixel block stays small, so that a picture within the
+// readers' own bound but slow to decode under the sanitizers is refused by Create before decoding.
+inline int LimitBlocksForFuzzing() {
+    SetGlobalBlockLimit(SIZE_T{1} << 18);
+    return 0;
+}
+
+// One input through a fresh image's ReadFile.
+template <class Image>
+int ReadAsFile(const std::uint8_t* data, std::size_t size) {
+    static MemoryFile file;
+    const std::string& path = file.Hold(data, size);
+    if (!path.empty()) {
+        Image image(path.c_str());
+        image.ReadFile("");
+    }
+    return 0;
+}
