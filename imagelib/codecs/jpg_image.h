@@ -1,4 +1,4 @@
-// A picture read from and written to JPEG files.
+// Pictures read from and written to JPEG files.
 #pragma once
 
 #include "imagelib/image_impl.h"
@@ -7,8 +7,9 @@ class CJpgImageImpl : public CFileImageImpl {
 public:
     explicit CJpgImageImpl(const CString& name) : CFileImageImpl(name) {}
 
+    // Every picture becomes 8-bit: 256 greys, or at most 128 colours chosen by the library's
+    // quantiser. 0 when the file cannot be opened or the library reports an error.
     int ReadFile(const CString& name) override;
 
-    // The writer's quality, on the library's scale of 1 to 100.
-    int quality = 75;
+    int quality = 75;  // of the writer
 };

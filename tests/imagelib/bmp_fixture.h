@@ -2,14 +2,13 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+#include "support/temp_folder.h"
 
 struct Bytes {
     std::vector<std::uint8_t> data;
@@ -45,12 +44,16 @@ struct InfoHeader {
 
 inline Bytes& PutInfoHeader(Bytes& b, const InfoHeader& h) {
     const std::size_t start = b.size();
-    b.u32(h.size).u32(static_cast<std::uint32_t>(h.width)).u32(static_cast<std::uint32_t>(h.height));
+    b.u32(h.size)
+        .u32(static_cast<std::uint32_t>(h.width))
+        .u32(static_cast<std::uint32_t>(h.height));
     b.u16(h.planes).u16(h.bitCount).u32(h.compression).u32(h.sizeImage);
     b.u32(2835).u32(2835).u32(h.clrUsed).u32(0);
-    for (std::uint32_t m : h.masks) b.u32(m);
+    for (std::uint32_t m : h.masks)
+        b.u32(m);
     // Sizes beyond a few kilobytes are lies about a header that the file does not hold.
-    if (h.size > b.size() - start && h.size <= 4096) b.fill(h.size - (b.size() - start));
+    if (h.size > b.size() - start && h.size <= 4096)
+        b.fill(h.size - (b.size() - start));
     return b;
 }
 
@@ -60,15 +63,18 @@ inline Bytes& PutFileHeader(Bytes& b, std::uint32_t fileSize, std::uint32_t offB
 
 // A complete file: file header, info header, table (raw bytes), then pixels at the offset that
 // follows the table directly unless offBits is given.
-inline std::vector<std::uint8_t> MakeBmp(const InfoHeader& h, const std::vector<std::uint8_t>& table,
+inline std::vector<std::uint8_t> MakeBmp(const InfoHeader& h,
+                                         const std::vector<std::uint8_t>& table,
                                          const std::vector<std::uint8_t>& pixels,
                                          std::uint32_t offBits = 0) {
     Bytes body;
     PutInfoHeader(body, h);
     body.append(table);
     const std::uint32_t natural = static_cast<std::uint32_t>(14 + body.size());
-    if (offBits == 0) offBits = natural;
-    if (offBits > natural) body.fill(offBits - natural, 0xEE);
+    if (offBits == 0)
+        offBits = natural;
+    if (offBits > natural)
+        body.fill(offBits - natural, 0xEE);
     Bytes file;
     PutFileHeader(file, static_cast<std::uint32_t>(14 + body.size() + pixels.size()), offBits);
     file.append(body.data).append(pixels);
@@ -87,27 +93,19 @@ inline std::vector<std::uint8_t> Quads(int n) {
     return t;
 }
 
-// A path in the temporary folder that no other test (or test process) uses at the same time;
-// the file is removed when the test program ends.
+// A path in a temporary folder of this test program, removed when the program ends; the name
+// carries the test's name so that tests never share a file.
 inline std::string TempPath(const std::string& name) {
-    struct Sweeper {
-        std::set<std::string> paths;
-        ~Sweeper() {
-            for (const std::string& p : paths) std::remove(p.c_str());
-        }
-    };
-    static Sweeper sweeper;
+    static TempFolder folder;
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string path = testing::TempDir() + "slidora_" + std::to_string(getpid()) + "_" +
-                       (test ? test->name() : "none") + "_" + name;
-    sweeper.paths.insert(path);
-    return path;
+    return folder / (std::string(test ? test->name() : "none") + "_" + name);
 }
 
 inline std::string WriteTemp(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     const std::string path = TempPath(name);
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 
