@@ -2,6 +2,10 @@
 
 #include "app/saver_mode.h"
 
+BEGIN_MESSAGE_MAP(CSaverApp, CWinApp)
+ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
+END_MESSAGE_MAP()
+
 // The framework's three-dimensional dialog controls and registry root have no counterpart on this
 // platform, so InitInstance starts with the settings.
 BOOL CSaverApp::InitInstance() {

@@ -13,4 +13,6 @@ private:
     BOOL OpenSettingsDialog(const SaverSettings& settings, const CString& settingsPath);
     BOOL OpenPreview(const SaverSettings& settings, const char* parentHandle);
     BOOL OpenFullScreen(const SaverSettings& settings);
+
+    DECLARE_MESSAGE_MAP()
 };

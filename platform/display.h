@@ -102,9 +102,8 @@ public:
     virtual bool StartTimer(std::uint64_t key, UINT milliseconds) = 0;
     virtual void StopTimer(std::uint64_t key) = 0;
 
-    // A modal message box; `type` and the result use the published MB_ and ID values
-    // (MB_OK 0, MB_OKCANCEL 1, MB_YESNO 4, MB_ICONERROR 0x10, MB_ICONQUESTION 0x20,
-    // MB_ICONWARNING 0x30, MB_ICONINFORMATION 0x40; IDOK 1, IDCANCEL 2, IDYES 6, IDNO 7).
+    // A modal message box; type and result use the MB_ and ID values of platform/message_box.h.
+    // A null caption is the program's name.
     virtual int MessageBox(const char* text, const char* caption, UINT type) = 0;
     // Opens a web address in the user's browser; false when nothing could open it.
     virtual bool OpenUrl(const char* url) = 0;

@@ -1,5 +1,7 @@
 #include "platform/win_app.h"
 
+#include "platform/message_queue.h"
+
 namespace {
 
 CWinApp* currentApp = nullptr;
@@ -24,10 +26,14 @@ BOOL CWinApp::InitInstance() {
 }
 
 int CWinApp::ExitInstance() {
-    return 0;
+    return m_nExitCode;
 }
 
+// Without a main window nothing would ever end the loop, so it ends at once with code 0.
 int CWinApp::Run() {
+    if (!m_pMainWnd)
+        PostQuitMessage(0);
+    m_nExitCode = AfxRunMessageLoop();
     return ExitInstance();
 }
 

@@ -5,11 +5,13 @@
 #include <memory>
 
 #include "platform/display.h"
+#include "platform/win_app.h"
 #include "platform/wnd_internal.h"
 
 namespace {
 
-// Wrappers of foreign windows, kept for the life of the program like the handles they hold.
+// Wrappers of handles that are not windows of this program (foreign X11 windows, or numbers that
+// name nothing), kept for the life of the program like the handles they hold.
 CWnd* ForeignWrapper(HWND window) {
     static auto* wrappers = new std::map<HWND, std::unique_ptr<CWnd>>;
     auto& wrapper = (*wrappers)[window];
@@ -20,9 +22,14 @@ CWnd* ForeignWrapper(HWND window) {
     return wrapper.get();
 }
 
-// The last steps of a destruction, after WM_NCDESTROY: the handle is gone, then PostNcDestroy.
+// The last steps of a destruction, after WM_NCDESTROY: the handle is gone (and with the main
+// window the message loop ends), then PostNcDestroy.
 void FinishDestroy(CWnd* wnd) {
     const HWND window = wnd->m_hWnd;
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == wnd) {
+        app->m_pMainWnd = nullptr;
+        PostQuitMessage(0);
+    }
     RemoveWindowRecord(window);
     wnd->m_hWnd = nullptr;
     wnd->PostNcDestroy();  // may delete wnd
@@ -170,7 +177,7 @@ CWnd* CWnd::FromHandle(HWND window) {
         return nullptr;
     if (WindowRecord* record = FindWindowRecord(window))
         return record->wnd;
-    return ForeignWindowId(window) ? ForeignWrapper(window) : nullptr;
+    return ForeignWrapper(window);
 }
 
 BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
@@ -387,4 +394,6 @@ void CWnd::OnRButtonUp(UINT, CPoint) {
 
 // ---- What the display reports ----
 
-void DisplayWindowExposed(HWND window) { ::InvalidateRect(window, nullptr, TRUE); }
+void DisplayWindowExposed(HWND window) {
+    ::InvalidateRect(window, nullptr, TRUE);
+}

@@ -93,9 +93,9 @@ public:
     HWND GetSafeHwnd() const { return m_hWnd; }
     operator HWND() const { return m_hWnd; }  // NOLINT: the framework's handle conversion
 
-    // The CWnd of a handle: the object of one of this program's windows, or for a foreign X11 id
-    // a wrapper kept for the rest of the program (its GetClientRect gives the foreign window's
-    // size). Null for null and for handles of windows of this program that no longer exist.
+    // The CWnd of a handle: the object of one of this program's windows; for any other handle a
+    // wrapper kept for the rest of the program (for a foreign X11 window its GetClientRect gives
+    // that window's size; for a number that names no window its calls fail). Null for null.
     static CWnd* FromHandle(HWND window);
 
     // Makes the window: registers the handle, makes the native window (a child of parent when

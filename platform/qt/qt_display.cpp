@@ -1,11 +1,14 @@
 #include "platform/qt/qt_display.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
+#include "platform/message_box.h"
 #include "platform/message_queue.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_text.h"
@@ -41,7 +44,8 @@ public:
     }
     void StopTimer(std::uint64_t key) override { timers_.Stop(key); }
     int MessageBox(const char* text, const char* caption, UINT type) override {
-        return QtMessageBox(text, caption, type);
+        return QtMessageBox(
+            text, caption ? caption : qPrintable(QCoreApplication::applicationName()), type);
     }
     bool OpenUrl(const char* url) override { return QtOpenUrl(url); }
 
@@ -66,6 +70,9 @@ QtDisplay::QtDisplay() {
         static char name[] = "slidora";
         static char* argv[] = {name, nullptr};
         ownApplication_ = std::make_unique<QApplication>(argc, argv);
+        // Message boxes carry the program's name, as the executable is called.
+        QCoreApplication::setApplicationName(
+            QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     }
     x11_ = QtX11Connection() != nullptr;
     if (x11_)
@@ -146,6 +153,15 @@ void QtDisplay::OnApplicationStateChanged(Qt::ApplicationState state) {
     }
 }
 
+// AfxMessageBox: a Qt message box with the program's name as its caption; standard error when
+// no display can be made.
+int ShowMessageBox(const char* text, UINT type) {
+    if (PlatformDisplay* display = AfxGetDisplay())
+        return display->MessageBox(text, nullptr, type);
+    std::fprintf(stderr, "%s\n", text);
+    return IDOK;
+}
+
 }  // namespace
 
 std::unique_ptr<PlatformDisplay> CreateQtDisplay() {
@@ -160,4 +176,5 @@ std::unique_ptr<PlatformDisplay> CreateQtDisplay() {
 
 void InstallQtDisplayFactory() {
     AfxSetDisplayFactory(&CreateQtDisplay);
+    SetMessageBoxHandler(&ShowMessageBox);
 }

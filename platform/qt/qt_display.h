@@ -10,5 +10,6 @@
 // cannot be shown fails to be created instead of ending the program inside Qt.
 std::unique_ptr<PlatformDisplay> CreateQtDisplay();
 
-// Installs CreateQtDisplay as the display factory (platform/display.h).
+// Installs CreateQtDisplay as the display factory (platform/display.h), and a message box handler
+// (platform/message_box.h) that shows AfxMessageBox as a Qt message box.
 void InstallQtDisplayFactory();

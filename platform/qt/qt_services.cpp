@@ -4,23 +4,19 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "platform/message_box.h"
+
 namespace {
 
-// The published values of the message box types and results used here.
-constexpr UINT kButtonsMask = 0x0F, kOkCancel = 1, kYesNoCancel = 3, kYesNo = 4;
-constexpr UINT kIconMask = 0xF0, kIconError = 0x10, kIconQuestion = 0x20, kIconWarning = 0x30,
-               kIconInformation = 0x40;
-constexpr int kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7;
-
 QMessageBox::Icon IconFor(UINT type) {
-    switch (type & kIconMask) {
-        case kIconError:
+    switch (type & MB_ICONMASK) {
+        case MB_ICONERROR:
             return QMessageBox::Critical;
-        case kIconQuestion:
+        case MB_ICONQUESTION:
             return QMessageBox::Question;
-        case kIconWarning:
+        case MB_ICONWARNING:
             return QMessageBox::Warning;
-        case kIconInformation:
+        case MB_ICONINFORMATION:
             return QMessageBox::Information;
         default:
             return QMessageBox::NoIcon;
@@ -28,12 +24,10 @@ QMessageBox::Icon IconFor(UINT type) {
 }
 
 QMessageBox::StandardButtons ButtonsFor(UINT type) {
-    switch (type & kButtonsMask) {
-        case kOkCancel:
+    switch (type & MB_TYPEMASK) {
+        case MB_OKCANCEL:
             return QMessageBox::Ok | QMessageBox::Cancel;
-        case kYesNoCancel:
-            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        case kYesNo:
+        case MB_YESNO:
             return QMessageBox::Yes | QMessageBox::No;
         default:
             return QMessageBox::Ok;
@@ -43,13 +37,13 @@ QMessageBox::StandardButtons ButtonsFor(UINT type) {
 int ResultFor(int button) {
     switch (button) {
         case QMessageBox::Cancel:
-            return kIdCancel;
+            return IDCANCEL;
         case QMessageBox::Yes:
-            return kIdYes;
+            return IDYES;
         case QMessageBox::No:
-            return kIdNo;
+            return IDNO;
         default:
-            return kIdOk;
+            return IDOK;
     }
 }
 

@@ -72,8 +72,8 @@ TEST_F(TextTest, TextOutHandsTheSelectedFontColoursAndByteLengthToTheDisplay) {
     ASSERT_TRUE(font.CreateFontIndirect(&description));
 
     CDC* dc = wnd.GetDC();
-    dc->m_hDC->bkMode = TRANSPARENT;
-    dc->m_hDC->textColor = 0xFFFFFF;
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(0xFFFFFF);
     CFont* previous = dc->SelectObject(&font);
     ASSERT_NE(previous, nullptr);
     const char* text = "[1] / 写真.png";  // 10 ASCII bytes and two 3-byte characters

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fake_display.h"
+#include "platform/win_app.h"
 #include "platform/wnd.h"
 
 namespace {
@@ -219,7 +220,12 @@ TEST_F(WndTest, CloseDestroysThenDeletesAndLaterMessagesAreDiscarded) {
     EXPECT_TRUE(display->live.empty());
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_FALSE(::PostMessage(hwnd, WM_CLOSE, 0, 0));
-    EXPECT_EQ(CWnd::FromHandle(hwnd), nullptr);
+    CWnd* stale = CWnd::FromHandle(hwnd);  // a wrapper that names no window
+    ASSERT_NE(stale, nullptr);
+    EXPECT_FALSE(stale->PostMessage(WM_CLOSE));
+    RECT rect{1, 2, 3, 4};
+    stale->GetClientRect(&rect);
+    EXPECT_EQ(rect.right, 0);
 }
 
 TEST_F(WndTest, DefaultProcessingClosesOnSystemCloseWithItsLowBitsMasked) {
@@ -425,6 +431,12 @@ TEST_F(WndTest, ForeignParentGivesItsSizeAndTakesTheChild) {
 }
 
 TEST_F(WndTest, ParentThatNamesNoWindowFailsTheCreationSilently) {
+    // A handle read from a negative number is no X11 id at all.
+    CWnd* negative = CWnd::FromHandle(reinterpret_cast<HWND>(static_cast<std::intptr_t>(-5)));
+    ASSERT_NE(negative, nullptr);
+    ProbeWnd orphan;
+    EXPECT_FALSE(orphan.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 9, 9,
+                                 negative->m_hWnd, nullptr));
     CWnd* parent = CWnd::FromHandle(reinterpret_cast<HWND>(static_cast<std::intptr_t>(12345)));
     RECT rect{1, 1, 1, 1};
     parent->GetClientRect(&rect);
@@ -530,6 +542,50 @@ TEST(Display, IsMadeOnFirstNeedOnly) {
     EXPECT_EQ(factoryCalls, 1);
     AfxSetDisplayFactory(nullptr);
     AfxCloseDisplay();
+}
+
+}  // namespace
+
+namespace {
+
+// Makes a window its main window and closes it at once, or quits with its own code.
+class WindowApp : public CWinApp {
+public:
+    explicit WindowApp(int quitCode) : quitCode_(quitCode) {}
+    BOOL InitInstance() override {
+        if (!window.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 4, 4, nullptr, nullptr))
+            return FALSE;
+        m_pMainWnd = &window;
+        if (quitCode_)
+            PostQuitMessage(quitCode_);
+        else
+            window.PostMessage(WM_CLOSE);
+        return TRUE;
+    }
+    CWnd window;
+
+private:
+    int quitCode_;
+};
+
+TEST_F(WndTest, MainWindowDestructionEndsTheApplicationLoop) {
+    WindowApp app(0);
+    char arg0[] = "prog";
+    char* argv[] = {arg0, nullptr};
+    EXPECT_EQ(AfxWinMain(1, argv), 0);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_EQ(app.window.m_hWnd, nullptr);
+}
+
+TEST_F(WndTest, ApplicationExitCodeIsTheQuitCode) {
+    WindowApp app(5);
+    char arg0[] = "prog";
+    char* argv[] = {arg0, nullptr};
+    EXPECT_EQ(AfxWinMain(1, argv), 5);
+    EXPECT_EQ(app.m_pMainWnd, &app.window);
+    app.window.DestroyWindow();
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    DrainMessages();  // the quit message that the main window's destruction posted
 }
 
 }  // namespace

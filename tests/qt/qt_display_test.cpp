@@ -179,8 +179,8 @@ protected:
         CFont font;
         font.CreateFontIndirect(&description);
         CFont* previous = dc->SelectObject(&font);
-        dc->m_hDC->bkMode = TRANSPARENT;
-        dc->m_hDC->textColor = RGB(255, 0, 0);
+        dc->SetBkMode(TRANSPARENT);
+        dc->SetTextColor(RGB(255, 0, 0));
         EXPECT_TRUE(dc->TextOut(x, y, text, static_cast<int>(std::strlen(text))));
         dc->SelectObject(previous);
         font.DeleteObject();
@@ -233,9 +233,9 @@ TEST_F(TextOnWindow, JapaneseTextUsesAJapaneseFace) {
 }
 
 TEST_F(TextOnWindow, OpaqueModeFillsTheCellWithTheBackgroundColour) {
-    dc->m_hDC->bkMode = OPAQUE;
+    dc->SetBkMode(OPAQUE);
     dc->m_hDC->bkColor = RGB(0, 0, 255);
-    dc->m_hDC->textColor = RGB(255, 255, 255);
+    dc->SetTextColor(RGB(255, 255, 255));
     ASSERT_TRUE(dc->TextOut(4, 4, "ab", 2));
     const Surface& s = *dc->m_hDC->surface;
     EXPECT_EQ(s.Row(5)[5], 0xFF0000FFu);
@@ -244,8 +244,8 @@ TEST_F(TextOnWindow, OpaqueModeFillsTheCellWithTheBackgroundColour) {
 }
 
 TEST_F(TextOnWindow, TextBeyondTheSurfaceIsClipped) {
-    dc->m_hDC->bkMode = TRANSPARENT;
-    dc->m_hDC->textColor = RGB(255, 255, 255);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(RGB(255, 255, 255));
     EXPECT_TRUE(dc->TextOut(-30, -10, "clipped text", 12));
     EXPECT_TRUE(dc->TextOut(230, 50, "clipped text", 12));
     EXPECT_TRUE(dc->TextOut(100000, 100000, "far away", 8));

@@ -180,29 +180,23 @@ protected:
         return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
     }
 
+    // The window shows its surface once the X server has mapped it, which may be a moment after
+    // the program painted it: waits for the pixel to take the colour.
+    bool ShowsColour(int x, int y, std::uint32_t colour) {
+        const auto end = Clock::now() + kPatience;
+        do {
+            if (ScreenPixel(x, y) == colour)
+                return true;
+            usleep(20000);
+        } while (Clock::now() < end);
+        return false;
+    }
+
     std::string Smoke() const { return SLIDORA_WINDOW_SMOKE; }
 
     pid_t server_ = -1;
     std::string display_;
 };
-
-TEST_F(XvfbTest, PopupCoversTheScreenTakesTheFirstPointerPositionAndClosesOnAKey) {
-    Process smoke({Smoke(), "popup", "3080C0"}, display_);
-    ASSERT_TRUE(smoke.WaitForLine("painted"));
-    // Where the pointer rests when the window appears (Xvfb starts it mid-screen).
-    const auto first = smoke.WaitForLine("mousemove");
-    ASSERT_TRUE(first);
-    EXPECT_EQ(*first, "mousemove 160 120");
-    for (auto [x, y] : {std::pair{2, 2}, {160, 120}, {317, 237}}) {
-        EXPECT_EQ(ScreenPixel(x, y), 0x3080C0u) << x << "," << y;
-    }
-    if (!Installed("xdotool"))
-        GTEST_SKIP() << "xdotool is not installed";
-    Capture("xdotool key a", display_);
-    EXPECT_EQ(smoke.WaitForLine("keydown"), "keydown 65");
-    EXPECT_TRUE(smoke.WaitForLine("destroyed"));
-    EXPECT_EQ(smoke.WaitForExit(), 0);
-}
 
 // A parent window of another X client, like the window that hosts a preview.
 class ForeignParent {
@@ -226,6 +220,10 @@ public:
         xcb_destroy_window(connection_, id_);
         Sync();
     }
+    void TakeFocus() {
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, id_, XCB_CURRENT_TIME);
+        Sync();
+    }
     uint32_t Id() const { return id_; }
 
 private:
@@ -238,14 +236,32 @@ private:
     uint32_t id_ = 0;
 };
 
+TEST_F(XvfbTest, PopupCoversTheScreenFollowsActivationAndExposureAndClosesOnAKey) {
+    Process smoke({Smoke(), "popup", "3080C0"}, display_);
+    ASSERT_TRUE(smoke.WaitForLine("painted"));
+    // Where the pointer rests when the window appears (Xvfb starts it mid-screen).
+    const auto first = smoke.WaitForLine("mousemove");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, "mousemove 160 120");
+    for (auto [x, y] : {std::pair{2, 2}, {160, 120}, {317, 237}}) {
+        EXPECT_TRUE(ShowsColour(x, y, 0x3080C0u)) << x << "," << y;
+    }
+    if (!Installed("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed";
+    Capture("xdotool key a", display_);
+    EXPECT_EQ(smoke.WaitForLine("keydown"), "keydown 65");
+    EXPECT_TRUE(smoke.WaitForLine("destroyed"));
+    EXPECT_EQ(smoke.WaitForExit(), 0);
+}
+
 TEST_F(XvfbTest, PreviewChildFillsItsParentAndEndsWithIt) {
     ForeignParent parent(display_, 40, 30, 200, 150);
     ASSERT_NE(parent.Id(), 0u);
     Process smoke({Smoke(), "child", std::to_string(parent.Id()), "20A040"}, display_);
     EXPECT_EQ(smoke.WaitForLine("parent"), "parent 200x150");
     ASSERT_TRUE(smoke.WaitForLine("painted"));
-    EXPECT_EQ(ScreenPixel(40, 30), 0x20A040u);
-    EXPECT_EQ(ScreenPixel(239, 179), 0x20A040u);
+    EXPECT_TRUE(ShowsColour(40, 30, 0x20A040u));
+    EXPECT_TRUE(ShowsColour(239, 179, 0x20A040u));
     EXPECT_NE(ScreenPixel(20, 20), 0x20A040u);  // outside the parent
     parent.Destroy();
     EXPECT_TRUE(smoke.WaitForLine("destroyed"));

@@ -29,6 +29,12 @@ protected:
         PostMessage(WM_CLOSE);
     }
     afx_msg void OnMouseMove(UINT, CPoint point) { Report("mousemove %d %d", point.x, point.y); }
+    afx_msg BOOL OnNcActivate(BOOL active) {
+        Report("ncactivate %d", active);
+        return CWnd::OnNcActivate(active);
+    }
+    afx_msg void OnActivate(UINT state, CWnd*, BOOL) { Report("activate %u", state); }
+    afx_msg void OnActivateApp(BOOL active, DWORD) { Report("activateapp %d", active); }
     afx_msg void OnDestroy() {
         Report("destroyed");
         PostQuitMessage(0);

@@ -1,0 +1,112 @@
+// JPEG reading through libjpeg: grey files become 256 grey levels, colour files are reduced by
+// the library's two-pass quantiser to at most 128 colours.
+#include "imagelib/codecs/jpg_image.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+// jpeglib.h needs <cstdio> before it.
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace {
+
+// The library's memory for one picture (sample and coefficient buffers of multi-pass decoding)
+// stays below this, so that a small file with a huge header cannot make it allocate gigabytes.
+constexpr long kLibraryMemoryLimit = 1L << 30;
+
+// The standard error manager followed by the reader's recovery point.
+struct JpegErrorManager {
+    jpeg_error_mgr standard;
+    std::jmp_buf recovery;
+};
+
+// Replaces the library's error exit: no message, straight back to the reader.
+[[noreturn]] void ReturnToRecoveryPoint(j_common_ptr common) {
+    auto* errors = reinterpret_cast<JpegErrorManager*>(common->err);
+    std::longjmp(errors->recovery, 1);
+}
+
+}  // namespace
+
+int CJpgImageImpl::ReadFile(const CString& name) {
+    if (!name.IsEmpty()) {
+        filename = name;
+    }
+    std::FILE* file = std::fopen(filename, "rb");
+    if (file == nullptr) {
+        return 0;
+    }
+
+    jpeg_decompress_struct decoder;
+    JpegErrorManager errors;
+    decoder.err = jpeg_std_error(&errors.standard);
+    errors.standard.error_exit = ReturnToRecoveryPoint;
+    auto fail = [&decoder] { ReturnToRecoveryPoint(reinterpret_cast<j_common_ptr>(&decoder)); };
+
+    // The block is made before the library starts decoding, so that a picture beyond the
+    // pixel-block bound is refused before any decoding work; an error until the palette is set
+    // leaves the image without a picture.
+    volatile bool blockIsProvisional = false;
+    if (setjmp(errors.recovery) != 0) {
+        jpeg_destroy_decompress(&decoder);
+        std::fclose(file);
+        if (blockIsProvisional) {
+            ReleaseBlock();
+        }
+        return 0;
+    }
+
+    jpeg_create_decompress(&decoder);
+    decoder.mem->max_memory_to_use = kLibraryMemoryLimit;
+    jpeg_stdio_src(&decoder, file);
+    jpeg_read_header(&decoder, TRUE);
+
+    const bool gray = decoder.jpeg_color_space == JCS_GRAYSCALE;
+    if (!gray) {
+        // The quantiser's map must hold red, green and blue: CMYK and YCCK files are refused.
+        if (decoder.out_color_space != JCS_RGB) {
+            ERREXIT(&decoder, JERR_CONVERSION_NOTIMPL);
+        }
+        decoder.quantize_colors = TRUE;
+        decoder.desired_number_of_colors = 128;
+    }
+
+    if (Create(static_cast<int>(decoder.image_width), static_cast<int>(decoder.image_height), 8,
+               -1) == 0) {
+        fail();
+    }
+    blockIsProvisional = true;
+
+    jpeg_start_decompress(&decoder);
+    if (decoder.output_components != 1 || decoder.output_width != decoder.image_width ||
+        decoder.output_height != decoder.image_height) {
+        fail();
+    }
+
+    if (gray) {
+        SetGrayPalette(256);
+    } else {
+        SetPalette(decoder.actual_number_of_colors, decoder.colormap[0], decoder.colormap[1],
+                   decoder.colormap[2]);
+    }
+    blockIsProvisional = false;
+
+    const JDIMENSION rowLength = decoder.output_width;
+    JSAMPARRAY rowBuffer = (*decoder.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&decoder),
+                                                        JPOOL_IMAGE, rowLength, 1);
+    while (decoder.output_scanline < decoder.output_height) {
+        // The file's first line is the top of the picture, the last row of the bottom-up block.
+        const int y = height - 1 - static_cast<int>(decoder.output_scanline);
+        if (jpeg_read_scanlines(&decoder, rowBuffer, 1) != 1) {
+            fail();
+        }
+        std::memcpy(bits + static_cast<std::size_t>(y) * effWidth, rowBuffer[0], rowLength);
+    }
+
+    jpeg_finish_decompress(&decoder);
+    jpeg_destroy_decompress(&decoder);
+    std::fclose(file);
+    return 1;
+}

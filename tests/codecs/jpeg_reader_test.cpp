@@ -1,0 +1,153 @@
+#include "imagelib/codecs/jpg_image.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "codec_fixtures.h"
+#include "reference_decoders.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+class JpegReaderTest : public ::testing::Test {
+protected:
+    std::string Write(const JpegPicture& picture, const std::string& name = "picture.jpg") {
+        const std::string path = dir_ / name;
+        EXPECT_TRUE(WriteJpeg(path, picture));
+        return path;
+    }
+
+    // Our reading of the file must be djpeg's, pixel for pixel.
+    void ExpectReadsAsDjpeg(const std::string& path, const std::string& what) {
+        const JpegReference reference = DecodeJpegReference(path, dir_.Path());
+        ASSERT_EQ(reference.status, JpegReference::Status::kDecoded) << what;
+        CJpgImageImpl image(path.c_str());
+        ASSERT_EQ(image.ReadFile(""), 1) << what;
+        EXPECT_EQ(image.colorType, COLOR_TYPE_PALETTE) << what;
+        EXPECT_EQ(DiffersFromJpegReference(image, reference), "") << what;
+    }
+
+    TempFolder dir_;
+};
+
+TEST_F(JpegReaderTest, ReadsAsDjpegWithTheSameQuantiser) {
+    // Height 1 lands in row 0; the other sizes cut MCUs and the quantiser's dithering apart.
+    const std::pair<int, int> sizes[] = {{1, 1}, {5, 1}, {1, 7}, {97, 61}, {320, 200}};
+    for (const int components : {1, 3}) {
+        for (const bool progressive : {false, true}) {
+            for (const auto& [width, height] : sizes) {
+                JpegPicture picture;
+                picture.width = width;
+                picture.height = height;
+                picture.components = components;
+                picture.progressive = progressive;
+                ExpectReadsAsDjpeg(Write(picture), std::to_string(components) + " components, " +
+                                                       std::to_string(width) + "x" +
+                                                       std::to_string(height) +
+                                                       (progressive ? ", progressive" : ""));
+            }
+        }
+    }
+}
+
+TEST_F(JpegReaderTest, GreyFilesGetTheGreyRampAndTheirLevelsAsIndices) {
+    JpegPicture picture;
+    picture.width = 16;
+    picture.height = 8;
+    picture.components = 1;
+    CJpgImageImpl image(Write(picture).c_str());
+    ASSERT_EQ(image.ReadFile(""), 1);
+    EXPECT_EQ(image.depth, 8);
+    ASSERT_NE(image.imagePalette, nullptr);
+    ASSERT_EQ(image.imagePalette->GetEntryCount(), 256);
+    for (int i = 0; i < 256; ++i) {
+        BYTE r = 0, g = 0, b = 0;
+        ASSERT_EQ(image.imagePalette->GetEntry(i, &r, &g, &b), 1);
+        ASSERT_TRUE(r == i && g == i && b == i) << "entry " << i;
+    }
+}
+
+TEST_F(JpegReaderTest, ColourFilesGetAtMost128Colours) {
+    JpegPicture picture;
+    picture.width = 200;
+    picture.height = 150;
+    CJpgImageImpl image(Write(picture).c_str());
+    ASSERT_EQ(image.ReadFile(""), 1);
+    ASSERT_NE(image.imagePalette, nullptr);
+    EXPECT_GT(image.imagePalette->GetEntryCount(), 16);
+    EXPECT_LE(image.imagePalette->GetEntryCount(), 128);
+    EXPECT_EQ(image.depth, 8);
+    EXPECT_EQ(image.effWidth, 200);
+}
+
+TEST_F(JpegReaderTest, CutOffFileIsCompletedByTheLibrary) {
+    JpegPicture picture;
+    picture.width = 120;
+    picture.height = 90;
+    const std::string whole = ReadFile(Write(picture)).value_or("");
+    const std::string cut = dir_ / "cut.jpg";
+    ASSERT_TRUE(WriteFile(cut, whole.substr(0, whole.size() * 2 / 3)));
+    ExpectReadsAsDjpeg(cut, "cut-off file");
+}
+
+// The offset of the n-th marker of this kind (1 for the first), or 0 when there is none.
+std::size_t FindMarker(const std::string& file, std::initializer_list<unsigned char> kinds, int n) {
+    for (std::size_t i = 0; i + 1 < file.size(); ++i) {
+        const auto kind = static_cast<unsigned char>(file[i + 1]);
+        if (static_cast<unsigned char>(file[i]) == 0xFF &&
+            std::find(kinds.begin(), kinds.end(), kind) != kinds.end() && --n == 0) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+// A progressive file whose second scan has impossible spectral bounds: the library stops while
+// it takes in the scans, before any row.
+std::string WithBrokenSecondScan(std::string file) {
+    const std::size_t scan = FindMarker(file, {0xDA}, 2);
+    const std::size_t components = static_cast<unsigned char>(file.at(scan + 4));
+    file.at(scan + 5 + 2 * components) = 0;  // Ss 0 (DC) with Se above 0
+    return file;
+}
+
+// The height and width of the frame set to 60000 x 60000.
+std::string WithHugeFrame(std::string file) {
+    const std::size_t frame = FindMarker(file, {0xC0, 0xC2}, 1);
+    file.replace(frame + 5, 4, "\xEA\x60\xEA\x60");
+    return file;
+}
+
+TEST_F(JpegReaderTest, RefusedFilesLeaveNoPictureAndNoOpenFile) {
+    JpegPicture cmyk;
+    cmyk.width = 16;
+    cmyk.height = 16;
+    cmyk.components = 4;
+    Write(cmyk, "cmyk.jpg");
+    cmyk.ycck = true;
+    Write(cmyk, "ycck.jpg");
+    ASSERT_TRUE(WriteFile(dir_ / "bitmap.jpg", OnePixelBmpFile()));
+    JpegPicture colour;
+    colour.width = 64;
+    colour.height = 48;
+    colour.progressive = true;
+    const std::string progressive = ReadFile(Write(colour, "progressive.jpg")).value_or("");
+    ASSERT_TRUE(WriteFile(dir_ / "broken-scan.jpg", WithBrokenSecondScan(progressive)));
+    ASSERT_TRUE(WriteFile(dir_ / "huge-colour.jpg", WithHugeFrame(progressive)));
+    colour.components = 1;
+    colour.progressive = false;
+    const std::string grey = ReadFile(Write(colour, "grey.jpg")).value_or("");
+    ASSERT_TRUE(WriteFile(dir_ / "huge-grey.jpg", WithHugeFrame(grey)));
+
+    for (const char* name : {"missing.jpg", "bitmap.jpg", "cmyk.jpg", "ycck.jpg", "broken-scan.jpg",
+                             "huge-colour.jpg", "huge-grey.jpg"}) {
+        const int openBefore = OpenFileCount();
+        CJpgImageImpl image((dir_ / name).c_str());
+        EXPECT_EQ(image.ReadFile(""), 0) << name;
+        EXPECT_EQ(image.lpbi, nullptr) << name;
+        EXPECT_EQ(OpenFileCount(), openBefore) << name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+// libFuzzer target: CJpgImageImpl::ReadFile on arbitrary bytes.
+#include "file_reader_fuzz.h"
+#include "imagelib/codecs/jpg_image.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    return LimitBlocksForFuzzing();
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return ReadAsFile<CJpgImageImpl>(data, size);
+}
