@@ -61,10 +61,9 @@ std::vector<int> StreamRowOrder(int height, bool interlaced) {
     return rows;
 }
 
-Picture ReadOurs(const std::string& path) {
-    CGifImageImpl image("");
+Picture PictureOf(CImageImpl& image, int result) {
     Picture picture;
-    picture.result = image.ReadFile(path.c_str());
+    picture.result = result;
     picture.hasBlock = image.lpbi != nullptr;
     picture.width = image.width;
     picture.height = image.height;
@@ -77,7 +76,7 @@ Picture ReadOurs(const std::string& path) {
             picture.palette.push_back(entry);
         }
     }
-    if (picture.hasBlock && image.bits) {
+    if (picture.hasBlock && image.bits && image.depth == 8) {
         for (int y = 0; y < image.height; ++y) {
             const BYTE* row = image.bits + static_cast<std::size_t>(image.height - 1 - y) *
                                                static_cast<std::size_t>(image.effWidth);
@@ -85,6 +84,12 @@ Picture ReadOurs(const std::string& path) {
         }
     }
     return picture;
+}
+
+Picture ReadOurs(const std::string& path) {
+    CGifImageImpl image("");
+    const int result = image.ReadFile(path.c_str());
+    return PictureOf(image, result);
 }
 
 Picture ReadOurs(const std::vector<BYTE>& file) {

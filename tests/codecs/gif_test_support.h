@@ -10,6 +10,8 @@
 
 #include "platform/win_types.h"
 
+class CImageImpl;
+
 namespace giftest {
 
 using Rgb = std::array<BYTE, 3>;
@@ -26,6 +28,8 @@ struct Picture {
     std::vector<BYTE> pixels;  // width × height indices, top row first
 };
 
+// What image holds after a read that gave result (pixels of 8-bit pictures only).
+Picture PictureOf(CImageImpl& image, int result);
 Picture ReadOurs(const std::string& path);
 Picture ReadOurs(const std::vector<BYTE>& file);
 Picture ReadGiflib(const std::string& path);

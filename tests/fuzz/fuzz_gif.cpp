@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "file_reader_fuzz.h"
 #include "imagelib/byte_source.h"
 #include "imagelib/codecs/gif_decoder.h"
 #include "imagelib/codecs/gif_image.h"
@@ -26,6 +27,10 @@ bool Holds(const CImagePalette& palette, BYTE level) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    return LimitBlocksForFuzzing();
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     MemoryByteSource stream(data, size);
