@@ -384,3 +384,7 @@ void CWnd::OnRButtonDown(UINT, CPoint) {
 void CWnd::OnRButtonUp(UINT, CPoint) {
     Default();
 }
+
+// ---- What the display reports ----
+
+void DisplayWindowExposed(HWND window) { ::InvalidateRect(window, nullptr, TRUE); }

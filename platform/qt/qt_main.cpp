@@ -1,7 +1,12 @@
 // The program's entry point. It hands the command line to the application framework and creates
 // nothing else, so a start that opens no window needs no display.
+#include "platform/display.h"
+#include "platform/qt/qt_display.h"
 #include "platform/win_app.h"
 
 int main(int argc, char** argv) {
-    return AfxWinMain(argc, argv);
+    InstallQtDisplayFactory();
+    const int exitCode = AfxWinMain(argc, argv);
+    AfxCloseDisplay();
+    return exitCode;
 }

@@ -1,0 +1,9 @@
+// Monochrome cursors (platform/cursor.h) as Qt cursors.
+#pragma once
+
+#include <QCursor>
+
+#include "platform/cursor.h"
+
+// The Qt cursor of the same masks and hot spot; Qt::BlankCursor for null (no pointer shown).
+QCursor QtCursorFrom(const CursorObject* cursor);

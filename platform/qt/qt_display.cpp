@@ -1,0 +1,163 @@
+#include "platform/qt/qt_display.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/message_queue.h"
+#include "platform/qt/qt_services.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/qt_timers.h"
+#include "platform/qt/qt_window.h"
+#include "platform/qt/qt_x11.h"
+
+namespace {
+
+bool UsesXcb() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    return platform.isEmpty() || platform.startsWith("xcb");
+}
+
+class QtDisplay : public PlatformDisplay {
+public:
+    QtDisplay();
+    ~QtDisplay() override;
+
+    std::unique_ptr<NativeWindow> CreateNativeWindow(const NativeWindowSpec& spec) override;
+    bool GetForeignWindowSize(std::uint32_t x11Id, int* width, int* height) override {
+        return X11WindowSize(x11Id, width, height);
+    }
+    int ScreenWidth() override { return PrimaryScreenSize().width(); }
+    int ScreenHeight() override { return PrimaryScreenSize().height(); }
+    int LogicalDpiY() override;
+    bool DrawText(Surface& surface, const TextRequest& request) override {
+        return DrawTextOnSurface(surface, request);
+    }
+    bool PumpEvents(bool wait) override;
+    bool StartTimer(std::uint64_t key, UINT milliseconds) override {
+        return timers_.Start(key, milliseconds);
+    }
+    void StopTimer(std::uint64_t key) override { timers_.Stop(key); }
+    int MessageBox(const char* text, const char* caption, UINT type) override {
+        return QtMessageBox(text, caption, type);
+    }
+    bool OpenUrl(const char* url) override { return QtOpenUrl(url); }
+
+private:
+    static QSize PrimaryScreenSize();
+    void OnApplicationStateChanged(Qt::ApplicationState state);
+
+    std::unique_ptr<QApplication> ownApplication_;
+    QtTimers timers_;
+    X11DestroyWatch watch_;
+    bool x11_ = false;
+    bool applicationActive_ = false;
+};
+
+QtDisplay::QtDisplay() {
+    if (!QCoreApplication::instance()) {
+        // The program works in device pixels: window sizes, surfaces and font heights.
+        if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) {
+            qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+        }
+        static int argc = 1;
+        static char name[] = "slidora";
+        static char* argv[] = {name, nullptr};
+        ownApplication_ = std::make_unique<QApplication>(argc, argv);
+    }
+    x11_ = QtX11Connection() != nullptr;
+    if (x11_)
+        QCoreApplication::instance()->installNativeEventFilter(&watch_);
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, qGuiApp,
+                     [this](Qt::ApplicationState state) { OnApplicationStateChanged(state); });
+}
+
+QtDisplay::~QtDisplay() {
+    timers_ = QtTimers();
+    if (QCoreApplication::instance()) {
+        QCoreApplication::instance()->removeNativeEventFilter(&watch_);
+        QObject::disconnect(qGuiApp, &QGuiApplication::applicationStateChanged, qGuiApp, nullptr);
+    }
+    ownApplication_.reset();
+}
+
+std::unique_ptr<NativeWindow> QtDisplay::CreateNativeWindow(const NativeWindowSpec& spec) {
+    std::unique_ptr<QWindow> foreignParent;
+    QWindow* parent = nullptr;
+    if (spec.ownParent) {
+        parent = static_cast<QtNativeWindow*>(spec.ownParent)->Window();
+    } else if (const std::uint32_t id = ForeignWindowId(spec.parent)) {
+        // Qt takes any number for a foreign window; the X server says whether it exists.
+        if (!x11_ || !X11WindowExists(id))
+            return nullptr;
+        foreignParent.reset(QWindow::fromWinId(id));
+        parent = foreignParent.get();
+    }
+    if (spec.parent && !parent)
+        return nullptr;
+    auto window = std::make_unique<SurfaceWindow>(spec, parent);
+    SurfaceWindow* raw = window.get();
+    auto native = std::make_unique<QtNativeWindow>(std::move(foreignParent), std::move(window),
+                                                   x11_ ? &watch_ : nullptr);
+    if (spec.visible) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!parent && screen && raw->geometry() == screen->geometry()) {
+            raw->showFullScreen();
+        } else {
+            raw->show();
+        }
+        if (!parent)
+            raw->requestActivate();
+    }
+    return native;
+}
+
+QSize QtDisplay::PrimaryScreenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize(0, 0);
+}
+
+int QtDisplay::LogicalDpiY() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
+}
+
+bool QtDisplay::PumpEvents(bool wait) {
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents;
+    if (wait)
+        flags |= QEventLoop::WaitForMoreEvents;
+    QCoreApplication::processEvents(flags);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
+}
+
+// Windows tells every top-level window of the program when the program as a whole stops (or
+// starts) being the active one.
+void QtDisplay::OnApplicationStateChanged(Qt::ApplicationState state) {
+    const bool active = state == Qt::ApplicationActive;
+    if (active == applicationActive_)
+        return;
+    applicationActive_ = active;
+    for (SurfaceWindow* window : SurfaceWindow::All()) {
+        if (window->IsTopLevel())
+            PostMessage(window->Handle(), WM_ACTIVATEAPP, active, 0);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<PlatformDisplay> CreateQtDisplay() {
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "xcb");
+        if (UsesXcb() && !X11ServerAnswers())
+            return nullptr;
+    }
+    return std::make_unique<QtDisplay>();
+}
+
+void InstallQtDisplayFactory() {
+    AfxSetDisplayFactory(&CreateQtDisplay);
+}

@@ -1,0 +1,217 @@
+#include "platform/qt/qt_window.h"
+
+#include <QCursor>
+#include <QExposeEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+
+#include "platform/message_queue.h"
+#include "platform/qt/qt_cursor.h"
+#include "platform/qt/qt_input.h"
+#include "platform/qt/qt_x11.h"
+
+namespace {
+
+std::vector<SurfaceWindow*>& Windows() {
+    static std::vector<SurfaceWindow*> windows;
+    return windows;
+}
+
+QRect ToQRect(const RECT& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+QImage SurfaceImage(const Surface& surface) {
+    return QImage(reinterpret_cast<const uchar*>(surface.pixels.data()), surface.width,
+                  surface.height, surface.width * 4, QImage::Format_RGB32);
+}
+
+Qt::WindowFlags FlagsFor(const NativeWindowSpec& spec, bool child) {
+    if (child)
+        return Qt::Widget;
+    Qt::WindowFlags flags = Qt::Window;
+    if (spec.popup)
+        flags |= Qt::FramelessWindowHint;
+    if (spec.topmost)
+        flags |= Qt::WindowStaysOnTopHint;
+    return flags;
+}
+
+}  // namespace
+
+SurfaceWindow::SurfaceWindow(const NativeWindowSpec& spec, QWindow* parent)
+    : QWindow(parent), hwnd_(spec.hwnd), surface_(spec.surface), store_(this) {
+    setSurfaceType(QSurface::RasterSurface);
+    setFlags(FlagsFor(spec, parent != nullptr));
+    const QRect rect = ToQRect(spec.rect);
+    setGeometry(rect.x(), rect.y(), std::max(rect.width(), 1), std::max(rect.height(), 1));
+    if (spec.cursor)
+        setCursor(QtCursorFrom(spec.cursor));
+    connect(this, &QWindow::activeChanged, this, [this] { OnActiveChanged(); });
+    Windows().push_back(this);
+}
+
+SurfaceWindow::~SurfaceWindow() {
+    std::erase(Windows(), this);
+}
+
+const std::vector<SurfaceWindow*>& SurfaceWindow::All() {
+    return Windows();
+}
+
+void SurfaceWindow::PresentArea(const QRect& area) {
+    if (!isExposed() || !surface_)
+        return;
+    const QRect clipped = area.intersected(QRect(0, 0, surface_->width, surface_->height));
+    if (clipped.isEmpty())
+        return;
+    if (store_.size() != size())
+        store_.resize(size());
+    store_.beginPaint(clipped);
+    {
+        QPainter painter(store_.paintDevice());
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(clipped.topLeft(), SurfaceImage(*surface_), clipped);
+    }
+    store_.endPaint();
+    store_.flush(clipped);
+}
+
+bool SurfaceWindow::event(QEvent* event) {
+    // The window manager's close request is the system command; closing is the program's call.
+    if (event->type() == QEvent::Close) {
+        event->ignore();
+        const QPoint pointer = QCursor::pos();
+        PostMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, MAKELPARAM(pointer.x(), pointer.y()));
+        return true;
+    }
+    return QWindow::event(event);
+}
+
+// The surface keeps the window's pixels, so an exposed window is shown from it at once. The
+// first exposure is the window appearing, which its creation already asked to paint; later ones
+// ask the program to paint again. When the window appears under the pointer, the program learns
+// where the pointer is, as if it had moved there.
+void SurfaceWindow::exposeEvent(QExposeEvent*) {
+    if (!isExposed())
+        return;
+    PresentArea(QRect(QPoint(0, 0), size()));
+    if (exposedOnce_) {
+        DisplayWindowExposed(hwnd_);
+        return;
+    }
+    exposedOnce_ = true;
+    const QPoint pointer = mapFromGlobal(QCursor::pos());
+    if (QRect(QPoint(0, 0), size()).contains(pointer)) {
+        PostMouse(
+            WM_MOUSEMOVE,
+            MouseFlagsFromQt(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers()),
+            pointer);
+    }
+}
+
+void SurfaceWindow::resizeEvent(QResizeEvent*) {
+    store_.resize(size());
+}
+
+void SurfaceWindow::keyPressEvent(QKeyEvent* event) {
+    PostKey(event, false);
+}
+void SurfaceWindow::keyReleaseEvent(QKeyEvent* event) {
+    PostKey(event, true);
+}
+
+void SurfaceWindow::PostKey(const QKeyEvent* event, bool release) {
+    const KeyMessage key = KeyMessageFromQt(
+        event->key(), event->modifiers(), event->nativeScanCode(), event->isAutoRepeat(), release);
+    PostMessage(hwnd_, key.message, key.wParam, key.lParam);
+}
+
+void SurfaceWindow::mousePressEvent(QMouseEvent* event) {
+    UINT message = 0;
+    switch (event->button()) {
+        case Qt::LeftButton:
+            message = WM_LBUTTONDOWN;
+            break;
+        case Qt::MiddleButton:
+            message = WM_MBUTTONDOWN;
+            break;
+        case Qt::RightButton:
+            message = WM_RBUTTONDOWN;
+            break;
+        default:
+            return;  // other buttons and the wheel mean nothing here
+    }
+    PostMouse(message, MouseFlagsFromQt(event->buttons(), event->modifiers()),
+              event->position().toPoint());
+}
+
+void SurfaceWindow::mouseReleaseEvent(QMouseEvent* event) {
+    UINT message = 0;
+    switch (event->button()) {
+        case Qt::LeftButton:
+            message = WM_LBUTTONUP;
+            break;
+        case Qt::MiddleButton:
+            message = WM_MBUTTONUP;
+            break;
+        case Qt::RightButton:
+            message = WM_RBUTTONUP;
+            break;
+        default:
+            return;
+    }
+    PostMouse(message, MouseFlagsFromQt(event->buttons(), event->modifiers()),
+              event->position().toPoint());
+}
+
+void SurfaceWindow::mouseMoveEvent(QMouseEvent* event) {
+    PostMouse(WM_MOUSEMOVE, MouseFlagsFromQt(event->buttons(), event->modifiers()),
+              event->position().toPoint());
+}
+
+void SurfaceWindow::PostMouse(UINT message, WPARAM flags, QPoint position) {
+    PostMessage(hwnd_, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd_),
+                MAKELPARAM(HTCLIENT, static_cast<int>(message)));
+    PostMessage(hwnd_, message, flags, MAKELPARAM(position.x(), position.y()));
+}
+
+// Only top-level windows are activated; a child (a preview inside another program's window)
+// never gets activation messages, whatever happens to the focus.
+void SurfaceWindow::OnActiveChanged() {
+    const bool active = isActive();
+    if (!IsTopLevel() || active == wasActive_)
+        return;
+    wasActive_ = active;
+    PostMessage(hwnd_, WM_NCACTIVATE, active ? TRUE : FALSE, 0);
+    PostMessage(hwnd_, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
+}
+
+QtNativeWindow::QtNativeWindow(std::unique_ptr<QWindow> foreignParent,
+                               std::unique_ptr<SurfaceWindow> window, X11DestroyWatch* watch)
+    : foreignParent_(std::move(foreignParent)), window_(window.release()), watch_(watch) {
+    if (watch_) {
+        x11Id_ = static_cast<std::uint32_t>(window_->winId());
+        watch_->Watch(x11Id_, window_->Handle());
+    }
+}
+
+QtNativeWindow::~QtNativeWindow() {
+    if (watch_)
+        watch_->Forget(x11Id_);
+    delete window_.data();
+}
+
+void QtNativeWindow::Present(const RECT& area) {
+    if (window_)
+        window_->PresentArea(ToQRect(area));
+}
+
+void QtNativeWindow::SetCursor(const CursorObject* cursor) {
+    if (window_)
+        window_->setCursor(QtCursorFrom(cursor));
+}

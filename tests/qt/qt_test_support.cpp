@@ -1,0 +1,38 @@
+#include "qt_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/display.h"
+#include "platform/qt/qt_display.h"
+
+namespace {
+
+class QtDisplayEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { InstallQtDisplayFactory(); }
+    void TearDown() override { AfxCloseDisplay(); }
+};
+
+[[maybe_unused]] auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new QtDisplayEnvironment);
+
+}  // namespace
+
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        MSG msg;
+        if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessage(&msg);
+            continue;
+        }
+        if (PlatformDisplay* display = AfxPeekDisplay())
+            display->PumpEvents(false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+}
+
+void PumpAWhile(std::chrono::milliseconds span) {
+    PumpUntil([] { return false; }, span);
+}
