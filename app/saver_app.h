@@ -4,13 +4,22 @@
 #include "app/saver_settings.h"
 #include "platform/win_app.h"
 
+class CSaverWnd;
+class CWnd;
+
 class CSaverApp : public CWinApp {
 public:
     ~CSaverApp() override = default;
     BOOL InitInstance() override;
+    // 0, or 1 when a window mode could not open its window.
+    int ExitInstance() override;
 
 private:
     BOOL OpenSettingsDialog(const SaverSettings& settings, const CString& settingsPath);
     BOOL OpenPreview(const SaverSettings& settings, const char* parentHandle);
     BOOL OpenFullScreen(const SaverSettings& settings);
+    BOOL OpenSaverWindow(CSaverWnd* window, DWORD exStyle, DWORD style, const RECT& rect,
+                         CWnd* parent);
+
+    bool windowFailed = false;  // a window mode could not open its window
 };

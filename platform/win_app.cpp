@@ -1,5 +1,7 @@
 #include "platform/win_app.h"
 
+#include "platform/message_queue.h"
+
 namespace {
 
 CWinApp* currentApp = nullptr;
@@ -28,6 +30,7 @@ int CWinApp::ExitInstance() {
 }
 
 int CWinApp::Run() {
+    AfxRunMessageLoop();
     return ExitInstance();
 }
 

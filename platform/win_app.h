@@ -23,8 +23,8 @@ public:
     virtual BOOL InitInstance();
     // Cleans up at the end; its result is the program's exit code.
     virtual int ExitInstance();
-    // Runs the message loop until the quit message, then ExitInstance. Until windows exist there
-    // is no loop to run: it returns ExitInstance() at once.
+    // Runs the message loop until the quit message (or until no message can ever arrive), then
+    // returns ExitInstance().
     virtual int Run();
 
     // The help command handler. This program has no help file, so it does nothing.
