@@ -23,7 +23,13 @@ constexpr std::size_t kWritePiece = 32768;
 
 bool IsSupportedDepth(int depth) {
     switch (depth) {
-        case 1: case 2: case 4: case 8: case 16: case 24: case 32:
+        case 1:
+        case 2:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32:
             return true;
         default:
             return false;
@@ -46,7 +52,9 @@ bool IsSupportedCompression(DWORD compression, int depth) {
     }
 }
 
-bool IsRunLength(DWORD compression) { return compression == BI_RLE8 || compression == BI_RLE4; }
+bool IsRunLength(DWORD compression) {
+    return compression == BI_RLE8 || compression == BI_RLE4;
+}
 
 // A core header widened to an info header.
 BITMAPINFOHEADER FromCoreHeader(const BYTE* raw) {
@@ -63,20 +71,21 @@ BITMAPINFOHEADER FromCoreHeader(const BYTE* raw) {
 
 // Everything read from the headers that the block is built from.
 struct DibFileFacts {
-    BITMAPINFOHEADER header;     // as the block will hold it
-    std::uint64_t start;         // position of the file header (or of the bitmap header)
-    std::uint64_t headerStart;   // position of the bitmap header
-    std::uint64_t headerBytes;   // its size in the file
-    DWORD fileOffBits;           // 0 without a file header
-    std::size_t entryBytes;      // 3 after a core header, else 4
-    DWORD fileEntries;           // colour entries in the file
+    BITMAPINFOHEADER header;    // as the block will hold it
+    std::uint64_t start;        // position of the file header (or of the bitmap header)
+    std::uint64_t headerStart;  // position of the bitmap header
+    std::uint64_t headerBytes;  // its size in the file
+    DWORD fileOffBits;          // 0 without a file header
+    std::size_t entryBytes;     // 3 after a core header, else 4
+    DWORD fileEntries;          // colour entries in the file
     bool topDown;
 };
 
 bool ReadHeaders(ByteSource& source, DibFileFacts* facts) {
     facts->start = source.Tell();
     BITMAPFILEHEADER fileHeader;
-    if (source.Read(&fileHeader, kFileHeaderBytes) != kFileHeaderBytes) return false;
+    if (source.Read(&fileHeader, kFileHeaderBytes) != kFileHeaderBytes)
+        return false;
     facts->fileOffBits = 0;
     if (fileHeader.bfType == kFileType) {
         facts->fileOffBits = fileHeader.bfOffBits;
@@ -85,7 +94,8 @@ bool ReadHeaders(ByteSource& source, DibFileFacts* facts) {
     }
     facts->headerStart = source.Tell();
     BYTE raw[kInfoHeaderBytes];
-    if (source.Read(raw, sizeof(raw)) != sizeof(raw)) return false;
+    if (source.Read(raw, sizeof(raw)) != sizeof(raw))
+        return false;
     BITMAPINFOHEADER& h = facts->header;
     std::memcpy(&h, raw, sizeof(h));
     if (h.biSize == kCoreHeaderBytes) {
@@ -106,13 +116,18 @@ bool ReadHeaders(ByteSource& source, DibFileFacts* facts) {
 bool CheckShape(DibFileFacts* facts) {
     BITMAPINFOHEADER& h = facts->header;
     const int depth = h.biBitCount;
-    if (!IsSupportedDepth(depth) || !IsSupportedCompression(h.biCompression, depth)) return false;
-    if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN) return false;
+    if (!IsSupportedDepth(depth) || !IsSupportedCompression(h.biCompression, depth))
+        return false;
+    if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN)
+        return false;
     facts->topDown = h.biHeight < 0;
-    if (facts->topDown && IsRunLength(h.biCompression)) return false;  // runs need bottom-up rows
+    if (facts->topDown && IsRunLength(h.biCompression))
+        return false;  // runs need bottom-up rows
     h.biHeight = std::abs(h.biHeight);
-    if (std::int64_t{h.biWidth} * h.biHeight > kMaxPicturePixels) return false;
-    if (DibStride(depth, h.biWidth) * h.biHeight > static_cast<std::int64_t>(kMaxGlobalBlockBytes)) {
+    if (std::int64_t{h.biWidth} * h.biHeight > kMaxPicturePixels)
+        return false;
+    if (DibStride(depth, h.biWidth) * h.biHeight >
+        static_cast<std::int64_t>(kMaxGlobalBlockBytes)) {
         return false;
     }
     const DWORD allowed = depth <= 8 ? DWORD{1} << depth : kMaxTableEntries;
@@ -131,7 +146,8 @@ bool SizePixelData(const ByteSource& source, std::uint64_t offset, BITMAPINFOHEA
     }
     const std::uint64_t declared = h->biSizeImage ? h->biSizeImage : rows;
     const std::uint64_t available = offset < source.Size() ? source.Size() - offset : 0;
-    const std::uint64_t bytes = std::min({declared, available, std::uint64_t{kMaxGlobalBlockBytes}});
+    const std::uint64_t bytes =
+        std::min({declared, available, std::uint64_t{kMaxGlobalBlockBytes}});
     h->biSizeImage = static_cast<DWORD>(bytes);
     return bytes > 0;
 }
@@ -152,7 +168,8 @@ void WidenCoreTable(BYTE* table, std::size_t n) {
 std::uint64_t ReadMasks(ByteSource& source, const DibFileFacts& facts, BYTE* masks) {
     const bool insideHeader = facts.headerBytes >= kInfoHeaderBytes + kMaskBytes;
     const std::uint64_t at = facts.headerStart + kInfoHeaderBytes;
-    if (!source.Seek(at) || source.Read(masks, kMaskBytes) != kMaskBytes) return 0;
+    if (!source.Seek(at) || source.Read(masks, kMaskBytes) != kMaskBytes)
+        return 0;
     return insideHeader ? facts.headerStart + facts.headerBytes : at + kMaskBytes;
 }
 
@@ -172,7 +189,8 @@ void FlipRows(BYTE* rows, std::size_t stride, std::size_t height) {
 
 BITMAPINFOHEADER* ReadDibHeader(ByteSource& source, DibPixelLayout* layout) {
     DibFileFacts facts{};
-    if (!ReadHeaders(source, &facts) || !CheckShape(&facts)) return nullptr;
+    if (!ReadHeaders(source, &facts) || !CheckShape(&facts))
+        return nullptr;
     BITMAPINFOHEADER& h = facts.header;
     const bool bitfields = h.biCompression == BI_BITFIELDS;
     // The block keeps the table only where it holds colours; a BI_BITFIELDS block holds masks.
@@ -180,18 +198,22 @@ BITMAPINFOHEADER* ReadDibHeader(ByteSource& source, DibPixelLayout* layout) {
     const std::size_t tableBytes = bitfields ? kMaskBytes : std::size_t{4} * h.biClrUsed;
 
     BITMAPINFOHEADER* lpbi = NewLockedBlock(kInfoHeaderBytes + tableBytes);
-    if (!lpbi) return nullptr;
+    if (!lpbi)
+        return nullptr;
     BYTE* table = reinterpret_cast<BYTE*>(lpbi) + kInfoHeaderBytes;
     std::uint64_t tableStart = facts.headerStart + facts.headerBytes;
-    if (bitfields) tableStart = ReadMasks(source, facts, table);
+    if (bitfields)
+        tableStart = ReadMasks(source, facts, table);
     const std::size_t fileTableBytes = facts.entryBytes * facts.fileEntries;
     bool ok = tableStart != 0;
     if (ok && !bitfields && fileTableBytes > 0) {
         ok = source.Seek(tableStart) && source.Read(table, fileTableBytes) == fileTableBytes;
-        if (facts.entryBytes == sizeof(RGBTRIPLE)) WidenCoreTable(table, facts.fileEntries);
+        if (facts.entryBytes == sizeof(RGBTRIPLE))
+            WidenCoreTable(table, facts.fileEntries);
     }
     layout->topDown = facts.topDown;
-    layout->offset = facts.fileOffBits ? facts.start + facts.fileOffBits : tableStart + fileTableBytes;
+    layout->offset =
+        facts.fileOffBits ? facts.start + facts.fileOffBits : tableStart + fileTableBytes;
     ok = ok && SizePixelData(source, layout->offset, &h) && source.Seek(layout->offset);
     if (!ok) {
         FreeDib(lpbi);
@@ -204,7 +226,8 @@ BITMAPINFOHEADER* ReadDibHeader(ByteSource& source, DibPixelLayout* layout) {
 BITMAPINFOHEADER* ReadDib(ByteSource& source) {
     DibPixelLayout layout;
     BITMAPINFOHEADER* lpbi = ReadDibHeader(source, &layout);
-    if (!lpbi) return nullptr;
+    if (!lpbi)
+        return nullptr;
     const std::size_t pixelOffset = DibPixelOffset(lpbi);
     const std::size_t pixelBytes = lpbi->biSizeImage;
     HGLOBAL memory = GlobalHandle(lpbi);
@@ -228,7 +251,8 @@ BITMAPINFOHEADER* ReadDib(ByteSource& source) {
 
 BITMAPINFOHEADER* ReadDibFile(const char* name) {
     std::FILE* file = std::fopen(name, "rb");
-    if (!file) return nullptr;
+    if (!file)
+        return nullptr;
     FileByteSource source(file);
     BITMAPINFOHEADER* lpbi = ReadDib(source);
     std::fclose(file);
@@ -249,22 +273,27 @@ std::size_t WriteChunked(std::FILE* file, const void* data, std::size_t count) {
     const auto* p = static_cast<const BYTE*>(data);
     std::size_t left = count;
     while (left > kWritePiece) {
-        if (std::fwrite(p, 1, kWritePiece, file) != kWritePiece) return 0;
+        if (std::fwrite(p, 1, kWritePiece, file) != kWritePiece)
+            return 0;
         p += kWritePiece;
         left -= kWritePiece;
     }
-    if (left > 0 && std::fwrite(p, 1, left, file) != left) return 0;
+    if (left > 0 && std::fwrite(p, 1, left, file) != left)
+        return 0;
     return count;
 }
 
 int WriteDibFile(const char* name, const BITMAPINFOHEADER* lpbi) {
-    if (!lpbi) return 0;
+    if (!lpbi)
+        return 0;
     const std::size_t pixelOffset = DibPixelOffset(lpbi);
     const std::size_t count = pixelOffset + lpbi->biSizeImage;
     // A header that claims more than its block holds is never written out of bounds.
-    if (count > GlobalSize(GlobalHandle(lpbi))) return 0;
+    if (count > GlobalSize(GlobalHandle(lpbi)))
+        return 0;
     std::FILE* file = std::fopen(name, "w+b");
-    if (!file) return 0;
+    if (!file)
+        return 0;
     BITMAPFILEHEADER fileHeader{};
     fileHeader.bfType = kFileType;
     fileHeader.bfSize = static_cast<DWORD>(kFileHeaderBytes + count);

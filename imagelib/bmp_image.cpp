@@ -4,7 +4,8 @@
 #include "platform/gdi_objects.h"  // HPALETTE to HGDIOBJ
 
 int CBmpImageImpl::ReadFile(const CString& name) {
-    if (!name.IsEmpty()) filename = name;
+    if (!name.IsEmpty())
+        filename = name;
     ReleaseBlock();
     ReleasePalette();
     return TakeBlock(ReadDibFile(filename));
@@ -18,7 +19,8 @@ int CBmpImageImpl::ReadMemory(const void* data, std::size_t size) {
 
 int CBmpImageImpl::TakeBlock(BITMAPINFOHEADER* block) {
     lpbi = block;
-    if (!lpbi) return 0;
+    if (!lpbi)
+        return 0;
     width = lpbi->biWidth;
     height = lpbi->biHeight;
     depth = lpbi->biBitCount;
@@ -27,7 +29,8 @@ int CBmpImageImpl::TakeBlock(BITMAPINFOHEADER* block) {
     // Without a table a picture gets the colour type that Create would give it.
     colorType = depth <= 8 ? COLOR_TYPE_GRAY : COLOR_TYPE_RGB;
     HPALETTE palette = CreateDibPalette(lpbi, 0);
-    if (!palette) return 1;
+    if (!palette)
+        return 1;
     imagePalette = new CImagePalette;
     imagePalette->Attach(palette);
     FillDibColorTable(lpbi, palette, 1);
@@ -36,7 +39,8 @@ int CBmpImageImpl::TakeBlock(BITMAPINFOHEADER* block) {
 }
 
 int CBmpImageImpl::SaveFile(const CString& name) {
-    if (!name.IsEmpty()) filename = name;
+    if (!name.IsEmpty())
+        filename = name;
     HPALETTE palette = imagePalette ? static_cast<HPALETTE>(*imagePalette) : nullptr;
     FillDibColorTable(lpbi, palette, 0);
     const int result = WriteDibFile(filename, lpbi);

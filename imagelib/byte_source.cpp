@@ -18,7 +18,8 @@ std::size_t FileByteSource::Read(void* buffer, std::size_t count) {
 }
 
 bool FileByteSource::Seek(std::uint64_t position) {
-    if (position > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return false;
+    if (position > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
+        return false;
     return fseeko(file_, static_cast<off_t>(position), SEEK_SET) == 0;
 }
 
@@ -28,8 +29,10 @@ std::uint64_t FileByteSource::Tell() const {
 }
 
 std::size_t MemoryByteSource::Read(void* buffer, std::size_t count) {
-    if (position_ >= size_) return 0;
-    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - position_));
+    if (position_ >= size_)
+        return 0;
+    const std::size_t n =
+        static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - position_));
     std::memcpy(buffer, data_ + position_, n);
     position_ += n;
     return n;

@@ -24,12 +24,16 @@ int NearestIndexOrInvalid(const CImagePalette* palette, BYTE r, BYTE g, BYTE b) 
 
 int CImageImpl::Draw(CDC* dc, int xDest, int yDest, int drawWidth, int drawHeight, int xSrc,
                      int ySrc) {
-    if (!lpbi) return 0;
-    if (!dc || !dc->m_hDC) return 1;
+    if (!lpbi)
+        return 0;
+    if (!dc || !dc->m_hDC)
+        return 1;
     HDC hdc = dc->m_hDC;
     ::RealizePalette(hdc);
-    if (drawWidth == -1) drawWidth = width;
-    if (drawHeight == -1) drawHeight = height;
+    if (drawWidth == -1)
+        drawWidth = width;
+    if (drawHeight == -1)
+        drawHeight = height;
     SetDIBitsToDevice(hdc, xDest, yDest, static_cast<DWORD>(drawWidth),
                       static_cast<DWORD>(drawHeight), xSrc, ySrc, 0, static_cast<UINT>(height),
                       bits, Info(lpbi), DIB_PAL_COLORS);
@@ -38,13 +42,19 @@ int CImageImpl::Draw(CDC* dc, int xDest, int yDest, int drawWidth, int drawHeigh
 
 int CImageImpl::StretchDraw(CDC* dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc,
                             int ySrc, int srcWidth, int srcHeight) {
-    if (!lpbi) return 0;
-    if (!dc || !dc->m_hDC) return 1;
+    if (!lpbi)
+        return 0;
+    if (!dc || !dc->m_hDC)
+        return 1;
     HDC hdc = dc->m_hDC;
-    if (destWidth == -1) destWidth = width;
-    if (destHeight == -1) destHeight = height;
-    if (srcWidth == -1) srcWidth = width - xSrc;
-    if (srcHeight == -1) srcHeight = height - ySrc;
+    if (destWidth == -1)
+        destWidth = width;
+    if (destHeight == -1)
+        destHeight = height;
+    if (srcWidth == -1)
+        srcWidth = width - xSrc;
+    if (srcHeight == -1)
+        srcHeight = height - ySrc;
     ::RealizePalette(hdc);
     SetStretchBltMode(hdc, COLORONCOLOR);
     auto stretch = [&](DWORD rop) {
@@ -75,12 +85,14 @@ int CImageImpl::StretchDraw(CDC* dc, int xDest, int yDest, int destWidth, int de
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             SetIndex(x, y, at(x, y));
-            if (GetIndex(x, y) == transparentIndex) SetIndex(x, y, black);
+            if (GetIndex(x, y) == transparentIndex)
+                SetIndex(x, y, black);
         }
     }
     stretch(SRCPAINT);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) SetIndex(x, y, at(x, y));
+        for (int x = 0; x < width; ++x)
+            SetIndex(x, y, at(x, y));
     }
     return 1;
 }

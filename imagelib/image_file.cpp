@@ -5,17 +5,23 @@
 #include "imagelib/codecs/jpg_image.h"
 #include "imagelib/codecs/png_image.h"
 
-CImageFile::CImageFile(const CString& name, int openFormat) { Open(name, openFormat); }
+CImageFile::CImageFile(const CString& name, int openFormat) {
+    Open(name, openFormat);
+}
 
-CImageFile::~CImageFile() { delete impl; }
+CImageFile::~CImageFile() {
+    delete impl;
+}
 
 int CImageFile::Open(const CString& name, int openFormat) {
     const int oldFormat = format;
     filename = name;
-    if (openFormat == IMAGE_FORMAT_UNKNOWN) openFormat = FormatFromExtension(GetExtension(filename));
+    if (openFormat == IMAGE_FORMAT_UNKNOWN)
+        openFormat = FormatFromExtension(GetExtension(filename));
     format = openFormat;
     if (!impl || format != oldFormat) {
-        if (!CreateImpl(filename, format)) return 0;
+        if (!CreateImpl(filename, format))
+            return 0;
     }
     return impl->ReadFile(filename);
 }
@@ -51,12 +57,24 @@ int CImageFile::Create(int width, int height, int depth, int colorType) {
     return impl->Create(width, height, depth, colorType);
 }
 
-int CImageFile::GetEffWidth() { return impl ? impl->effWidth : 0; }
-int CImageFile::GetWidth() { return impl ? impl->width : 0; }
-int CImageFile::GetHeight() { return impl ? impl->height : 0; }
-int CImageFile::GetDepth() { return impl ? impl->depth : 0; }
-int CImageFile::GetColorType() { return impl ? impl->colorType : 0; }
-int CImageFile::Inside(int x, int y) { return impl ? impl->Inside(x, y) : 0; }
+int CImageFile::GetEffWidth() {
+    return impl ? impl->effWidth : 0;
+}
+int CImageFile::GetWidth() {
+    return impl ? impl->width : 0;
+}
+int CImageFile::GetHeight() {
+    return impl ? impl->height : 0;
+}
+int CImageFile::GetDepth() {
+    return impl ? impl->depth : 0;
+}
+int CImageFile::GetColorType() {
+    return impl ? impl->colorType : 0;
+}
+int CImageFile::Inside(int x, int y) {
+    return impl ? impl->Inside(x, y) : 0;
+}
 
 int CImageFile::Draw(CDC* dc, int xDest, int yDest, int width, int height, int xSrc, int ySrc) {
     return impl ? impl->Draw(dc, xDest, yDest, width, height, xSrc, ySrc) : 0;
@@ -64,18 +82,23 @@ int CImageFile::Draw(CDC* dc, int xDest, int yDest, int width, int height, int x
 
 int CImageFile::StretchDraw(CDC* dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc,
                             int ySrc, int srcWidth, int srcHeight) {
-    if (!impl) return 0;
+    if (!impl)
+        return 0;
     return impl->StretchDraw(dc, xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth,
                              srcHeight);
 }
 
-int CImageFile::GetIndex(int x, int y) { return impl ? impl->GetIndex(x, y) : -1; }
+int CImageFile::GetIndex(int x, int y) {
+    return impl ? impl->GetIndex(x, y) : -1;
+}
 
 int CImageFile::GetColor(int x, int y, BYTE* r, BYTE* g, BYTE* b) {
     return impl ? impl->GetColor(x, y, r, g, b) : 0;
 }
 
-int CImageFile::SetIndex(int x, int y, BYTE index) { return impl ? impl->SetIndex(x, y, index) : 0; }
+int CImageFile::SetIndex(int x, int y, BYTE index) {
+    return impl ? impl->SetIndex(x, y, index) : 0;
+}
 
 int CImageFile::SetColor(int x, int y, BYTE r, BYTE g, BYTE b) {
     return impl ? impl->SetColor(x, y, r, g, b) : 0;
@@ -93,7 +116,15 @@ int CImageFile::AttachPalette(CImagePalette* palette) {
     return impl ? impl->AttachPalette(palette) : 0;
 }
 
-CImagePalette* CImageFile::GetPalette() { return impl ? impl->imagePalette : nullptr; }
-int CImageFile::IsValid() { return impl && impl->lpbi ? 1 : 0; }
-CImageImpl* CImageFile::GetImpl() { return impl; }
-BYTE* CImageFile::GetBits() { return impl ? impl->bits : nullptr; }
+CImagePalette* CImageFile::GetPalette() {
+    return impl ? impl->imagePalette : nullptr;
+}
+int CImageFile::IsValid() {
+    return impl && impl->lpbi ? 1 : 0;
+}
+CImageImpl* CImageFile::GetImpl() {
+    return impl;
+}
+BYTE* CImageFile::GetBits() {
+    return impl ? impl->bits : nullptr;
+}

@@ -20,20 +20,24 @@ constexpr ExtensionEntry kExtensions[] = {
 }  // namespace
 
 const char* GetExtension(const char* name) {
-    if (!name) return nullptr;
+    if (!name)
+        return nullptr;
     const char* dot = std::strrchr(name, '.');
-    if (!dot || dot[1] == '\0') return nullptr;
+    if (!dot || dot[1] == '\0')
+        return nullptr;
     return dot + 1;
 }
 
 int FormatFromExtension(const char* ext) {
-    if (!ext) return IMAGE_FORMAT_UNKNOWN;
+    if (!ext)
+        return IMAGE_FORMAT_UNKNOWN;
     int lo = 0;
     int hi = static_cast<int>(sizeof(kExtensions) / sizeof(kExtensions[0]));
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
         const int c = _mbsicmp(kExtensions[mid].extension, ext);
-        if (c == 0) return kExtensions[mid].format;
+        if (c == 0)
+            return kExtensions[mid].format;
         if (c < 0) {
             lo = mid + 1;
         } else {

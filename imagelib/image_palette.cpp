@@ -18,7 +18,8 @@ constexpr int kMaxEntries = 256;
 LOGPALETTE* AllocPaletteDescription(std::size_t count) {
     const std::size_t bytes = offsetof(LOGPALETTE, palPalEntry) + count * sizeof(PALETTEENTRY);
     auto* description = static_cast<LOGPALETTE*>(LocalAlloc(LPTR, bytes));
-    if (!description) return nullptr;
+    if (!description)
+        return nullptr;
     description->palVersion = kPaletteVersion;
     description->palNumEntries = static_cast<WORD>(count);
     return description;
@@ -28,13 +29,17 @@ LOGPALETTE* AllocPaletteDescription(std::size_t count) {
 
 // ---- CImagePalette ----
 
-CImagePalette::~CImagePalette() { DeleteObject(); }
+CImagePalette::~CImagePalette() {
+    DeleteObject();
+}
 
 int CImagePalette::CreateFromArrays(int count, const BYTE* red, const BYTE* green,
                                     const BYTE* blue) {
-    if (m_hObject || count < 0) return 0;
+    if (m_hObject || count < 0)
+        return 0;
     LOGPALETTE* description = AllocPaletteDescription(static_cast<std::size_t>(count));
-    if (!description) return 0;
+    if (!description)
+        return 0;
     for (int i = 0; i < count; ++i) {
         description->palPalEntry[i] = PALETTEENTRY{red[i], green[i], blue[i], 0};
     }
@@ -48,9 +53,11 @@ UINT CImagePalette::NearestIndex(BYTE r, BYTE g, BYTE b) const {
 }
 
 int CImagePalette::GetEntry(int index, BYTE* r, BYTE* g, BYTE* b) const {
-    if (index < 0 || index >= kMaxEntries) return 0;
+    if (index < 0 || index >= kMaxEntries)
+        return 0;
     PALETTEENTRY entry{};
-    if (GetPaletteEntries(static_cast<UINT>(index), 1, &entry) == 0) return 0;
+    if (GetPaletteEntries(static_cast<UINT>(index), 1, &entry) == 0)
+        return 0;
     *r = entry.peRed;
     *g = entry.peGreen;
     *b = entry.peBlue;
@@ -60,15 +67,20 @@ int CImagePalette::GetEntry(int index, BYTE* r, BYTE* g, BYTE* b) const {
 // ---- Colour tables ----
 
 int FillDibColorTable(BITMAPINFOHEADER* lpbi, HPALETTE palette, int mode) {
-    if (!palette) palette = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
-    if (!lpbi) return 0;
+    if (!palette)
+        palette = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    if (!lpbi)
+        return 0;
     DWORD n = DibColorCount(lpbi);
-    if (n == 3 && lpbi->biCompression == BI_BITFIELDS) return 1;  // the three masks
-    if (n == 0) return 1;
+    if (n == 3 && lpbi->biCompression == BI_BITFIELDS)
+        return 1;  // the three masks
+    if (n == 0)
+        return 1;
     BYTE* table = reinterpret_cast<BYTE*>(lpbi) + lpbi->biSize;
     if (mode == 1) {
         auto* words = reinterpret_cast<WORD*>(table);
-        for (DWORD i = 0; i < n; ++i) words[i] = static_cast<WORD>(i);
+        for (DWORD i = 0; i < n; ++i)
+            words[i] = static_cast<WORD>(i);
         return 1;
     }
     n = std::min<DWORD>(n, kMaxEntries);
@@ -82,11 +94,14 @@ int FillDibColorTable(BITMAPINFOHEADER* lpbi, HPALETTE palette, int mode) {
 }
 
 HPALETTE CreateDibPalette(const BITMAPINFOHEADER* lpbi, BYTE flags) {
-    if (!lpbi) return nullptr;
+    if (!lpbi)
+        return nullptr;
     const WORD n = static_cast<WORD>(DibColorCount(lpbi));
-    if (n == 0) return nullptr;
+    if (n == 0)
+        return nullptr;
     LOGPALETTE* description = AllocPaletteDescription(n);
-    if (!description) return nullptr;
+    if (!description)
+        return nullptr;
     const auto* table =
         reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(lpbi) + lpbi->biSize);
     for (WORD i = 0; i < n; ++i) {
@@ -103,15 +118,18 @@ HPALETTE CreateDibPalette(const BITMAPINFOHEADER* lpbi, BYTE flags) {
 int CImageImpl::SetPalette(int count, const BYTE* red, const BYTE* green, const BYTE* blue) {
     ReleasePalette();
     imagePalette = new CImagePalette;
-    if (!green) green = red;
-    if (!blue) blue = green;
+    if (!green)
+        green = red;
+    if (!blue)
+        blue = green;
     imagePalette->CreateFromArrays(count, red, green, blue);
     colorType |= COLOR_TYPE_PALETTE;
     return FillDibColorTable(lpbi, *imagePalette, 1);
 }
 
 int CImageImpl::SetPaletteRGB(int count, const BYTE* rgb) {
-    if (count < 0 || count > kMaxEntries) return 0;
+    if (count < 0 || count > kMaxEntries)
+        return 0;
     if (imagePalette) {
         AfxMessageBox("CImageImpl::imagePalette already exists!", MB_OK);
         ReleasePalette();
@@ -129,8 +147,10 @@ int CImageImpl::SetPaletteRGB(int count, const BYTE* rgb) {
 }
 
 int CImageImpl::AttachPalette(CImagePalette* palette) {
-    if (!palette) return 0;
-    if (imagePalette != palette) ReleasePalette();
+    if (!palette)
+        return 0;
+    if (imagePalette != palette)
+        ReleasePalette();
     imagePalette = palette;
     colorType |= COLOR_TYPE_PALETTE;
     return FillDibColorTable(lpbi, *imagePalette, 1);
@@ -139,6 +159,7 @@ int CImageImpl::AttachPalette(CImagePalette* palette) {
 int CImageImpl::SetGrayPalette(int levels) {
     levels = std::clamp(levels, 0, kMaxEntries);
     BYTE ramp[kMaxEntries];
-    for (int i = 0; i < levels; ++i) ramp[i] = static_cast<BYTE>(kMaxEntries * i / levels);
+    for (int i = 0; i < levels; ++i)
+        ramp[i] = static_cast<BYTE>(kMaxEntries * i / levels);
     return SetPalette(levels, ramp, nullptr, nullptr);
 }

@@ -9,9 +9,9 @@ constexpr std::size_t kReservedTableBytes = 256 * sizeof(RGBQUAD);
 
 // The 16 standard colours as (red, green, blue).
 constexpr BYTE kStandardColors[16][3] = {
-    {0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0},   {0, 0, 128},   {128, 0, 128},
-    {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
-    {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128}, {128, 0, 128},
+    {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0}, {255, 255, 0},
+    {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
 };
 
 void FillStandardColors(RGBQUAD* table, DWORD entries) {
@@ -26,25 +26,31 @@ void FillStandardColors(RGBQUAD* table, DWORD entries) {
 }  // namespace
 
 DWORD DibColorCount(const BITMAPINFOHEADER* lpbi) {
-    if (lpbi->biClrUsed != 0) return lpbi->biClrUsed;
+    if (lpbi->biClrUsed != 0)
+        return lpbi->biClrUsed;
     return lpbi->biBitCount <= 8 ? DWORD{1} << lpbi->biBitCount : 0;
 }
 
 std::size_t DibPixelOffset(const BITMAPINFOHEADER* lpbi) {
-    if (lpbi->biCompression == BI_BITFIELDS) return lpbi->biSize + 3 * sizeof(DWORD);
+    if (lpbi->biCompression == BI_BITFIELDS)
+        return lpbi->biSize + 3 * sizeof(DWORD);
     return lpbi->biSize + std::size_t{4} * lpbi->biClrUsed;
 }
 
 BITMAPINFOHEADER* AllocDib(int depth, int width, int height) {
-    if (depth < 0 || depth > 32 || width < 0 || height < 0) return nullptr;
-    if (std::int64_t{width} * height > kMaxPicturePixels) return nullptr;
+    if (depth < 0 || depth > 32 || width < 0 || height < 0)
+        return nullptr;
+    if (std::int64_t{width} * height > kMaxPicturePixels)
+        return nullptr;
     const std::int64_t stride = DibStride(depth, width);
     const std::int64_t rows = stride * height;
     constexpr std::int64_t kFixedBytes = sizeof(BITMAPINFOHEADER) + kReservedTableBytes;
-    if (rows > static_cast<std::int64_t>(kMaxGlobalBlockBytes) - kFixedBytes) return nullptr;
+    if (rows > static_cast<std::int64_t>(kMaxGlobalBlockBytes) - kFixedBytes)
+        return nullptr;
 
     HGLOBAL memory = GlobalAlloc(GHND, static_cast<SIZE_T>(kFixedBytes + rows));
-    if (!memory) return nullptr;
+    if (!memory)
+        return nullptr;
     auto* lpbi = static_cast<BITMAPINFOHEADER*>(GlobalLock(memory));
     lpbi->biSize = sizeof(BITMAPINFOHEADER);
     lpbi->biWidth = width;
@@ -59,7 +65,8 @@ BITMAPINFOHEADER* AllocDib(int depth, int width, int height) {
 }
 
 void FreeDib(BITMAPINFOHEADER* lpbi) {
-    if (!lpbi) return;
+    if (!lpbi)
+        return;
     HGLOBAL memory = GlobalHandle(lpbi);
     GlobalUnlock(memory);
     GlobalFree(memory);

@@ -40,11 +40,13 @@ void DecodeRle(const std::uint8_t* data, std::uint64_t size, bool nibbles, std::
         } else if (code == kEndOfBitmap) {
             break;
         } else if (code == kDelta) {
-            if (size - pos < 2) break;
+            if (size - pos < 2)
+                break;
             const std::uint8_t dx = data[pos];
             const std::uint8_t dy = data[pos + 1];
             pos += 2;
-            if (dy > 0) receiver.RowDone(y);
+            if (dy > 0)
+                receiver.RowDone(y);
             x += dx;
             y += dy;
         } else {
@@ -54,11 +56,14 @@ void DecodeRle(const std::uint8_t* data, std::uint64_t size, bool nibbles, std::
             span.literal = true;
             span.data = data + pos;
             span.count = nibbles ? std::min<std::int64_t>(code, 2 * available) : available;
-            if (span.count > 0) receiver.Span(span);
+            if (span.count > 0)
+                receiver.Span(span);
             x += code;
-            if (available < bytes) break;
+            if (available < bytes)
+                break;
             pos += std::min<std::uint64_t>((bytes + 1) & ~std::uint64_t{1}, size - pos);
         }
     }
-    if (y < rows) receiver.RowDone(y);
+    if (y < rows)
+        receiver.RowDone(y);
 }

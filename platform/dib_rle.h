@@ -9,8 +9,8 @@ struct RleSpan {
     std::int64_t row = 0;
     std::int64_t x = 0;
     std::int64_t count = 0;
-    bool literal = false;          // indices come from `data`, else they alternate first/second
-    bool nibbles = false;          // BI_RLE4: two indices a byte, high half first
+    bool literal = false;  // indices come from `data`, else they alternate first/second
+    bool nibbles = false;  // BI_RLE4: two indices a byte, high half first
     const std::uint8_t* data = nullptr;
     std::uint8_t first = 0;
     std::uint8_t second = 0;
@@ -18,7 +18,8 @@ struct RleSpan {
     // Palette index of the span's pixel k, 0 <= k < count.
     std::uint8_t IndexAt(std::int64_t k) const {
         if (literal) {
-            if (!nibbles) return data[k];
+            if (!nibbles)
+                return data[k];
             const std::uint8_t b = data[k >> 1];
             return (k & 1) ? (b & 0x0F) : (b >> 4);
         }

@@ -37,8 +37,8 @@ struct DibSource {
     bool topDown = false;
     std::uint64_t stride = 0;  // bytes a row (uncompressed kinds)
     const std::uint8_t* bits = nullptr;
-    std::uint64_t rleBytes = 0;  // RLE kinds: biSizeImage, the bound of every read
-    DibChannel channels[3];      // red, green, blue of the masked kinds
+    std::uint64_t rleBytes = 0;   // RLE kinds: biSizeImage, the bound of every read
+    DibChannel channels[3];       // red, green, blue of the masked kinds
     std::uint32_t lut[256] = {};  // indexed and RLE kinds: surface colour of each index
 };
 
@@ -56,11 +56,10 @@ struct DibSource {
 bool DescribeDib(const BITMAPINFO* info, const void* bits, UINT colorUse, HPALETTE palette,
                  DibSource* source);
 
-// Fills out[i] with the colour of the pixel at column cols[i] of `row`, for i < n. For depths of
-// 8 bits and more `cols` holds byte offsets into the row (column × bytes a pixel), for smaller
-// depths pixel columns. Uncompressed kinds only.
+// Fills out[i] with the colour of the pixel at column cols[i] of `row`, for i < n.
+// Uncompressed kinds only; the caller keeps every column below the bitmap's width.
 void FetchDibPixels(const DibSource& source, const std::uint8_t* row, const std::uint32_t* cols,
                     std::size_t n, std::uint32_t* out);
-
-// Bytes a pixel of an uncompressed kind, 0 for the packed depths below 8 bits.
-int DibBytesPerPixel(const DibSource& source);
+// The same for the consecutive columns first, first + 1, ..., first + n - 1.
+void FetchDibRun(const DibSource& source, const std::uint8_t* row, std::uint32_t first,
+                 std::size_t n, std::uint32_t* out);

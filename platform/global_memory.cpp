@@ -15,29 +15,40 @@ struct alignas(std::max_align_t) BlockHeader {
     unsigned locks;
 };
 
-BlockHeader* Header(HGLOBAL memory) { return static_cast<BlockHeader*>(memory); }
-unsigned char* Data(BlockHeader* header) { return reinterpret_cast<unsigned char*>(header + 1); }
+BlockHeader* Header(HGLOBAL memory) {
+    return static_cast<BlockHeader*>(memory);
+}
+unsigned char* Data(BlockHeader* header) {
+    return reinterpret_cast<unsigned char*>(header + 1);
+}
 
-bool WithinLimit(SIZE_T bytes) { return bytes <= blockLimit; }
+bool WithinLimit(SIZE_T bytes) {
+    return bytes <= blockLimit;
+}
 
 }  // namespace
 
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
-    if (!WithinLimit(bytes)) return nullptr;
+    if (!WithinLimit(bytes))
+        return nullptr;
     const SIZE_T total = sizeof(BlockHeader) + bytes;
     void* raw = (flags & GMEM_ZEROINIT) ? std::calloc(1, total) : std::malloc(total);
-    if (!raw) return nullptr;
+    if (!raw)
+        return nullptr;
     auto* header = new (raw) BlockHeader{bytes, 0};
     return header;
 }
 
 HGLOBAL GlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags) {
-    if (!memory || !WithinLimit(bytes)) return nullptr;
+    if (!memory || !WithinLimit(bytes))
+        return nullptr;
     BlockHeader* header = Header(memory);
-    if (header->locks > 0 && !(flags & GMEM_MOVEABLE)) return nullptr;
+    if (header->locks > 0 && !(flags & GMEM_MOVEABLE))
+        return nullptr;
     const SIZE_T oldSize = header->size;
     void* raw = std::realloc(header, sizeof(BlockHeader) + bytes);
-    if (!raw) return nullptr;
+    if (!raw)
+        return nullptr;
     header = static_cast<BlockHeader*>(raw);
     header->size = bytes;
     if ((flags & GMEM_ZEROINIT) && bytes > oldSize) {
@@ -47,26 +58,32 @@ HGLOBAL GlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags) {
 }
 
 void* GlobalLock(HGLOBAL memory) {
-    if (!memory) return nullptr;
+    if (!memory)
+        return nullptr;
     BlockHeader* header = Header(memory);
     ++header->locks;
     return Data(header);
 }
 
 BOOL GlobalUnlock(HGLOBAL memory) {
-    if (!memory) return FALSE;
+    if (!memory)
+        return FALSE;
     BlockHeader* header = Header(memory);
-    if (header->locks > 0) --header->locks;
+    if (header->locks > 0)
+        --header->locks;
     return header->locks > 0 ? TRUE : FALSE;
 }
 
 HGLOBAL GlobalHandle(const void* address) {
-    if (!address) return nullptr;
+    if (!address)
+        return nullptr;
     auto* data = static_cast<const unsigned char*>(address);
     return const_cast<unsigned char*>(data - sizeof(BlockHeader));
 }
 
-SIZE_T GlobalSize(HGLOBAL memory) { return memory ? Header(memory)->size : 0; }
+SIZE_T GlobalSize(HGLOBAL memory) {
+    return memory ? Header(memory)->size : 0;
+}
 
 HGLOBAL GlobalFree(HGLOBAL memory) {
     std::free(memory);
@@ -74,7 +91,8 @@ HGLOBAL GlobalFree(HGLOBAL memory) {
 }
 
 HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) {
-    if (!WithinLimit(bytes)) return nullptr;
+    if (!WithinLimit(bytes))
+        return nullptr;
     const SIZE_T size = bytes ? bytes : 1;  // a zero-byte request still gets a unique address
     return (flags & LMEM_ZEROINIT) ? std::calloc(1, size) : std::malloc(size);
 }

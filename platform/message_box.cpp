@@ -17,8 +17,10 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
 }
 
 int AfxMessageBox(const char* text, UINT type) {
-    if (!text) text = "";
-    if (const MessageBoxHandler& handler = InstalledHandler()) return handler(text, type);
+    if (!text)
+        text = "";
+    if (const MessageBoxHandler& handler = InstalledHandler())
+        return handler(text, type);
     std::fprintf(stderr, "%s\n", text);
     return IDOK;
 }

@@ -22,7 +22,8 @@ int Usage() {
 
 int Info(const char* name) {
     CImageFile image(name, IMAGE_FORMAT_UNKNOWN);
-    if (!image.IsValid()) return Fail("cannot read", name);
+    if (!image.IsValid())
+        return Fail("cannot read", name);
     CImagePalette* palette = image.GetPalette();
     std::printf("width: %d\n", image.GetWidth());
     std::printf("height: %d\n", image.GetHeight());
@@ -49,19 +50,24 @@ void MovePicture(CImageImpl& from, CImageImpl& to) {
 
 int Convert(const char* in, const char* out) {
     CImageFile source(in, IMAGE_FORMAT_UNKNOWN);
-    if (!source.IsValid()) return Fail("cannot read", in);
+    if (!source.IsValid())
+        return Fail("cannot read", in);
     const int format = FormatFromExtension(GetExtension(out));
     CImageFile target("", IMAGE_FORMAT_UNKNOWN);
-    if (!target.CreateImpl(out, format)) return Fail("no writer for the extension of", out);
+    if (!target.CreateImpl(out, format))
+        return Fail("no writer for the extension of", out);
     MovePicture(*source.GetImpl(), *target.GetImpl());
-    if (!target.GetImpl()->SaveFile(out)) return Fail("cannot write", out);
+    if (!target.GetImpl()->SaveFile(out))
+        return Fail("cannot write", out);
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--info") == 0) return Info(argv[2]);
-    if (argc == 3 && argv[1][0] != '-') return Convert(argv[1], argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--info") == 0)
+        return Info(argv[2]);
+    if (argc == 3 && argv[1][0] != '-')
+        return Convert(argv[1], argv[2]);
     return Usage();
 }

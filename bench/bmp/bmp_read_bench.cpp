@@ -21,22 +21,27 @@ std::string path;
 
 void MakePicture() {
     std::string pattern = (std::filesystem::temp_directory_path() / "slidora-bmp-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
+    if (!mkdtemp(pattern.data()))
+        std::abort();
     folder = pattern;
     path = folder + "/picture.bmp";
     CBmpImageImpl image("");
-    if (!image.Create(kWidth, kHeight, 24, -1)) std::abort();
+    if (!image.Create(kWidth, kHeight, 24, -1))
+        std::abort();
     for (int y = 0; y < kHeight; ++y) {
         BYTE* row = image.bits + static_cast<std::size_t>(y) * image.effWidth;
-        for (int i = 0; i < image.effWidth; ++i) row[i] = static_cast<BYTE>(i * 7 + y);
+        for (int i = 0; i < image.effWidth; ++i)
+            row[i] = static_cast<BYTE>(i * 7 + y);
     }
-    if (!image.SaveFile(path.c_str())) std::abort();
+    if (!image.SaveFile(path.c_str()))
+        std::abort();
 }
 
 void BM_ReadBmp(benchmark::State& state) {
     for (auto _ : state) {
         CImageFile image(path.c_str(), IMAGE_FORMAT_UNKNOWN);
-        if (!image.IsValid()) std::abort();
+        if (!image.IsValid())
+            std::abort();
         benchmark::DoNotOptimize(image.GetBits());
     }
 }
@@ -47,7 +52,8 @@ void BM_Fread(benchmark::State& state) {
     for (auto _ : state) {
         void* buffer = std::malloc(size);
         std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (!buffer || !file || std::fread(buffer, 1, size, file) != size) std::abort();
+        if (!buffer || !file || std::fread(buffer, 1, size, file) != size)
+            std::abort();
         std::fclose(file);
         benchmark::DoNotOptimize(buffer);
         std::free(buffer);

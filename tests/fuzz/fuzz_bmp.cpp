@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const SIZE_T unused = SetGlobalBlockLimit(SIZE_T{4} << 20);
     (void)unused;
     CBmpImageImpl image("");
-    if (!image.ReadMemory(data, size)) return 0;
+    if (!image.ReadMemory(data, size))
+        return 0;
     // Touch the corners and the middle through every pixel operation.
     const int xs[] = {0, image.width / 2, image.width - 1};
     const int ys[] = {0, image.height / 2, image.height - 1};

@@ -21,14 +21,18 @@ const fs::path kBmpDir = fs::path(SLIDORA_CORPUS_DIR) / "bmp";
 
 std::vector<fs::path> BmpFiles(const fs::path& dir, bool recursive) {
     std::vector<fs::path> files;
-    if (!fs::is_directory(dir)) return files;
+    if (!fs::is_directory(dir))
+        return files;
     auto take = [&](const fs::directory_entry& e) {
-        if (e.is_regular_file() && e.path().extension() == ".bmp") files.push_back(e.path());
+        if (e.is_regular_file() && e.path().extension() == ".bmp")
+            files.push_back(e.path());
     };
     if (recursive) {
-        for (const auto& e : fs::recursive_directory_iterator(dir)) take(e);
+        for (const auto& e : fs::recursive_directory_iterator(dir))
+            take(e);
     } else {
-        for (const auto& e : fs::directory_iterator(dir)) take(e);
+        for (const auto& e : fs::directory_iterator(dir))
+            take(e);
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -37,8 +41,10 @@ std::vector<fs::path> BmpFiles(const fs::path& dir, bool recursive) {
 // The files that the suites call good.
 std::set<fs::path> GoodFiles() {
     std::set<fs::path> good;
-    for (const auto& f : BmpFiles(kBmpDir / "bmpsuite" / "g", false)) good.insert(f);
-    for (const auto& f : BmpFiles(kBmpDir / "image-rs-bmp" / "images", false)) good.insert(f);
+    for (const auto& f : BmpFiles(kBmpDir / "bmpsuite" / "g", false))
+        good.insert(f);
+    for (const auto& f : BmpFiles(kBmpDir / "image-rs-bmp" / "images", false))
+        good.insert(f);
     for (const char* name : {"hopper.bmp", "hopper_rle8.bmp", "hopper_rle8_grayscale.bmp",
                              "rgb32bf-abgr.bmp", "rgb32bf-rgba.bmp"}) {
         good.insert(kBmpDir / "pillow-extra" / name);
@@ -52,10 +58,11 @@ fs::path ReferenceOf(const fs::path& file) {
     if (file.parent_path().filename() == "images") {
         return kBmpDir / "image-rs-bmp" / "reference" / (file.filename().string() + ".png");
     }
-    if (file.parent_path().filename() != "g") return {};
+    if (file.parent_path().filename() != "g")
+        return {};
     static const std::map<std::string, std::string> sameAs = {
-        {"pal8-0", "pal8"},      {"pal8os2", "pal8"}, {"pal8topdown", "pal8"}, {"pal8v4", "pal8"},
-        {"pal8v5", "pal8"},      {"pal1wb", "pal1"},  {"rgb24pal", "rgb24"},   {"rgb32", "rgb24"},
+        {"pal8-0", "pal8"}, {"pal8os2", "pal8"}, {"pal8topdown", "pal8"}, {"pal8v4", "pal8"},
+        {"pal8v5", "pal8"}, {"pal1wb", "pal1"},  {"rgb24pal", "rgb24"},   {"rgb32", "rgb24"},
     };
     auto it = sameAs.find(name);
     return kBmpDir / "bmpsuite" / "html" / ((it != sameAs.end() ? it->second : name) + ".png");
@@ -65,7 +72,8 @@ fs::path ReferenceOf(const fs::path& file) {
 bool DecodeReference(const fs::path& png, int* width, int* height, std::vector<std::uint8_t>* rgb) {
     const std::string command = "convert '" + png.string() + "' -strip -depth 8 ppm:- 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return false;
+    if (!pipe)
+        return false;
     int maxValue = 0;
     const bool header = std::fscanf(pipe, "P6 %d %d %d", width, height, &maxValue) == 3;
     std::fgetc(pipe);  // the single blank after the header
@@ -86,8 +94,8 @@ void Exercise(CBmpImageImpl& image) {
             BYTE r = 0, g = 0, b = 0;
             image.GetColor(x, y, &r, &g, &b);
             const int index = image.GetIndex(x, y);
-            outOfRange += index < -1 || index >= indexLimit || (index == -1 && indexLimit > 0 &&
-                                                                image.lpbi->biCompression == BI_RGB);
+            outOfRange += index < -1 || index >= indexLimit ||
+                          (index == -1 && indexLimit > 0 && image.lpbi->biCompression == BI_RGB);
         }
     }
     EXPECT_EQ(outOfRange, 0);
@@ -103,7 +111,8 @@ void Exercise(CBmpImageImpl& image) {
 
 TEST(BmpCorpus, GoodFilesRead) {
     const std::set<fs::path> good = GoodFiles();
-    if (!fs::is_directory(kBmpDir)) GTEST_SKIP() << "no corpus at " << kBmpDir;
+    if (!fs::is_directory(kBmpDir))
+        GTEST_SKIP() << "no corpus at " << kBmpDir;
     for (const fs::path& file : good) {
         SCOPED_TRACE(file.string());
         CBmpImageImpl image("");
@@ -115,8 +124,10 @@ TEST(BmpCorpus, GoodFilesRead) {
 }
 
 TEST(BmpCorpus, GoodFilesShowTheirReferencePicture) {
-    if (!fs::is_directory(kBmpDir)) GTEST_SKIP() << "no corpus at " << kBmpDir;
-    if (std::system("convert -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ImageMagick";
+    if (!fs::is_directory(kBmpDir))
+        GTEST_SKIP() << "no corpus at " << kBmpDir;
+    if (std::system("convert -version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no ImageMagick";
     int compared = 0;
     for (const fs::path& file : GoodFiles()) {
         const fs::path reference = ReferenceOf(file);
@@ -126,7 +137,8 @@ TEST(BmpCorpus, GoodFilesShowTheirReferencePicture) {
         // 16-bit or 32-bit pictures are interpreted by drawing.
         const bool direct = image.depth == 24;
         const bool indexed = image.depth <= 8 && image.lpbi->biCompression == BI_RGB;
-        if (reference.empty() || !fs::exists(reference) || !(direct || indexed)) continue;
+        if (reference.empty() || !fs::exists(reference) || !(direct || indexed))
+            continue;
         SCOPED_TRACE(file.string());
         int width = 0, height = 0;
         std::vector<std::uint8_t> rgb;
@@ -150,11 +162,13 @@ TEST(BmpCorpus, GoodFilesShowTheirReferencePicture) {
 }
 
 TEST(BmpCorpus, OtherFilesAreRefusedOrReadWithoutFault) {
-    if (!fs::is_directory(kBmpDir)) GTEST_SKIP() << "no corpus at " << kBmpDir;
+    if (!fs::is_directory(kBmpDir))
+        GTEST_SKIP() << "no corpus at " << kBmpDir;
     const std::set<fs::path> good = GoodFiles();
     int read = 0, refused = 0;
     for (const fs::path& file : BmpFiles(kBmpDir, true)) {
-        if (good.count(file)) continue;
+        if (good.count(file))
+            continue;
         SCOPED_TRACE(file.string());
         CBmpImageImpl image("");
         if (image.ReadFile(file.c_str())) {

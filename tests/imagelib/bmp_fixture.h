@@ -44,12 +44,16 @@ struct InfoHeader {
 
 inline Bytes& PutInfoHeader(Bytes& b, const InfoHeader& h) {
     const std::size_t start = b.size();
-    b.u32(h.size).u32(static_cast<std::uint32_t>(h.width)).u32(static_cast<std::uint32_t>(h.height));
+    b.u32(h.size)
+        .u32(static_cast<std::uint32_t>(h.width))
+        .u32(static_cast<std::uint32_t>(h.height));
     b.u16(h.planes).u16(h.bitCount).u32(h.compression).u32(h.sizeImage);
     b.u32(2835).u32(2835).u32(h.clrUsed).u32(0);
-    for (std::uint32_t m : h.masks) b.u32(m);
+    for (std::uint32_t m : h.masks)
+        b.u32(m);
     // Sizes beyond a few kilobytes are lies about a header that the file does not hold.
-    if (h.size > b.size() - start && h.size <= 4096) b.fill(h.size - (b.size() - start));
+    if (h.size > b.size() - start && h.size <= 4096)
+        b.fill(h.size - (b.size() - start));
     return b;
 }
 
@@ -59,15 +63,18 @@ inline Bytes& PutFileHeader(Bytes& b, std::uint32_t fileSize, std::uint32_t offB
 
 // A complete file: file header, info header, table (raw bytes), then pixels at the offset that
 // follows the table directly unless offBits is given.
-inline std::vector<std::uint8_t> MakeBmp(const InfoHeader& h, const std::vector<std::uint8_t>& table,
+inline std::vector<std::uint8_t> MakeBmp(const InfoHeader& h,
+                                         const std::vector<std::uint8_t>& table,
                                          const std::vector<std::uint8_t>& pixels,
                                          std::uint32_t offBits = 0) {
     Bytes body;
     PutInfoHeader(body, h);
     body.append(table);
     const std::uint32_t natural = static_cast<std::uint32_t>(14 + body.size());
-    if (offBits == 0) offBits = natural;
-    if (offBits > natural) body.fill(offBits - natural, 0xEE);
+    if (offBits == 0)
+        offBits = natural;
+    if (offBits > natural)
+        body.fill(offBits - natural, 0xEE);
     Bytes file;
     PutFileHeader(file, static_cast<std::uint32_t>(14 + body.size() + pixels.size()), offBits);
     file.append(body.data).append(pixels);
@@ -97,7 +104,8 @@ inline std::string TempPath(const std::string& name) {
 inline std::string WriteTemp(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     const std::string path = TempPath(name);
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 

@@ -50,7 +50,8 @@ TEST(BmpRead, EightBitsWithDefaultCountReadsTheTableAndTheRowsFromTheOffset) {
     EXPECT_EQ(image.bits - reinterpret_cast<BYTE*>(image.lpbi), 40 + 1024);
     ASSERT_NE(image.imagePalette, nullptr);
     EXPECT_EQ(image.imagePalette->GetEntryCount(), 256);
-    for (int i = 0; i < 256; ++i) ASSERT_EQ(IndexTable(image)[i], i);
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(IndexTable(image)[i], i);
     EXPECT_EQ(image.GetIndex(0, 0), 1);
     EXPECT_EQ(image.GetIndex(3, 1), 253);
     EXPECT_EQ(ColorAt(image, 1, 1), (Rgb{251, 4, 125}));
@@ -77,10 +78,12 @@ TEST(BmpRead, CoreHeaderIsWidenedToAnInfoHeader) {
     b.fill(0);
     Bytes body;
     body.u32(12).u16(width).u16(height).u16(1).u16(8);
-    for (int i = 0; i < 256; ++i) body.u8(i).u8(i ^ 0xFF).u8(7);  // blue, green, red
+    for (int i = 0; i < 256; ++i)
+        body.u8(i).u8(i ^ 0xFF).u8(7);  // blue, green, red
     const int stride = 300;
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < stride; ++x) body.u8((x + y) & 0xFF);
+        for (int x = 0; x < stride; ++x)
+            body.u8((x + y) & 0xFF);
     }
     PutFileHeader(b, 0, static_cast<std::uint32_t>(14 + 12 + 3 * 256)).append(body.data);
     CBmpImageImpl image("");
@@ -155,7 +158,7 @@ TEST(BmpRead, RunLengthDataIsKeptAsReadAndBoundedByTheFile) {
 
 TEST(BmpRead, UncompressedBlocksHoldAllRowsWhateverTheHeaderSays) {
     InfoHeader h;
-    h.sizeImage = 3;           // lies low
+    h.sizeImage = 3;                // lies low
     Pixels rows = {9, 9, 9, 9, 8};  // the file is cut off in the second row
     CBmpImageImpl image("");
     ASSERT_EQ(ReadBytes(image, MakeBmp(h, Quads(256), rows)), 1);
@@ -234,7 +237,8 @@ TEST(BmpRead, RefusedFilesLeaveTheImageWithoutABlock) {
     } cases[] = {
         {"empty", {}},
         {"shorter than a file header", {'B', 'M', 1, 2, 3}},
-        {"a tiny core header", [] {
+        {"a tiny core header",
+         [] {
              Bytes b;
              PutFileHeader(b, 40, 26).u32(12).u16(1).u16(1).u16(1).u16(24).fill(3);
              return b.data;
@@ -275,19 +279,22 @@ TEST(BmpRead, RefusedFilesLeaveTheImageWithoutABlock) {
              h.compression = BI_RLE8;
              h.height = -2;
          })},
-        {"RLE without data", [] {
+        {"RLE without data",
+         [] {
              InfoHeader h;
              h.compression = BI_RLE8;
              return MakeBmp(h, Quads(256), {});
          }()},
-        {"a short colour table", [] {
+        {"a short colour table",
+         [] {
              InfoHeader h;
              Bytes b;
              PutFileHeader(b, 0, 0);
              PutInfoHeader(b, h).append(Quads(100));
              return b.data;
          }()},
-        {"bitfields cut inside the masks", [] {
+        {"bitfields cut inside the masks",
+         [] {
              InfoHeader h;
              h.bitCount = 16;
              h.compression = BI_BITFIELDS;
@@ -400,11 +407,13 @@ TEST(BmpWrite, RoundTripKeepsPixelsAndPalette) {
             }
             image.SetPalette(n, r.data(), g.data(), b.data());
             for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x) image.SetIndex(x, y, (x * 5 + y * 3) % n);
+                for (int x = 0; x < w; ++x)
+                    image.SetIndex(x, y, (x * 5 + y * 3) % n);
             }
         } else {
             for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x) image.SetColor(x, y, BYTE(x * 19), BYTE(y * 50), BYTE(x ^ y));
+                for (int x = 0; x < w; ++x)
+                    image.SetColor(x, y, BYTE(x * 19), BYTE(y * 50), BYTE(x ^ y));
             }
         }
         const std::string path = TempPath("roundtrip.bmp");
@@ -499,8 +508,8 @@ TEST(BmpFile, ColorTableSize) {
         WORD bitCount;
         DWORD clrUsed;
         std::size_t bytes;
-    } cases[] = {{40, 8, 0, 1024}, {40, 4, 3, 12}, {12, 8, 0, 768}, {12, 1, 0, 6}, {40, 24, 0, 0},
-                 {40, 24, 5, 20}};
+    } cases[] = {{40, 8, 0, 1024}, {40, 4, 3, 12}, {12, 8, 0, 768},
+                 {12, 1, 0, 6},    {40, 24, 0, 0}, {40, 24, 5, 20}};
     for (const Case& c : cases) {
         BITMAPINFOHEADER h{};
         h.biSize = c.size;

@@ -53,14 +53,16 @@ void MakePalettePicture(CImageImpl& image, int w, int h, int depth) {
     }
     image.SetPalette(n, r.data(), g.data(), b.data());
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) image.SetIndex(x, y, (x + 3 * y) % n);
+        for (int x = 0; x < w; ++x)
+            image.SetIndex(x, y, (x + 3 * y) % n);
     }
 }
 
 std::vector<int> Indices(CImageImpl& image) {
     std::vector<int> all;
     for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) all.push_back(image.GetIndex(x, y));
+        for (int x = 0; x < image.width; ++x)
+            all.push_back(image.GetIndex(x, y));
     }
     return all;
 }
@@ -91,7 +93,8 @@ TEST(ImageDraw, StretchDrawTakesTheRestOfThePictureForMinusOneSourceSizes) {
     EXPECT_EQ(image.StretchDraw(&canvas.dc, 0, 0, 90, -1, 10, 0, -1, -1), 1);
     int wrong = 0;
     for (int y = 0; y < 50; ++y) {
-        for (int x = 0; x < 90; ++x) wrong += canvas.At(x, y) != Shown(image, x + 10, y);
+        for (int x = 0; x < 90; ++x)
+            wrong += canvas.At(x, y) != Shown(image, x + 10, y);
     }
     EXPECT_EQ(wrong, 0);
 }
@@ -104,7 +107,8 @@ TEST(ImageDraw, OpaqueWithoutTransparentIndex) {
     ASSERT_EQ(image.transparentIndex, -1);
     EXPECT_EQ(image.StretchDraw(&canvas.dc, 0, 0, -1, -1, 0, 0, -1, -1), 1);
     for (int y = 0; y < 3; ++y) {
-        for (int x = 0; x < 6; ++x) EXPECT_EQ(canvas.At(x, y), Shown(image, x, y));
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(canvas.At(x, y), Shown(image, x, y));
     }
 }
 
@@ -135,13 +139,15 @@ TEST(ImageDraw, DeepPicturesWithATransparentIndexDrawOpaque) {
     CImageImpl image;
     image.Create(3, 2, 24, -1);
     for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < 3; ++x) image.SetColor(x, y, BYTE(60 * x), BYTE(100 * y), 5);
+        for (int x = 0; x < 3; ++x)
+            image.SetColor(x, y, BYTE(60 * x), BYTE(100 * y), 5);
     }
     image.transparentIndex = 5;
     Canvas canvas(3, 2);
     EXPECT_EQ(image.StretchDraw(&canvas.dc, 0, 0, -1, -1, 0, 0, -1, -1), 1);
     for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < 3; ++x) EXPECT_EQ(canvas.At(x, y), Shown(image, x, y));
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(canvas.At(x, y), Shown(image, x, y));
     }
 }
 

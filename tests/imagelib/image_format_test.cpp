@@ -28,15 +28,15 @@ TEST(ImageFormat, NamesResolveThroughTheSortedTable) {
         const char* name;
         int format;
     } cases[] = {
-        {"photo.JPG", IMAGE_FORMAT_JPG},   {"photo.jpg", IMAGE_FORMAT_JPG},
-        {"Photo.Jpg", IMAGE_FORMAT_JPG},   {"photo.jpeg", IMAGE_FORMAT_JPG},
-        {"PHOTO.JPEG", IMAGE_FORMAT_JPG},  {"photo.jpe", IMAGE_FORMAT_UNKNOWN},
-        {"a.b.png", IMAGE_FORMAT_PNG},     {"x.bmp", IMAGE_FORMAT_BMP},
-        {"x.Gif", IMAGE_FORMAT_GIF},       {"picture.xpm", IMAGE_FORMAT_XPM},
-        {"x.tif", IMAGE_FORMAT_UNKNOWN},   {"x.bm", IMAGE_FORMAT_UNKNOWN},
-        {"x.bmpx", IMAGE_FORMAT_UNKNOWN},  {"x.", IMAGE_FORMAT_UNKNOWN},
-        {"nodot", IMAGE_FORMAT_UNKNOWN},   {"x.aaa", IMAGE_FORMAT_UNKNOWN},
-        {"x.zzz", IMAGE_FORMAT_UNKNOWN},   {"x.p\xC3\xA9g", IMAGE_FORMAT_UNKNOWN},
+        {"photo.JPG", IMAGE_FORMAT_JPG},  {"photo.jpg", IMAGE_FORMAT_JPG},
+        {"Photo.Jpg", IMAGE_FORMAT_JPG},  {"photo.jpeg", IMAGE_FORMAT_JPG},
+        {"PHOTO.JPEG", IMAGE_FORMAT_JPG}, {"photo.jpe", IMAGE_FORMAT_UNKNOWN},
+        {"a.b.png", IMAGE_FORMAT_PNG},    {"x.bmp", IMAGE_FORMAT_BMP},
+        {"x.Gif", IMAGE_FORMAT_GIF},      {"picture.xpm", IMAGE_FORMAT_XPM},
+        {"x.tif", IMAGE_FORMAT_UNKNOWN},  {"x.bm", IMAGE_FORMAT_UNKNOWN},
+        {"x.bmpx", IMAGE_FORMAT_UNKNOWN}, {"x.", IMAGE_FORMAT_UNKNOWN},
+        {"nodot", IMAGE_FORMAT_UNKNOWN},  {"x.aaa", IMAGE_FORMAT_UNKNOWN},
+        {"x.zzz", IMAGE_FORMAT_UNKNOWN},  {"x.p\xC3\xA9g", IMAGE_FORMAT_UNKNOWN},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatFromExtension(GetExtension(c.name)), c.format) << c.name;

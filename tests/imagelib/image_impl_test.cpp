@@ -73,10 +73,12 @@ TEST(CImageImpl, NewTablesHoldTheStandardColoursPerWholeBlockOfSixteen) {
         EXPECT_EQ(t[12].rgbBlue, 255);
         EXPECT_EQ(t[12].rgbRed, 0);
         EXPECT_EQ(t[15].rgbRed & t[15].rgbGreen & t[15].rgbBlue, 255);
-        for (int i = 0; i < 16; ++i) EXPECT_EQ(t[i].rgbReserved, 0);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(t[i].rgbReserved, 0);
     }
     for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(eight.GetIndex(x, y), 0);
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(eight.GetIndex(x, y), 0);
     }
 
     CImageImpl four;
@@ -98,9 +100,9 @@ TEST(CImageImpl, CreateWithoutPixelsAndRefusedShapes) {
     struct Case {
         int width, height, depth;
     } refused[] = {
-        {-1, 5, 8},       {5, -1, 8},  {5, 5, -8}, {5, 5, 33},
-        {65536, 65536, 8},  // beyond the pixel bound
-        {1 << 28, 1, 32},   // rows beyond the block bound
+        {-1, 5, 8},         {5, -1, 8},        {5, 5, -8},
+        {5, 5, 33},         {65536, 65536, 8},  // beyond the pixel bound
+        {1 << 28, 1, 32},                       // rows beyond the block bound
         {0x7FFFFFFF, 1, 1},
     };
     for (const Case& c : refused) {
@@ -128,7 +130,8 @@ TEST(CImageImpl, InsideIsTheHalfOpenRectangle) {
     struct Case {
         int x, y, inside;
     } cases[] = {{0, 0, 1}, {2, 1, 1}, {3, 0, 0}, {0, 2, 0}, {-1, 0, 0}, {0, -1, 0}};
-    for (const Case& c : cases) EXPECT_EQ(image.Inside(c.x, c.y), c.inside) << c.x << "," << c.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(image.Inside(c.x, c.y), c.inside) << c.x << "," << c.y;
 }
 
 TEST(CImageImpl, IndexAccessAddressesRowsBottomUp) {
@@ -158,8 +161,8 @@ TEST(CImageImpl, SmallDepthsReadAndWriteThePixelsOwnBits) {
         BYTE byteIndex;
         BYTE expectedByte;
     } cases[] = {
-        {1, 0, 1, 0, 0x80}, {1, 7, 1, 0, 0x01}, {1, 9, 1, 1, 0x40},
-        {2, 0, 3, 0, 0xC0}, {2, 3, 2, 0, 0x02}, {2, 5, 1, 1, 0x10},
+        {1, 0, 1, 0, 0x80},   {1, 7, 1, 0, 0x01},   {1, 9, 1, 1, 0x40},
+        {2, 0, 3, 0, 0xC0},   {2, 3, 2, 0, 0x02},   {2, 5, 1, 1, 0x10},
         {4, 0, 0xA, 0, 0xA0}, {4, 1, 0x5, 0, 0x05}, {4, 4, 0xF, 2, 0xF0},
     };
     for (const Case& c : cases) {

@@ -56,7 +56,8 @@ TEST(CImagePalette, CreateFromArraysOnceAndEntriesWithinRange) {
     EXPECT_EQ(palette.m_hObject, first);
     EXPECT_EQ(Entry(palette, 2), (Rgb{3, 6, 9}));
     EXPECT_EQ(palette.NearestIndex(2, 5, 8), 1u);
-    for (int bad : {-1, 3, 256}) EXPECT_EQ(palette.GetEntry(bad, &r, &g, &b), 0) << bad;
+    for (int bad : {-1, 3, 256})
+        EXPECT_EQ(palette.GetEntry(bad, &r, &g, &b), 0) << bad;
 }
 
 TEST(CImagePalette, ThePlatformRefusingThePaletteStillCountsAsDone) {
@@ -72,7 +73,8 @@ TEST(ImagePalette, SetPaletteWithAGreyRampAndNullArrays) {
     CImageImpl image;
     image.Create(4, 4, 8, -1);
     BYTE ramp[256];
-    for (int i = 0; i < 256; ++i) ramp[i] = static_cast<BYTE>(i);
+    for (int i = 0; i < 256; ++i)
+        ramp[i] = static_cast<BYTE>(i);
     EXPECT_EQ(image.SetPalette(256, ramp, nullptr, nullptr), 1);
     EXPECT_EQ(image.colorType, COLOR_TYPE_PALETTE);
     ASSERT_NE(image.imagePalette, nullptr);
@@ -80,7 +82,8 @@ TEST(ImagePalette, SetPaletteWithAGreyRampAndNullArrays) {
     for (int i = 0; i < 256; i += 51) {
         EXPECT_EQ(Entry(*image.imagePalette, i), (Rgb{ramp[i], ramp[i], ramp[i]}));
     }
-    for (int i = 0; i < 256; ++i) ASSERT_EQ(IndexTable(image)[i], i);
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(IndexTable(image)[i], i);
 }
 
 TEST(ImagePalette, SetPaletteTakesGreenForAMissingBlue) {
@@ -198,7 +201,9 @@ BITMAPINFOHEADER* TableBlock(int bitCount, DWORD clrUsed, DWORD entries, DWORD c
     return lpbi;
 }
 
-RGBQUAD* Quads(BITMAPINFOHEADER* lpbi) { return reinterpret_cast<RGBQUAD*>(lpbi + 1); }
+RGBQUAD* Quads(BITMAPINFOHEADER* lpbi) {
+    return reinterpret_cast<RGBQUAD*>(lpbi + 1);
+}
 
 }  // namespace
 
@@ -225,7 +230,8 @@ TEST(ColorTable, FillWritesIndicesOrColoursOnlyWhereATableExists) {
 
     // biClrUsed 0 at 4 bits means 16 entries; entries beyond the palette's become black.
     BITMAPINFOHEADER* four = TableBlock(4, 0, 16, BI_RGB);
-    for (int i = 0; i < 16; ++i) Quads(four)[i] = RGBQUAD{7, 7, 7, 7};
+    for (int i = 0; i < 16; ++i)
+        Quads(four)[i] = RGBQUAD{7, 7, 7, 7};
     EXPECT_EQ(FillDibColorTable(four, palette, 0), 1);
     EXPECT_EQ(Quads(four)[0].rgbRed, 10);
     EXPECT_EQ(Quads(four)[0].rgbGreen, 20);
@@ -234,7 +240,8 @@ TEST(ColorTable, FillWritesIndicesOrColoursOnlyWhereATableExists) {
     EXPECT_EQ(Quads(four)[15].rgbRed | Quads(four)[15].rgbReserved, 0);
     EXPECT_EQ(FillDibColorTable(four, palette, 1), 1);
     const auto* words = reinterpret_cast<const WORD*>(Quads(four));
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(words[i], i);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(words[i], i);
     EXPECT_EQ(Quads(four)[8].rgbBlue, 0);  // the bytes behind the 16 words keep their value
     FreeDib(four);
 
@@ -243,7 +250,8 @@ TEST(ColorTable, FillWritesIndicesOrColoursOnlyWhereATableExists) {
 
 TEST(ColorTable, ColourFormWritesAtMost256EntriesAndFallsBackToTheDefaultPalette) {
     BITMAPINFOHEADER* big = TableBlock(8, 300, 300, BI_RGB);
-    for (int i = 0; i < 300; ++i) Quads(big)[i] = RGBQUAD{1, 1, 1, 1};
+    for (int i = 0; i < 300; ++i)
+        Quads(big)[i] = RGBQUAD{1, 1, 1, 1};
     EXPECT_EQ(FillDibColorTable(big, nullptr, 0), 1);
     EXPECT_EQ(Quads(big)[19].rgbRed, 255);  // white, the default palette's last entry
     EXPECT_EQ(Quads(big)[255].rgbReserved, 0);
@@ -258,7 +266,8 @@ TEST(ColorTable, CreateDibPaletteFromTheTable) {
         FreeDib(deep);
     }
     BITMAPINFOHEADER* eight = TableBlock(8, 0, 256, BI_RGB);
-    for (int i = 0; i < 256; ++i) Quads(eight)[i] = RGBQUAD{BYTE(i), BYTE(255 - i), BYTE(i / 2), 0};
+    for (int i = 0; i < 256; ++i)
+        Quads(eight)[i] = RGBQUAD{BYTE(i), BYTE(255 - i), BYTE(i / 2), 0};
     HPALETTE palette = CreateDibPalette(eight, 2);
     ASSERT_NE(palette, nullptr);
     PALETTEENTRY entries[256];

@@ -17,18 +17,22 @@ HPALETTE MakePalette(int entries) {
     auto* lp = reinterpret_cast<LOGPALETTE*>(buffer.data());
     lp->palVersion = 0x300;
     lp->palNumEntries = static_cast<WORD>(entries);
-    for (int i = 0; i < entries; ++i) lp->palPalEntry[i] = PALETTEENTRY{BYTE(i), 0, 0, 0};
+    for (int i = 0; i < entries; ++i)
+        lp->palPalEntry[i] = PALETTEENTRY{BYTE(i), 0, 0, 0};
     return CreatePalette(lp);
 }
 
-HPALETTE StockPalette() { return static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)); }
+HPALETTE StockPalette() {
+    return static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+}
 
 // The surface as rows of '#' (filled with the colour) and '.' (untouched).
 std::vector<std::string> Marks(const Surface& s, std::uint32_t filled) {
     std::vector<std::string> rows;
     for (int y = 0; y < s.height; ++y) {
         std::string row;
-        for (int x = 0; x < s.width; ++x) row += s.Row(y)[x] == filled ? '#' : '.';
+        for (int x = 0; x < s.width; ++x)
+            row += s.Row(y)[x] == filled ? '#' : '.';
         rows.push_back(row);
     }
     return rows;
@@ -122,8 +126,7 @@ TEST(CDC, FillSolidRectIsClippedAtEveryEdge) {
         {"inside", 1, 1, 2, 1, {"....", ".##.", "...."}},
         {"over the left and top edges", -3, -5, 5, 6, {"##..", "....", "...."}},
         {"over the right and bottom edges", 3, 2, 9, 9, {"....", "....", "...#"}},
-        {"larger than the surface", INT_MIN, INT_MIN, INT_MAX, INT_MAX,
-         {"....", "....", "...."}},
+        {"larger than the surface", INT_MIN, INT_MIN, INT_MAX, INT_MAX, {"....", "....", "...."}},
         {"covering everything", -10, -10, INT_MAX, INT_MAX, {"####", "####", "####"}},
         {"from the far corner", INT_MAX, INT_MAX, INT_MAX, INT_MAX, {"....", "....", "...."}},
         {"empty", 1, 1, 0, 1, {"....", "....", "...."}},

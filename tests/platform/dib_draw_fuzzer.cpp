@@ -23,7 +23,8 @@ struct Reader {
     std::size_t pos = 0;
     std::int32_t Int() {
         std::int32_t v = 0;
-        if (size - pos >= 4) std::memcpy(&v, data + pos, 4);
+        if (size - pos >= 4)
+            std::memcpy(&v, data + pos, 4);
         pos += size - pos >= 4 ? 4 : size - pos;
         return v;
     }
@@ -31,15 +32,18 @@ struct Reader {
 
 std::uint64_t RowsRequired(const BITMAPINFOHEADER& h, bool band, UINT startScan, UINT scanLines) {
     const std::uint64_t rows = h.biHeight < 0 ? -std::int64_t{h.biHeight} : h.biHeight;
-    if (!band) return rows;
-    if (startScan >= rows) return 0;
+    if (!band)
+        return rows;
+    if (startScan >= rows)
+        return 0;
     return std::min<std::uint64_t>(scanLines, rows - startScan);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < sizeof(BITMAPINFOHEADER) + 36) return 0;
+    if (size < sizeof(BITMAPINFOHEADER) + 36)
+        return 0;
     BITMAPINFOHEADER h;
     std::memcpy(&h, data, sizeof(h));
     Reader args{data + sizeof(h), 36};
@@ -73,11 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (h.biWidth > 0) {
         const std::uint64_t stride = ((std::uint64_t(h.biWidth) * h.biBitCount + 31) / 32) * 4;
         const std::uint64_t rows = RowsRequired(h, band, startScan, scanLines);
-        if (rows > 0 && stride > kMaxBits / rows) return 0;
+        if (rows > 0 && stride > kMaxBits / rows)
+            return 0;
         bits.assign(stride * rows, 0);
-        if (!bits.empty()) std::memcpy(bits.data(), rest, std::min<std::uint64_t>(bits.size(), restSize));
+        if (!bits.empty())
+            std::memcpy(bits.data(), rest, std::min<std::uint64_t>(bits.size(), restSize));
     }
-    if (bits.empty()) bits.push_back(0);  // a valid pointer; the header says what may be read
+    if (bits.empty())
+        bits.push_back(0);  // a valid pointer; the header says what may be read
 
     CPalette palette;  // outlives the device context it is selected into
     Surface surface;
@@ -98,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         StretchDIBits(dc.m_hDC, xd, yd, wd, hd, xs, ys, ws, hs, bits.data(), info, colorUse, rop);
     }
     for (std::uint32_t p : surface.pixels) {
-        if ((p >> 24) != 0xFF) __builtin_trap();  // the surface stays opaque
+        if ((p >> 24) != 0xFF)
+            __builtin_trap();  // the surface stays opaque
     }
     return 0;
 }

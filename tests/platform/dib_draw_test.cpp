@@ -32,15 +32,23 @@ const Format kFormats[] = {
     {"32-bit fields blue high", 32, BI_BITFIELDS, {0x000000FF, 0x0000FF00, 0x00FF0000}},
 };
 
-bool IsRle(const Format& f) { return f.compression == BI_RLE8 || f.compression == BI_RLE4; }
-bool IsMasked(const Format& f) { return f.depth == 16 || f.compression == BI_BITFIELDS; }
+bool IsRle(const Format& f) {
+    return f.compression == BI_RLE8 || f.compression == BI_RLE4;
+}
+bool IsMasked(const Format& f) {
+    return f.depth == 16 || f.compression == BI_BITFIELDS;
+}
 
-// A picture that uses as many colours as the format holds, with runs and single pixels.
+// A picture that uses as many colours as the format holds, with runs and single pixels, wide
+// enough for the row loops that take several pixels at a time.
 Picture PictureFor(const Format& f) {
-    if (f.depth == 1) return {"ABBAB", "BBBAA", "ABAAB"};
-    if (f.depth == 2) return {"ABCDA", "DDDCB", "CBAAD"};
-    if (IsMasked(f)) return {"ABCDE", "FFFAB", "EEDDC"};
-    return {"ABCDE", "FFFGH", "LLKJI"};
+    if (f.depth == 1)
+        return {"ABBABAABBBABA", "BBBAAABABBBAB", "ABAABBBBBAAAB"};
+    if (f.depth == 2)
+        return {"ABCDAABBCCDDA", "DDDCBABCDDDCB", "CBAADDCCBBAAD"};
+    if (IsMasked(f))
+        return {"ABCDEFFEDCBAA", "FFFABCDEEEFAB", "EEDDCBAFFFEDC"};
+    return {"ABCDEFGHIJKLA", "FFFGHLLLKJIAB", "LLKJIHGFEDCBA"};
 }
 
 // The expected surface: `fill` everywhere, `shown` placed at (x, y); '.' in `shown` keeps `fill`.
@@ -48,7 +56,8 @@ Picture Expect(int width, int height, int x, int y, const Picture& shown, char f
     Picture out(height, std::string(width, fill));
     for (std::size_t r = 0; r < shown.size(); ++r) {
         for (std::size_t c = 0; c < shown[r].size(); ++c) {
-            if (shown[r][c] != '.') out[y + r][x + c] = shown[r][c];
+            if (shown[r][c] != '.')
+                out[y + r][x + c] = shown[r][c];
         }
     }
     return out;
@@ -61,7 +70,9 @@ struct Drawing {
         : surface(MakeSurface(w, h, colour)), dc(&surface) {}
 };
 
-UINT ColourUse(Table t) { return t == Table::Rgb ? DIB_RGB_COLORS : DIB_PAL_COLORS; }
+UINT ColourUse(Table t) {
+    return t == Table::Rgb ? DIB_RGB_COLORS : DIB_PAL_COLORS;
+}
 
 // Selects PaletteForWords() into a device context for as long as it lives.
 struct WordPalette {
@@ -70,7 +81,8 @@ struct WordPalette {
 };
 
 std::vector<Table> TablesFor(const Format& f) {
-    if (f.depth <= 8) return {Table::Rgb, Table::PaletteWords};
+    if (f.depth <= 8)
+        return {Table::Rgb, Table::PaletteWords};
     return {Table::Rgb};
 }
 
@@ -81,28 +93,39 @@ std::vector<Table> TablesFor(const Format& f) {
 TEST(DibDraw, EveryFormatDrawsItsPicture) {
     for (const Format& format : kFormats) {
         for (bool topDown : {false, true}) {
-            if (topDown && IsRle(format)) continue;
+            if (topDown && IsRle(format))
+                continue;
             for (Table table : TablesFor(format)) {
                 SCOPED_TRACE(std::string(format.name) + (topDown ? " top-down" : " bottom-up") +
                              (table == Table::Rgb ? " RGB table" : " palette words"));
                 const Picture picture = PictureFor(format);
                 const Dib dib = MakeDib(picture, format, topDown, table);
-                const Picture expected = Expect(7, 5, 1, 1, picture);
+                const Picture expected = Expect(15, 5, 1, 1, picture);
                 WordPalette words;
 
-                Drawing stretched(7, 5);
+                Drawing stretched(15, 5);
                 stretched.dc.SelectPalette(&words.palette, FALSE);
-                EXPECT_EQ(StretchDIBits(stretched.dc.m_hDC, 1, 1, 5, 3, 0, 0, 5, 3,
+                EXPECT_EQ(StretchDIBits(stretched.dc.m_hDC, 1, 1, 13, 3, 0, 0, 13, 3,
                                         dib.bits.data(), dib.Info(), ColourUse(table), SRCCOPY),
                           3);
                 EXPECT_EQ(Read(stretched.surface), expected);
 
-                Drawing set(7, 5);
+                Drawing set(15, 5);
                 set.dc.SelectPalette(&words.palette, FALSE);
-                EXPECT_EQ(SetDIBitsToDevice(set.dc.m_hDC, 1, 1, 5, 3, 0, 0, 0, 3,
-                                            dib.bits.data(), dib.Info(), ColourUse(table)),
+                EXPECT_EQ(SetDIBitsToDevice(set.dc.m_hDC, 1, 1, 13, 3, 0, 0, 0, 3, dib.bits.data(),
+                                            dib.Info(), ColourUse(table)),
                           3);
                 EXPECT_EQ(Read(set.surface), expected);
+
+                // Mirrored, each pixel is looked up on its own rather than along the row.
+                Picture mirrored = picture;
+                for (auto& row : mirrored)
+                    row.assign(row.rbegin(), row.rend());
+                Drawing flipped(15, 5);
+                flipped.dc.SelectPalette(&words.palette, FALSE);
+                StretchDIBits(flipped.dc.m_hDC, 14, 1, -13, 3, 0, 0, 13, 3, dib.bits.data(),
+                              dib.Info(), ColourUse(table), SRCCOPY);
+                EXPECT_EQ(Read(flipped.surface), Expect(15, 5, 1, 1, mirrored));
             }
         }
     }
@@ -121,35 +144,145 @@ struct GeometryCase {
 // The 4 x 3 picture ABCD / EFGH / IJKL (top row first) on a 10 x 8 surface.
 const GeometryCase kGeometry[] = {
     {"one to one", 1, 1, 4, 3, 0, 0, 4, 3, 1, 1, {"ABCD", "EFGH", "IJKL"}, {}},
-    {"doubled", 0, 0, 8, 6, 0, 0, 4, 3, 0, 0,
-     {"AABBCCDD", "AABBCCDD", "EEFFGGHH", "EEFFGGHH", "IIJJKKLL", "IIJJKKLL"}, {}},
+    {"doubled",
+     0,
+     0,
+     8,
+     6,
+     0,
+     0,
+     4,
+     3,
+     0,
+     0,
+     {"AABBCCDD", "AABBCCDD", "EEFFGGHH", "EEFFGGHH", "IIJJKKLL", "IIJJKKLL"},
+     {}},
     {"halved width", 0, 0, 2, 3, 0, 0, 4, 3, 0, 0, {"BD", "FH", "JL"}, {}},
     {"one row of three", 0, 0, 4, 1, 0, 0, 4, 3, 0, 0, {"EFGH"}, {}},
     {"four columns to six", 0, 0, 6, 3, 0, 0, 4, 3, 0, 0, {"ABBCDD", "EFFGHH", "IJJKLL"}, {}},
     {"four columns to three", 0, 0, 3, 3, 0, 0, 4, 3, 0, 0, {"ACD", "EGH", "IKL"}, {}},
     {"to one pixel", 5, 5, 1, 1, 0, 0, 4, 3, 5, 5, {"G"}, {}},
-    {"mirrored by a negative destination width", 4, 0, -4, 3, 0, 0, 4, 3, 0, 0,
-     {"DCBA", "HGFE", "LKJI"}, {}},
-    {"mirrored by a negative source width", 0, 0, 4, 3, 4, 0, -4, 3, 0, 0,
-     {"DCBA", "HGFE", "LKJI"}, {}},
+    {"mirrored by a negative destination width",
+     4,
+     0,
+     -4,
+     3,
+     0,
+     0,
+     4,
+     3,
+     0,
+     0,
+     {"DCBA", "HGFE", "LKJI"},
+     {}},
+    {"mirrored by a negative source width",
+     0,
+     0,
+     4,
+     3,
+     4,
+     0,
+     -4,
+     3,
+     0,
+     0,
+     {"DCBA", "HGFE", "LKJI"},
+     {}},
     {"both widths negative", 4, 0, -4, 3, 4, 0, -4, 3, 0, 0, {"ABCD", "EFGH", "IJKL"}, {}},
-    {"flipped by a negative destination height", 0, 3, 4, -3, 0, 0, 4, 3, 0, 0,
-     {"IJKL", "EFGH", "ABCD"}, {}},
-    {"flipped by a negative source height", 0, 0, 4, 3, 0, 3, 4, -3, 0, 0,
-     {"IJKL", "EFGH", "ABCD"}, {}},
-    {"mirrored while doubled", 8, 0, -8, 3, 0, 0, 4, 3, 0, 0,
-     {"DDCCBBAA", "HHGGFFEE", "LLKKJJII"}, {}},
+    {"flipped by a negative destination height",
+     0,
+     3,
+     4,
+     -3,
+     0,
+     0,
+     4,
+     3,
+     0,
+     0,
+     {"IJKL", "EFGH", "ABCD"},
+     {}},
+    {"flipped by a negative source height",
+     0,
+     0,
+     4,
+     3,
+     0,
+     3,
+     4,
+     -3,
+     0,
+     0,
+     {"IJKL", "EFGH", "ABCD"},
+     {}},
+    {"mirrored while doubled",
+     8,
+     0,
+     -8,
+     3,
+     0,
+     0,
+     4,
+     3,
+     0,
+     0,
+     {"DDCCBBAA", "HHGGFFEE", "LLKKJJII"},
+     {}},
     {"shrunk and flipped", 2, 2, 2, -2, 0, 0, 4, 3, 2, 0, {"JL", "BD"}, {}},
-    {"source rows counted from the first row in memory", 0, 0, 2, 2, 1, 0, 2, 2, 0, 0,
-     {"FG", "JK"}, {"BC", "FG"}},
-    {"source reaching left of the bitmap", 0, 0, 4, 3, -1, 0, 4, 3, 0, 0,
-     {".ABC", ".EFG", ".IJK"}, {}},
-    {"source reaching past the last row", 0, 0, 4, 3, 0, 1, 4, 3, 0, 0,
-     {"....", "ABCD", "EFGH"}, {"EFGH", "IJKL", "...."}},
+    {"source rows counted from the first row in memory",
+     0,
+     0,
+     2,
+     2,
+     1,
+     0,
+     2,
+     2,
+     0,
+     0,
+     {"FG", "JK"},
+     {"BC", "FG"}},
+    {"source reaching left of the bitmap",
+     0,
+     0,
+     4,
+     3,
+     -1,
+     0,
+     4,
+     3,
+     0,
+     0,
+     {".ABC", ".EFG", ".IJK"},
+     {}},
+    {"source reaching past the last row",
+     0,
+     0,
+     4,
+     3,
+     0,
+     1,
+     4,
+     3,
+     0,
+     0,
+     {"....", "ABCD", "EFGH"},
+     {"EFGH", "IJKL", "...."}},
     {"clipped at the top left", -2, -1, 4, 3, 0, 0, 4, 3, 0, 0, {"GH", "KL"}, {}},
     {"clipped at the bottom right", 8, 6, 4, 3, 0, 0, 4, 3, 8, 6, {"AB", "EF"}, {}},
-    {"stretched past the bottom", 0, 0, 4, 9, 0, 0, 4, 3, 0, 0,
-     {"ABCD", "ABCD", "ABCD", "EFGH", "EFGH", "EFGH", "IJKL", "IJKL"}, {}},
+    {"stretched past the bottom",
+     0,
+     0,
+     4,
+     9,
+     0,
+     0,
+     4,
+     3,
+     0,
+     0,
+     {"ABCD", "ABCD", "ABCD", "EFGH", "EFGH", "EFGH", "IJKL", "IJKL"},
+     {}},
     {"off the right edge", 10, 0, 4, 3, 0, 0, 4, 3, 0, 0, {}, {}},
     {"off the left edge", -4, 0, 4, 3, 0, 0, 4, 3, 0, 0, {}, {}},
     {"off the top edge", 0, -3, 4, 3, 0, 0, 4, 3, 0, 0, {}, {}},
@@ -158,7 +291,7 @@ const GeometryCase kGeometry[] = {
 };
 
 const Format kGeometryFormats[] = {
-    {"4-bit", 4, BI_RGB, {}}, {"8-bit", 8, BI_RGB, {}}, {"RLE4", 4, BI_RLE4, {}},
+    {"4-bit", 4, BI_RGB, {}}, {"8-bit", 8, BI_RGB, {}},   {"RLE4", 4, BI_RLE4, {}},
     {"RLE8", 8, BI_RLE8, {}}, {"24-bit", 24, BI_RGB, {}}, {"32-bit", 32, BI_RGB, {}},
 };
 
@@ -179,7 +312,8 @@ TEST(DibDraw, StretchesMirrorsAndClips) {
     const Picture picture = {"ABCD", "EFGH", "IJKL"};
     for (const Format& format : kGeometryFormats) {
         for (bool topDown : {false, true}) {
-            if (topDown && IsRle(format)) continue;
+            if (topDown && IsRle(format))
+                continue;
             for (Table table : TablesFor(format)) {
                 const Dib dib = MakeDib(picture, format, topDown, table);
                 for (const RopCase& rop : kRops) {
@@ -191,15 +325,15 @@ TEST(DibDraw, StretchesMirrorsAndClips) {
                         Drawing d(10, 8, rop.background);
                         WordPalette words;
                         d.dc.SelectPalette(&words.palette, FALSE);
-                        const int drawn = StretchDIBits(
-                            d.dc.m_hDC, c.xDest, c.yDest, c.destWidth, c.destHeight, c.xSrc,
-                            c.ySrc, c.srcWidth, c.srcHeight, dib.bits.data(), dib.Info(),
-                            ColourUse(table), rop.rop);
+                        const int drawn =
+                            StretchDIBits(d.dc.m_hDC, c.xDest, c.yDest, c.destWidth, c.destHeight,
+                                          c.xSrc, c.ySrc, c.srcWidth, c.srcHeight, dib.bits.data(),
+                                          dib.Info(), ColourUse(table), rop.rop);
                         EXPECT_EQ(drawn, std::abs(c.srcHeight));
                         const Picture& shown =
                             topDown && !c.shownTopDown.empty() ? c.shownTopDown : c.shown;
-                        EXPECT_EQ(Read(d.surface), Expect(10, 8, c.shownX, c.shownY, shown,
-                                                          rop.fill));
+                        EXPECT_EQ(Read(d.surface),
+                                  Expect(10, 8, c.shownX, c.shownY, shown, rop.fill));
                     }
                 }
             }
@@ -249,8 +383,8 @@ TEST(DibDraw, SetDIBitsToDeviceTakesASourceCornerAndABandOfScanLines) {
     {
         SCOPED_TRACE("ySrc names the lower-left corner of a bottom-up source");
         Drawing d(6, 4);
-        EXPECT_EQ(SetDIBitsToDevice(d.dc.m_hDC, 1, 1, 2, 2, 2, 1, 0, 3, dib.bits.data(),
-                                    dib.Info(), DIB_RGB_COLORS),
+        EXPECT_EQ(SetDIBitsToDevice(d.dc.m_hDC, 1, 1, 2, 2, 2, 1, 0, 3, dib.bits.data(), dib.Info(),
+                                    DIB_RGB_COLORS),
                   3);
         EXPECT_EQ(Read(d.surface), Expect(6, 4, 1, 1, {"CD", "GH"}));
     }
@@ -267,8 +401,8 @@ TEST(DibDraw, SetDIBitsToDeviceTakesASourceCornerAndABandOfScanLines) {
     {
         SCOPED_TRACE("a band past the last row draws nothing");
         Drawing d(6, 4);
-        EXPECT_EQ(SetDIBitsToDevice(d.dc.m_hDC, 0, 0, 4, 3, 0, 0, 3, 1, dib.bits.data(),
-                                    dib.Info(), DIB_RGB_COLORS),
+        EXPECT_EQ(SetDIBitsToDevice(d.dc.m_hDC, 0, 0, 4, 3, 0, 0, 3, 1, dib.bits.data(), dib.Info(),
+                                    DIB_RGB_COLORS),
                   0);
         EXPECT_EQ(Read(d.surface), Expect(6, 4, 0, 0, {}));
     }
@@ -314,8 +448,8 @@ TEST(DibDraw, PaletteWordsGoThroughTheSelectedPalette) {
 TEST(DibDraw, ColourTableBounds) {
     {
         SCOPED_TRACE("an index past biClrUsed is black");
-        const Dib dib = MakeRawDib(3, 1, 8, BI_RGB, {LetterColour('A'), LetterColour('B')},
-                                   {1, 2, 255, 0});
+        const Dib dib =
+            MakeRawDib(3, 1, 8, BI_RGB, {LetterColour('A'), LetterColour('B')}, {1, 2, 255, 0});
         Drawing d(3, 1);
         StretchDIBits(d.dc.m_hDC, 0, 0, 3, 1, 0, 0, 3, 1, dib.bits.data(), dib.Info(),
                       DIB_RGB_COLORS, SRCCOPY);
@@ -355,7 +489,7 @@ Picture DrawRle(const Dib& dib, int surfaceWidth, int surfaceHeight) {
 }
 
 const std::vector<std::uint32_t> kRleColours = {LetterColour('A'), LetterColour('B'),
-                                                 LetterColour('C'), LetterColour('D')};
+                                                LetterColour('C'), LetterColour('D')};
 
 }  // namespace
 
@@ -366,24 +500,32 @@ TEST(DibDraw, RleCodesOfEveryKind) {
         std::vector<std::uint8_t> codes;
         Picture expected;  // 4 x 3 on a 4 x 3 surface
     } cases[] = {
-        {"RLE8 skipped pixels stay as they were", 8,
+        {"RLE8 skipped pixels stay as they were",
+         8,
          {2, 1, 0, 2, 1, 1, 1, 2, 0, 0, 1, 3, 0, 1},
          {"D...", "...C", "BB.."}},
         {"RLE8 end of line early leaves the rest", 8, {1, 0, 0, 0, 4, 1}, {"....", "BBBB", "A..."}},
-        {"RLE8 literal run, padded to a word", 8,
+        {"RLE8 literal run, padded to a word",
+         8,
          {0, 3, 0, 1, 2, 0, 1, 3, 0, 0, 0, 1},
          {"....", "....", "ABCD"}},
         {"RLE4 encoded run alternates two indices", 4, {4, 0x12, 0, 1}, {"....", "....", "BCBC"}},
-        {"RLE4 literal run, padded to a word", 4,
+        {"RLE4 literal run, padded to a word",
+         4,
          {0, 3, 0x32, 0x10, 1, 0x00, 0, 0, 0, 4, 0x01, 0x23, 0, 1},
          {"....", "ABCD", "DCBA"}},
         {"a run past the row end is cut", 8, {200, 2, 0, 0, 0, 1}, {"....", "....", "CCCC"}},
-        {"codes after the last row are ignored", 8,
+        {"codes after the last row are ignored",
+         8,
          {4, 0, 0, 0, 4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 0, 4, 3},
          {"CCCC", "BBBB", "AAAA"}},
-        {"a delta past the last row ends the picture", 8, {2, 1, 0, 2, 0, 9, 4, 0},
+        {"a delta past the last row ends the picture",
+         8,
+         {2, 1, 0, 2, 0, 9, 4, 0},
          {"....", "....", "BB.."}},
-        {"a literal run cut by the end of the data draws what is there", 8, {0, 200, 3, 2},
+        {"a literal run cut by the end of the data draws what is there",
+         8,
+         {0, 200, 3, 2},
          {"....", "....", "DC.."}},
         {"a code cut by the end of the data", 8, {2, 3, 0}, {"....", "....", "DD.."}},
         {"a delta cut by the end of the data", 8, {1, 1, 0, 2, 1}, {"....", "....", "B..."}},
@@ -391,8 +533,8 @@ TEST(DibDraw, RleCodesOfEveryKind) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Dib dib = MakeRawDib(4, 3, c.depth, c.depth == 8 ? BI_RLE8 : BI_RLE4, kRleColours,
-                                   c.codes);
+        const Dib dib =
+            MakeRawDib(4, 3, c.depth, c.depth == 8 ? BI_RLE8 : BI_RLE4, kRleColours, c.codes);
         EXPECT_EQ(DrawRle(dib, 4, 3), c.expected);
     }
 }
@@ -489,9 +631,9 @@ TEST(DibDraw, RefusedCallsDrawNothing) {
     EXPECT_EQ(Read(d.surface), Expect(4, 2, 0, 0, {}));
 
     MemoryDC noSurface(nullptr);
-    EXPECT_EQ(StretchDIBits(noSurface.m_hDC, 0, 0, 4, 2, 0, 0, 4, 2, bits, info, DIB_RGB_COLORS,
-                            SRCCOPY),
-              0);
+    EXPECT_EQ(
+        StretchDIBits(noSurface.m_hDC, 0, 0, 4, 2, 0, 0, 4, 2, bits, info, DIB_RGB_COLORS, SRCCOPY),
+        0);
 }
 
 TEST(DibDraw, ExtremeCoordinatesStayWithinTheSurface) {

@@ -22,7 +22,8 @@ void Put16(std::vector<std::uint8_t>& v, std::size_t at, std::uint32_t value) {
 }
 
 void Put32(std::vector<std::uint8_t>& v, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) v[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        v[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 // A channel of 0 or 255 in a masked format: none or all of the mask's bits.
@@ -67,10 +68,12 @@ void EmitLiteral(std::vector<std::uint8_t>& out, const std::vector<int>& px, boo
             ++bytes;
         }
     } else {
-        for (int p : px) out.push_back(static_cast<std::uint8_t>(p));
+        for (int p : px)
+            out.push_back(static_cast<std::uint8_t>(p));
         bytes = px.size();
     }
-    if (bytes % 2) out.push_back(0);
+    if (bytes % 2)
+        out.push_back(0);
 }
 
 }  // namespace
@@ -115,7 +118,8 @@ std::vector<std::uint8_t> EncodeRle(const std::vector<std::vector<int>>& rows, b
         };
         while (i < row.size()) {
             std::size_t run = 1;
-            while (i + run < row.size() && row[i + run] == row[i]) ++run;
+            while (i + run < row.size() && row[i + run] == row[i])
+                ++run;
             if (run >= 2) {
                 flush();
                 out.push_back(static_cast<std::uint8_t>(run));
@@ -149,13 +153,15 @@ Dib MakeDib(const Picture& picture, const Format& format, bool topDown, Table ta
     }
     // Memory rows: bottom-up unless topDown.
     std::vector<std::string> memRows(picture.rbegin(), picture.rend());
-    if (topDown) memRows = picture;
+    if (topDown)
+        memRows = picture;
     const std::size_t stride = ((static_cast<std::size_t>(width) * depth + 31) / 32) * 4;
     if (format.compression == BI_RLE8 || format.compression == BI_RLE4) {
         std::vector<std::vector<int>> rows;
         for (const auto& r : memRows) {
             std::vector<int> indices;
-            for (char c : r) indices.push_back(c - 'A');
+            for (char c : r)
+                indices.push_back(c - 'A');
             rows.push_back(indices);
         }
         dib.bits = EncodeRle(rows, format.compression == BI_RLE4);
@@ -168,10 +174,14 @@ Dib MakeDib(const Picture& picture, const Format& format, bool topDown, Table ta
                 const std::size_t at = y * stride;
                 const std::uint32_t rgb = LetterColour(letter);
                 switch (depth) {
-                    case 1: case 2: case 4: case 8: {
+                    case 1:
+                    case 2:
+                    case 4:
+                    case 8: {
                         const int bit = x * depth;
                         const int shift = 8 - depth - bit % 8;
-                        dib.bits[at + bit / 8] |= static_cast<std::uint8_t>((letter - 'A') << shift);
+                        dib.bits[at + bit / 8] |=
+                            static_cast<std::uint8_t>((letter - 'A') << shift);
                         break;
                     }
                     case 16: {
@@ -208,7 +218,8 @@ Dib MakeDib(const Picture& picture, const Format& format, bool topDown, Table ta
             }
         }
     } else if (format.compression == BI_BITFIELDS) {
-        for (int c = 0; c < 3; ++c) Put32(dib.header, sizeof(h) + 4 * c, format.masks[c]);
+        for (int c = 0; c < 3; ++c)
+            Put32(dib.header, sizeof(h) + 4 * c, format.masks[c]);
     }
     return dib;
 }
@@ -220,7 +231,8 @@ Dib MakeRawDib(int width, int height, int depth, DWORD compression,
     h.biSizeImage = static_cast<DWORD>(bits.size());
     Dib dib;
     dib.header = HeaderBlock(h, 4 * colours.size());
-    for (std::size_t i = 0; i < colours.size(); ++i) Put32(dib.header, sizeof(h) + 4 * i, colours[i]);
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        Put32(dib.header, sizeof(h) + 4 * i, colours[i]);
     dib.bits = std::vector<std::uint8_t>(bits.begin(), bits.end());
     return dib;
 }
@@ -243,7 +255,8 @@ Picture Read(const Surface& surface) {
                 c = 'w';
             } else {
                 for (int i = 0; i < kLetters; ++i) {
-                    if (kLetterColours[i] == rgb) c = static_cast<char>('A' + i);
+                    if (kLetterColours[i] == rgb)
+                        c = static_cast<char>('A' + i);
                 }
             }
             row += c;
@@ -256,7 +269,8 @@ Picture Read(const Surface& surface) {
 Surface MakeSurface(int width, int height, std::uint32_t colour) {
     Surface s;
     s.Resize(width, height);
-    for (auto& p : s.pixels) p = 0xFF000000u | colour;
+    for (auto& p : s.pixels)
+        p = 0xFF000000u | colour;
     return s;
 }
 

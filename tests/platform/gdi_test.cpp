@@ -15,7 +15,8 @@ HPALETTE MakePalette(const std::vector<PALETTEENTRY>& entries) {
     auto* description = reinterpret_cast<LOGPALETTE*>(storage.data());
     description->palVersion = 0x300;
     description->palNumEntries = static_cast<WORD>(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) description->palPalEntry[i] = entries[i];
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        description->palPalEntry[i] = entries[i];
     return CreatePalette(description);
 }
 
@@ -32,9 +33,9 @@ TEST(Gdi, NearestIndexIsTheSmallestSquaredDistanceLowestIndexOnTie) {
         COLORREF color;
         UINT index;
     } cases[] = {
-        {RGB(0, 0, 0), 0},        {RGB(1, 1, 1), 0},      {RGB(250, 250, 250), 1},
-        {RGB(180, 10, 0), 2},     {RGB(110, 90, 100), 4},
-        {RGB(50, 50, 50), 0},     // 7500 to black against 7500 to grey: the lower index
+        {RGB(0, 0, 0), 0},      {RGB(1, 1, 1), 0},    {RGB(250, 250, 250), 1}, {RGB(180, 10, 0), 2},
+        {RGB(110, 90, 100), 4}, {RGB(50, 50, 50), 0},  // 7500 to black against 7500 to grey: the
+                                                       // lower index
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GetNearestPaletteIndex(palette, c.color), c.index) << std::hex << c.color;

@@ -10,7 +10,8 @@ TEST(GlobalMemory, ZeroInitLockAndHandleRoundTrip) {
     EXPECT_EQ(GlobalSize(memory), 1000u);
     auto* p = static_cast<unsigned char*>(GlobalLock(memory));
     ASSERT_NE(p, nullptr);
-    for (int i = 0; i < 1000; ++i) ASSERT_EQ(p[i], 0) << i;
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(p[i], 0) << i;
     EXPECT_EQ(GlobalHandle(p), memory);
     EXPECT_EQ(GlobalLock(memory), p);  // a second lock, same address
     EXPECT_TRUE(GlobalUnlock(memory));
@@ -29,8 +30,10 @@ TEST(GlobalMemory, ReAllocKeepsContentsAndZeroesWhatItGains) {
     ASSERT_NE(memory, nullptr);
     EXPECT_EQ(GlobalSize(memory), SIZE_T{1} << 20);
     auto* p = static_cast<unsigned char*>(GlobalLock(memory));
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(p[i], 0xAB);
-    for (int i = 16; i < (1 << 20); i += 4093) EXPECT_EQ(p[i], 0) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(p[i], 0xAB);
+    for (int i = 16; i < (1 << 20); i += 4093)
+        EXPECT_EQ(p[i], 0) << i;
     GlobalUnlock(memory);
     GlobalFree(memory);
 }
@@ -69,6 +72,7 @@ TEST(GlobalMemory, NullHandlesAreHarmless) {
 TEST(LocalMemory, ZeroInitAndFree) {
     auto* p = static_cast<unsigned char*>(LocalAlloc(LPTR, 64));
     ASSERT_NE(p, nullptr);
-    for (int i = 0; i < 64; ++i) EXPECT_EQ(p[i], 0);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(p[i], 0);
     EXPECT_EQ(LocalFree(p), nullptr);
 }

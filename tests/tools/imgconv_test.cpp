@@ -23,23 +23,29 @@ struct ToolRun {
 ToolRun Imgconv(const std::string& arguments) {
     FILE* pipe = popen((kTool + " " + arguments + " 2>&1").c_str(), "r");
     ToolRun run{-1, {}};
-    if (!pipe) return run;
+    if (!pipe)
+        return run;
     char buffer[256];
-    while (std::fgets(buffer, sizeof(buffer), pipe)) run.output += buffer;
+    while (std::fgets(buffer, sizeof(buffer), pipe))
+        run.output += buffer;
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
 
-bool HaveImageMagick() { return std::system("convert -version >/dev/null 2>&1") == 0; }
+bool HaveImageMagick() {
+    return std::system("convert -version >/dev/null 2>&1") == 0;
+}
 
 // The picture's colours as ImageMagick decodes them, alpha left out.
 std::string Decoded(const std::string& path) {
-    FILE* pipe = popen(("convert '" + path + "' -alpha off -depth 8 rgb:- 2>/dev/null").c_str(), "r");
+    FILE* pipe =
+        popen(("convert '" + path + "' -alpha off -depth 8 rgb:- 2>/dev/null").c_str(), "r");
     std::string bytes;
     char buffer[4096];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) bytes.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        bytes.append(buffer, n);
     pclose(pipe);
     return bytes;
 }
@@ -57,12 +63,14 @@ std::vector<std::string> MadeFiles() {
     for (int depth : {1, 4, 8}) {
         h.bitCount = static_cast<std::uint16_t>(depth);
         std::vector<std::uint8_t> rows(3 * ((depth * 7 + 31) / 32 * 4));
-        for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<std::uint8_t>(i * 37);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            rows[i] = static_cast<std::uint8_t>(i * 37);
         add(("pal" + std::to_string(depth) + ".bmp").c_str(), h, Quads(1 << depth), rows);
     }
     h.bitCount = 24;
     std::vector<std::uint8_t> rgb(3 * 24);
-    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(i * 11);
+    for (std::size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = static_cast<std::uint8_t>(i * 11);
     add("rgb24.bmp", h, {}, rgb);
     h.height = -3;
     add("rgb24topdown.bmp", h, {}, rgb);
@@ -71,14 +79,16 @@ std::vector<std::string> MadeFiles() {
     h.bitCount = 16;
     h.compression = 3;  // BI_BITFIELDS
     h.masks = {0xF800, 0x07E0, 0x001F, 0};
-    add("rgb16v5.bmp", h, {}, {0x1F, 0x00, 0xE0, 0x07, 0x00, 0xF8, 0xFF, 0xFF, 1, 2, 3, 4, 5, 6, 7, 8});
+    add("rgb16v5.bmp", h, {},
+        {0x1F, 0x00, 0xE0, 0x07, 0x00, 0xF8, 0xFF, 0xFF, 1, 2, 3, 4, 5, 6, 7, 8});
     h = InfoHeader{};
     h.compression = 1;  // BI_RLE8
     add("rle8.bmp", h, Quads(256), {4, 7, 0, 0, 2, 9, 2, 8, 0, 1});
     Bytes core;
     PutFileHeader(core, 0, 14 + 12 + 6).u32(12).u16(30).u16(8).u16(1).u16(1);
     core.u8(0).u8(0).u8(0).u8(255).u8(200).u8(100);
-    for (int i = 0; i < 32; ++i) core.u8(i * 29);
+    for (int i = 0; i < 32; ++i)
+        core.u8(i * 29);
     files.push_back(WriteTemp("core1.bmp", core.data));
     return files;
 }
@@ -89,7 +99,8 @@ TEST(Imgconv, InfoPrintsTheShape) {
     InfoHeader h;
     h.width = 5;
     h.height = -2;
-    const std::string file = WriteTemp("info.bmp", MakeBmp(h, Quads(256), std::vector<std::uint8_t>(16)));
+    const std::string file =
+        WriteTemp("info.bmp", MakeBmp(h, Quads(256), std::vector<std::uint8_t>(16)));
     const ToolRun run = Imgconv("--info " + file);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output,
@@ -98,7 +109,8 @@ TEST(Imgconv, InfoPrintsTheShape) {
 }
 
 TEST(Imgconv, FailuresExitWithOneLine) {
-    const std::string good = WriteTemp("good.bmp", MakeBmp(InfoHeader{}, Quads(256), std::vector<std::uint8_t>(8)));
+    const std::string good =
+        WriteTemp("good.bmp", MakeBmp(InfoHeader{}, Quads(256), std::vector<std::uint8_t>(8)));
     const std::string bad = WriteTemp("bad.bmp", {'B', 'M', 0, 0});
     struct Case {
         std::string arguments;
@@ -106,8 +118,10 @@ TEST(Imgconv, FailuresExitWithOneLine) {
     } cases[] = {
         {"--info " + bad, "imgconv: cannot read: " + bad + "\n"},
         {bad + " " + TempPath("out.bmp"), "imgconv: cannot read: " + bad + "\n"},
-        {good + " /nonexistent/folder/out.bmp", "imgconv: cannot write: /nonexistent/folder/out.bmp\n"},
-        {good + " " + TempPath("out.tif"), "imgconv: no writer for the extension of: " + TempPath("out.tif") + "\n"},
+        {good + " /nonexistent/folder/out.bmp",
+         "imgconv: cannot write: /nonexistent/folder/out.bmp\n"},
+        {good + " " + TempPath("out.tif"),
+         "imgconv: no writer for the extension of: " + TempPath("out.tif") + "\n"},
         {"", "usage: imgconv --info FILE | imgconv IN OUT\n"},
     };
     for (const Case& c : cases) {
@@ -118,11 +132,13 @@ TEST(Imgconv, FailuresExitWithOneLine) {
 }
 
 TEST(Imgconv, ConvertedFilesShowTheSamePicture) {
-    if (!HaveImageMagick()) GTEST_SKIP() << "no ImageMagick";
+    if (!HaveImageMagick())
+        GTEST_SKIP() << "no ImageMagick";
     std::vector<std::string> inputs = MadeFiles();
     const fs::path suite = fs::path(SLIDORA_CORPUS_DIR) / "bmp" / "bmpsuite" / "g";
     if (fs::is_directory(suite)) {
-        for (const auto& e : fs::directory_iterator(suite)) inputs.push_back(e.path().string());
+        for (const auto& e : fs::directory_iterator(suite))
+            inputs.push_back(e.path().string());
     }
     const std::string out = TempPath("converted.bmp");
     for (const std::string& in : inputs) {

@@ -1,0 +1,262 @@
+// End to end on a real X server (Xvfb): a pop-up window and a preview child made by window_smoke,
+// checked through screenshots, real input and the destruction of a parent made by another client.
+// Skipped when Xvfb is not installed.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPatience = std::chrono::seconds(20);
+
+bool Installed(const char* tool) {
+    const std::string command = std::string("command -v ") + tool + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// A child process with its standard output read line by line.
+class Process {
+public:
+    Process(std::vector<std::string> args, const std::string& display) {
+        int out[2];
+        if (pipe(out) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            setenv("DISPLAY", display.c_str(), 1);
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+            std::vector<char*> argv;
+            for (std::string& arg : args)
+                argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        out_ = out[0];
+        fcntl(out_, F_SETFL, O_NONBLOCK);
+    }
+    ~Process() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (out_ >= 0)
+            close(out_);
+    }
+
+    // Waits for a line that starts with prefix and was not taken before (lines may come in any
+    // order); returns it, or nothing at the time limit or the end of the output.
+    std::optional<std::string> WaitForLine(const std::string& prefix) {
+        const auto end = Clock::now() + kPatience;
+        for (;;) {
+            for (size_t n; (n = buffer_.find('\n')) != std::string::npos;) {
+                lines.push_back(buffer_.substr(0, n));
+                taken_.push_back(false);
+                buffer_.erase(0, n + 1);
+            }
+            for (size_t i = 0; i < lines.size(); ++i) {
+                if (!taken_[i] && lines[i].rfind(prefix, 0) == 0) {
+                    taken_[i] = true;
+                    return lines[i];
+                }
+            }
+            if (Clock::now() >= end || !ReadSome(end))
+                return std::nullopt;
+        }
+    }
+
+    // The exit code, or nothing when the process did not end within the time limit.
+    std::optional<int> WaitForExit() {
+        const auto end = Clock::now() + kPatience;
+        while (Clock::now() < end) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            usleep(10000);
+        }
+        return std::nullopt;
+    }
+
+    std::vector<std::string> lines;
+
+private:
+    bool ReadSome(Clock::time_point end) {
+        pollfd fd{out_, POLLIN, 0};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+        if (poll(&fd, 1, static_cast<int>(std::max<long>(left.count(), 0))) <= 0)
+            return false;
+        char chunk[512];
+        const ssize_t got = read(out_, chunk, sizeof chunk);
+        if (got <= 0)
+            return false;
+        buffer_.append(chunk, static_cast<size_t>(got));
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int out_ = -1;
+    bool exited_ = false;
+    std::string buffer_;
+    std::vector<bool> taken_;
+};
+
+// Runs a command on the X server and returns its standard output.
+std::string Capture(const std::string& command, const std::string& display) {
+    const std::string full = "DISPLAY=" + display + " " + command;
+    std::string output;
+    if (FILE* pipe = popen(full.c_str(), "r")) {
+        char chunk[65536];
+        for (size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+            output.append(chunk, n);
+        pclose(pipe);
+    }
+    return output;
+}
+
+class XvfbTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 320;
+    static constexpr int kHeight = 240;
+
+    void SetUp() override {
+        if (!Installed("Xvfb"))
+            GTEST_SKIP() << "Xvfb is not installed";
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        server_ = fork();
+        if (server_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            const std::string screen =
+                std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDERR_FILENO);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        char c;
+        pollfd fd{fds[0], POLLIN, 0};
+        while (poll(&fd, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        display_ = ":" + number;
+    }
+
+    void TearDown() override {
+        if (server_ > 0) {
+            kill(server_, SIGTERM);
+            waitpid(server_, nullptr, 0);
+        }
+    }
+
+    // The screen's pixel at (x, y) as 0xRRGGBB, from a screenshot of the root window.
+    std::optional<std::uint32_t> ScreenPixel(int x, int y) {
+        const std::string rgb = Capture("import -window root -depth 8 rgb:-", display_);
+        if (rgb.size() != static_cast<size_t>(kWidth * kHeight * 3))
+            return std::nullopt;
+        const auto* p = reinterpret_cast<const unsigned char*>(rgb.data()) + (y * kWidth + x) * 3;
+        return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    }
+
+    std::string Smoke() const { return SLIDORA_WINDOW_SMOKE; }
+
+    pid_t server_ = -1;
+    std::string display_;
+};
+
+TEST_F(XvfbTest, PopupCoversTheScreenTakesTheFirstPointerPositionAndClosesOnAKey) {
+    Process smoke({Smoke(), "popup", "3080C0"}, display_);
+    ASSERT_TRUE(smoke.WaitForLine("painted"));
+    // Where the pointer rests when the window appears (Xvfb starts it mid-screen).
+    const auto first = smoke.WaitForLine("mousemove");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, "mousemove 160 120");
+    for (auto [x, y] : {std::pair{2, 2}, {160, 120}, {317, 237}}) {
+        EXPECT_EQ(ScreenPixel(x, y), 0x3080C0u) << x << "," << y;
+    }
+    if (!Installed("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed";
+    Capture("xdotool key a", display_);
+    EXPECT_EQ(smoke.WaitForLine("keydown"), "keydown 65");
+    EXPECT_TRUE(smoke.WaitForLine("destroyed"));
+    EXPECT_EQ(smoke.WaitForExit(), 0);
+}
+
+// A parent window of another X client, like the window that hosts a preview.
+class ForeignParent {
+public:
+    ForeignParent(const std::string& display, int x, int y, int width, int height) {
+        connection_ = xcb_connect(display.c_str(), nullptr);
+        if (xcb_connection_has_error(connection_))
+            return;
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        id_ = xcb_generate_id(connection_);
+        const uint32_t background = screen->black_pixel;
+        xcb_create_window(
+            connection_, XCB_COPY_FROM_PARENT, id_, screen->root, static_cast<int16_t>(x),
+            static_cast<int16_t>(y), static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0,
+            XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL, &background);
+        xcb_map_window(connection_, id_);
+        Sync();
+    }
+    ~ForeignParent() { xcb_disconnect(connection_); }
+    void Destroy() {
+        xcb_destroy_window(connection_, id_);
+        Sync();
+    }
+    uint32_t Id() const { return id_; }
+
+private:
+    // Waits until the server has handled every request sent so far.
+    void Sync() {
+        free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
+
+    xcb_connection_t* connection_ = nullptr;
+    uint32_t id_ = 0;
+};
+
+TEST_F(XvfbTest, PreviewChildFillsItsParentAndEndsWithIt) {
+    ForeignParent parent(display_, 40, 30, 200, 150);
+    ASSERT_NE(parent.Id(), 0u);
+    Process smoke({Smoke(), "child", std::to_string(parent.Id()), "20A040"}, display_);
+    EXPECT_EQ(smoke.WaitForLine("parent"), "parent 200x150");
+    ASSERT_TRUE(smoke.WaitForLine("painted"));
+    EXPECT_EQ(ScreenPixel(40, 30), 0x20A040u);
+    EXPECT_EQ(ScreenPixel(239, 179), 0x20A040u);
+    EXPECT_NE(ScreenPixel(20, 20), 0x20A040u);  // outside the parent
+    parent.Destroy();
+    EXPECT_TRUE(smoke.WaitForLine("destroyed"));
+    EXPECT_EQ(smoke.WaitForExit(), 0);
+}
+
+TEST_F(XvfbTest, HandleThatNamesNoWindowEndsAtOnceWithAnError) {
+    Process smoke({Smoke(), "child", "12345", "FFFFFF"}, display_);
+    EXPECT_EQ(smoke.WaitForLine("parent"), "parent 0x0");
+    EXPECT_EQ(smoke.WaitForExit(), 3);
+    EXPECT_EQ(smoke.lines.size(), 1u);
+}
+
+}  // namespace
