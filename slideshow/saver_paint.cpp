@@ -1,15 +1,56 @@
 // Painting the slideshow window: background, picture, and the texts over them.
+#include <algorithm>
+
 #include "imagelib/image_file.h"
 #include "slideshow/saver_wnd.h"
+
+namespace {
+
+// Whether StretchDraw writes every pixel of its destination: an opaque picture with plain rows.
+// Run-length codes may skip pixels, and the transparent path leaves the background showing.
+bool PaintsItsWholePlace(CImageFile& image) {
+    if (!image.IsValid() || image.GetImpl()->transparentIndex != -1)
+        return false;
+    const BITMAPINFOHEADER& header = *image.GetImpl()->lpbi;
+    switch (header.biBitCount) {
+        case 1:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32:
+            return header.biCompression == BI_RGB;
+        default:
+            return false;
+    }
+}
+
+// Fills the client area with the colour, except the part `keep` that is about to be painted
+// over anyway: the fill is as costly as the picture's drawing, and a full-screen picture needs
+// none of it.
+void FillAround(CDC& dc, const RECT& client, RECT keep, COLORREF color) {
+    keep.left = std::clamp(keep.left, client.left, client.right);
+    keep.right = std::clamp(keep.right, keep.left, client.right);
+    keep.top = std::clamp(keep.top, client.top, client.bottom);
+    keep.bottom = std::clamp(keep.bottom, keep.top, client.bottom);
+    const int width = client.right - client.left;
+    dc.FillSolidRect(client.left, client.top, width, keep.top - client.top, color);
+    dc.FillSolidRect(client.left, keep.bottom, width, client.bottom - keep.bottom, color);
+    dc.FillSolidRect(client.left, keep.top, keep.left - client.left, keep.bottom - keep.top, color);
+    dc.FillSolidRect(keep.right, keep.top, client.right - keep.right, keep.bottom - keep.top,
+                     color);
+}
+
+}  // namespace
 
 void CSaverWnd::OnPaint() {
     CPaintDC dc(this);
     RECT client;
     GetClientRect(&client);
-    dc.FillSolidRect(&client, bgColor);
     const int W = wndRect.right - wndRect.left;
     const int H = wndRect.bottom - wndRect.top;
     if (!image) {
+        dc.FillSolidRect(&client, bgColor);
         DrawNoPictureMessage(W, H);
         return;
     }
@@ -27,7 +68,13 @@ void CSaverWnd::OnPaint() {
     int x = 0;
     int y = 0;
     PlaceImage(W, H, w, h, x, y);
-    if (w > 0 && h > 0)
+    const bool drawn = w > 0 && h > 0;
+    if (drawn && PaintsItsWholePlace(*image)) {
+        FillAround(dc, client, RECT{x, y, x + w, y + h}, bgColor);
+    } else {
+        dc.FillSolidRect(&client, bgColor);
+    }
+    if (drawn)
         image->StretchDraw(&dc, x, y, w, h, 0, 0, -1, -1);
     if (palette)
         dc.SelectPalette(previous, TRUE);

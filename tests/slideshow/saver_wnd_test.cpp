@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../imagelib/bmp_fixture.h"
 #include "../platform/fake_display.h"
 #include "imagelib/image_file.h"
 #include "saver_wnd_probe.h"
@@ -567,6 +568,65 @@ TEST_F(SaverWndTest, PaintsTheBackgroundAndThePictureWhereItBelongs) {
         for (auto [x, y] : c.outside)
             EXPECT_EQ(Pixel(x, y), Argb(kBackground)) << x << "," << y;
         CloseNow();
+    }
+}
+
+// However the window paints (it leaves out the background under a picture that covers its place),
+// the result is the background filled everywhere and the picture drawn over it, also over what an
+// earlier paint left, and also for pictures whose codes skip pixels.
+TEST_F(SaverWndTest, PaintsAsFillingEverythingThenDrawing) {
+    InfoHeader rle;
+    rle.width = 8;
+    rle.height = 4;
+    rle.compression = BI_RLE8;
+    rle.sizeImage = 10;
+    InfoHeader oneBit;
+    oneBit.width = 10;
+    oneBit.height = 6;
+    oneBit.bitCount = 1;
+    InfoHeader fourBit = oneBit;
+    fourBit.bitCount = 4;
+    fourBit.clrUsed = 3;  // indices beyond the table draw black
+    InfoHeader sixteenBit = oneBit;
+    sixteenBit.bitCount = 16;
+    const std::vector<std::uint8_t> skipping = {3, 7, 0, 2, 2, 1, 2, 9, 0, 1};  // a run, a jump
+    const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> files = {
+        {"rle8.bmp", MakeBmp(rle, Quads(256), skipping)},
+        {"one.bmp", MakeBmp(oneBit, Quads(2), std::vector<std::uint8_t>(6 * 4, 0x5A))},
+        {"four.bmp", MakeBmp(fourBit, Quads(3), std::vector<std::uint8_t>(6 * 8, 0x1F))},
+        {"sixteen.bmp", MakeBmp(sixteenBit, {}, std::vector<std::uint8_t>(6 * 20, 0x35))},
+    };
+    for (Mode mode : {kRun, kPreview}) {
+        for (const auto& [name, bytes] : files) {
+            SCOPED_TRACE(std::string(ModeName(mode)) + " " + name);
+            for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+                std::filesystem::remove(entry.path());
+            ASSERT_TRUE(WriteFile(folder / name, std::string(bytes.begin(), bytes.end())));
+            SaverWndProbe* wnd = Open(Settings(), mode);
+            ASSERT_NE(wnd, nullptr);
+            ASSERT_TRUE(wnd->image->IsValid());
+            // What an earlier picture left.
+            HDC dc = ::GetDC(hwnd);
+            Surface& surface = *dc->surface;
+            std::fill(surface.pixels.begin(), surface.pixels.end(), 0xFF123456u);
+            ::ReleaseDC(hwnd, dc);
+            wnd->Invalidate();
+            Pump();
+
+            Surface expected;
+            expected.Resize(surface.width, surface.height);
+            MemoryDC reference(&expected);
+            reference.FillSolidRect(0, 0, expected.width, expected.height, kBackground);
+            CPalette* previous = reference.SelectPalette(wnd->image->GetPalette(), TRUE);
+            int w = wnd->image->GetWidth(), h = wnd->image->GetHeight(), x = 0, y = 0;
+            if (mode == kPreview)
+                CSaverWnd::FitToPreview(w, h, expected.width, expected.height, w, h);
+            CSaverWnd::PlaceImage(DISP_MODE_CENTER, 0, expected.width, expected.height, w, h, x, y);
+            wnd->image->StretchDraw(&reference, x, y, w, h, 0, 0, -1, -1);
+            reference.SelectPalette(previous, TRUE);
+            EXPECT_TRUE(surface.pixels == expected.pixels);
+            CloseNow();
+        }
     }
 }
 
