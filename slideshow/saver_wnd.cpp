@@ -42,11 +42,11 @@ CSaverWnd::CSaverWnd(SaverSettings settings)
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 
-// The picture is released where the window is destroyed; the order may still be held when the
-// object never had a window.
+// The picture and the order are released where the window is destroyed; they may still be held
+// when the object goes without its window having been destroyed.
 CSaverWnd::~CSaverWnd() {
+    delete image;
     delete[] order;
-    order = nullptr;
 }
 
 BOOL CSaverWnd::Create(DWORD exStyle, DWORD style, const RECT* rect, CWnd* parent) {
