@@ -54,6 +54,18 @@ bool IsIndexDepth(int depth) {
     return depth == 1 || depth == 2 || depth == 4 || depth == 8;
 }
 
+// Whether the pixel bytes are blue, green, red: 24 or 32 bits, and for 32 bits with colour masks
+// only the masks of that same layout.
+bool HasByteColors(const BITMAPINFOHEADER* lpbi, int depth) {
+    if (depth != 24 && depth != 32)
+        return false;
+    if (!lpbi || lpbi->biCompression != BI_BITFIELDS)
+        return true;
+    const auto* masks =
+        reinterpret_cast<const DWORD*>(reinterpret_cast<const BYTE*>(lpbi) + lpbi->biSize);
+    return masks[0] == 0xFF0000 && masks[1] == 0x00FF00 && masks[2] == 0x0000FF;
+}
+
 // Where the pixel's bits lie in its byte: most significant bits leftmost.
 int IndexShift(int x, int depth) {
     return 8 - depth - (x * depth) % 8;
@@ -99,7 +111,7 @@ int CImageImpl::GetColor(int x, int y, BYTE* r, BYTE* g, BYTE* b) {
             return 0;
         return imagePalette->GetEntry(GetIndex(x, y), r, g, b);
     }
-    if (depth != 24 && depth != 32)
+    if (!HasByteColors(lpbi, depth))
         return 0;
     const BYTE* p = PixelAddress(x, y);
     if (!p)
@@ -118,7 +130,7 @@ int CImageImpl::SetColor(int x, int y, BYTE r, BYTE g, BYTE b) {
             return 0;
         return SetIndex(x, y, static_cast<int>(imagePalette->NearestIndex(r, g, b)));
     }
-    if (depth != 24 && depth != 32)
+    if (!HasByteColors(lpbi, depth))
         return 0;
     BYTE* p = PixelAddress(x, y);
     if (!p)

@@ -60,7 +60,8 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
     }
     value = value.substr(0, value.find('\0'));
     std::size_t count = std::min<std::size_t>(value.size(), size - 1);
-    std::memmove(buffer, value.data(), count);
+    if (count > 0)
+        std::memmove(buffer, value.data(), count);
     buffer[count] = '\0';
     return static_cast<DWORD>(count);
 }

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 // What a missing file gives.
 const SaverSettings kDefaults{};
 
@@ -48,7 +50,7 @@ TEST(ReadSaverSettings, BrokenFilesGiveDefaults) {
     TempFolder folder;
     std::filesystem::create_directory(folder / "folder.ini");
     ExpectSame(ReadSaverSettings((folder / "folder.ini").c_str()), kDefaults);
-    ExpectSame(ReadText(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 20)), kDefaults);
+    ExpectSame(ReadText("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe"s), kDefaults);
     ExpectSame(ReadText("[Slidora]\nWaitSec\nImagePath\nGif 1\n"), kDefaults);
     ExpectSame(ReadText("[Slidora]\n" + std::string(1 << 20, '=') + "\n"), kDefaults);
     ExpectSame(ReadText("WaitSec=9\n[Other]\nWaitSec=9\n"), kDefaults);

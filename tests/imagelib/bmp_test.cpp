@@ -223,6 +223,18 @@ TEST(BmpRead, BitfieldsBehindAFortyByteHeaderWithAnOptionalTable) {
     EXPECT_EQ(reinterpret_cast<const DWORD*>(image.lpbi + 1)[1], 0xFF00u);
     EXPECT_EQ(image.imagePalette, nullptr);
     EXPECT_EQ(std::memcmp(image.bits, "\x01\x02\x03\x04", 4), 0);
+    // The masks say blue, green, red bytes: the colour operations read and write them.
+    EXPECT_EQ(ColorAt(image, 0, 0), (Rgb{3, 2, 1}));
+
+    // Other masks: the bytes are not blue, green, red, so the colour operations refuse.
+    Bytes otherMasks;
+    otherMasks.u32(0xFF).u32(0xFF00).u32(0xFF0000);
+    CBmpImageImpl swapped("");
+    ASSERT_EQ(ReadBytes(swapped, MakeBmp(h, otherMasks.data, {1, 2, 3, 4})), 1);
+    BYTE r, g, b;
+    EXPECT_EQ(swapped.GetColor(0, 0, &r, &g, &b), 0);
+    EXPECT_EQ(swapped.SetColor(0, 0, 9, 9, 9), 0);
+    EXPECT_EQ(swapped.bits[0], 1);
 }
 
 TEST(BmpRead, RefusedFilesLeaveTheImageWithoutABlock) {

@@ -29,6 +29,11 @@ struct ReadCase {
     std::string expected;
 };
 
+// Shown as the case's name (also in the test names that ctest lists).
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ProfileRead : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ProfileRead, FindsTheValue) {
@@ -168,6 +173,10 @@ struct WriteCase {
     const char* value;
     std::string after;
 };
+
+void PrintTo(const WriteCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ProfileWrite : public testing::TestWithParam<WriteCase> {};
 
