@@ -1,6 +1,10 @@
 #include "app/saver_app.h"
 
+#include <cstdint>
+#include <cstdlib>
+
 #include "app/saver_mode.h"
+#include "slideshow/saver_wnd.h"
 
 BEGIN_MESSAGE_MAP(CSaverApp, CWinApp)
 ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
@@ -31,14 +35,37 @@ BOOL CSaverApp::OpenSettingsDialog(const SaverSettings& /*settings*/,
     return FALSE;
 }
 
-// NOT YET BUILT: the CSaverWnd child of the window whose decimal id is parentHandle is created
-// here and made the main window (TRUE). Without windows there is nothing to open.
-BOOL CSaverApp::OpenPreview(const SaverSettings& /*settings*/, const char* /*parentHandle*/) {
-    return FALSE;
+// The preview is a child of the window whose X11 id argument 2 gives in decimal, as large as that
+// window's client area. Without such a window there is nothing to draw into: the program ends.
+BOOL CSaverApp::OpenPreview(const SaverSettings& settings, const char* parentHandle) {
+    const long id = parentHandle ? std::atol(parentHandle) : 0;
+    CWnd* parent = CWnd::FromHandle(reinterpret_cast<HWND>(static_cast<std::intptr_t>(id)));
+    if (!parent) {
+        m_nExitCode = 1;
+        return FALSE;
+    }
+    auto* window = new CSaverWnd(settings);
+    RECT rect;
+    parent->GetClientRect(&rect);
+    return OpenSaverWindow(window, 0, WS_CHILD | WS_VISIBLE, rect, parent);
 }
 
-// NOT YET BUILT: the full-screen CSaverWnd is created here and made the main window (TRUE).
-// Without windows there is nothing to open.
-BOOL CSaverApp::OpenFullScreen(const SaverSettings& /*settings*/) {
-    return FALSE;
+BOOL CSaverApp::OpenFullScreen(const SaverSettings& settings) {
+    auto* window = new CSaverWnd(settings);
+    const RECT rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return OpenSaverWindow(window, WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, rect, nullptr);
 }
+
+// A window that cannot be made would leave the message loop waiting for a quit message that
+// never comes, so the program ends at once instead, with a failure code.
+BOOL CSaverApp::OpenSaverWindow(CSaverWnd* window, DWORD exStyle, DWORD style, const RECT& rect,
+                                CWnd* parent) {
+    if (!window->Create(exStyle, style, &rect, parent)) {
+        delete window;
+        m_nExitCode = 1;
+        return FALSE;
+    }
+    m_pMainWnd = window;
+    return TRUE;
+}
+

@@ -4,6 +4,9 @@
 #include "app/saver_settings.h"
 #include "platform/win_app.h"
 
+class CSaverWnd;
+class CWnd;
+
 class CSaverApp : public CWinApp {
 public:
     ~CSaverApp() override = default;
@@ -13,6 +16,10 @@ private:
     BOOL OpenSettingsDialog(const SaverSettings& settings, const CString& settingsPath);
     BOOL OpenPreview(const SaverSettings& settings, const char* parentHandle);
     BOOL OpenFullScreen(const SaverSettings& settings);
+
+    // A window mode that cannot open its window sets the exit code 1.
+    BOOL OpenSaverWindow(CSaverWnd* window, DWORD exStyle, DWORD style, const RECT& rect,
+                         CWnd* parent);
 
     DECLARE_MESSAGE_MAP()
 };

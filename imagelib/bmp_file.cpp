@@ -21,21 +21,6 @@ constexpr std::size_t kMaskBytes = 3 * sizeof(DWORD);
 constexpr std::size_t kMaxTableEntries = 256;
 constexpr std::size_t kWritePiece = 32768;
 
-bool IsSupportedDepth(int depth) {
-    switch (depth) {
-        case 1:
-        case 2:
-        case 4:
-        case 8:
-        case 16:
-        case 24:
-        case 32:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The compressions that drawing understands, each at its own depths.
 bool IsSupportedCompression(DWORD compression, int depth) {
     switch (compression) {
@@ -116,7 +101,7 @@ bool ReadHeaders(ByteSource& source, DibFileFacts* facts) {
 bool CheckShape(DibFileFacts* facts) {
     BITMAPINFOHEADER& h = facts->header;
     const int depth = h.biBitCount;
-    if (!IsSupportedDepth(depth) || !IsSupportedCompression(h.biCompression, depth))
+    if (!IsDibDepth(depth) || !IsSupportedCompression(h.biCompression, depth))
         return false;
     if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN)
         return false;

@@ -52,21 +52,6 @@ BYTE ChannelValue(const DibChannel& c, std::uint32_t pixel) {
     return c.bits >= 8 ? static_cast<BYTE>(v >> (c.bits - 8)) : WidenTo8(v, c.bits);
 }
 
-bool DepthIsKnown(int depth) {
-    switch (depth) {
-        case 1:
-        case 2:
-        case 4:
-        case 8:
-        case 16:
-        case 24:
-        case 32:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool ChooseKind(const BITMAPINFOHEADER& h, bool topDown, DibSource* s) {
     switch (h.biCompression) {
         case BI_RGB:
@@ -274,7 +259,7 @@ bool DescribeDib(const BITMAPINFO* info, const void* bits, UINT colorUse, HPALET
         return false;
     DibSource& s = *source;
     s.depth = h.biBitCount;
-    if (!DepthIsKnown(s.depth))
+    if (!IsDibDepth(s.depth))
         return false;
     s.width = h.biWidth;
     s.topDown = h.biHeight < 0;

@@ -77,6 +77,12 @@ static_assert(sizeof(RGBTRIPLE) == 3);
 static_assert(sizeof(PALETTEENTRY) == 4);
 static_assert(offsetof(LOGPALETTE, palPalEntry) == 4);
 
+// The depths a DIB may have.
+constexpr bool IsDibDepth(int depth) {
+    return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16 || depth == 24 ||
+           depth == 32;
+}
+
 // biCompression
 inline constexpr DWORD BI_RGB = 0;
 inline constexpr DWORD BI_RLE8 = 1;

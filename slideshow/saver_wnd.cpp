@@ -1,7 +1,34 @@
 #include "slideshow/saver_wnd.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
+
+#include "imagelib/image_file.h"
+
+namespace {
+
+// The invisible cursor: a 32 x 32 cursor whose masks leave the screen as it is.
+constexpr UINT kInvisibleCursor = 129;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CSaverWnd, CWnd)
+ON_WM_ACTIVATE()
+ON_WM_ACTIVATEAPP()
+ON_WM_DESTROY()
+ON_WM_KEYDOWN()
+ON_WM_LBUTTONDOWN()
+ON_WM_MBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_NCACTIVATE()
+ON_WM_RBUTTONDOWN()
+ON_WM_SETCURSOR()
+ON_WM_SYSCOMMAND()
+ON_WM_SYSKEYDOWN()
+ON_WM_PAINT()
+ON_WM_TIMER()
+END_MESSAGE_MAP()
 
 CSaverWnd::CSaverWnd(SaverSettings settings)
     : bgColor(settings.bgColor),
@@ -15,9 +42,151 @@ CSaverWnd::CSaverWnd(SaverSettings settings)
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 
-// The picture is released where the window is destroyed; the order may still be held when the
-// object never had a window.
+// The picture and the order are released where the window is destroyed; they may still be held
+// when the object goes without its window having been destroyed.
 CSaverWnd::~CSaverWnd() {
+    delete image;
+    delete[] order;
+}
+
+BOOL CSaverWnd::Create(DWORD exStyle, DWORD style, const RECT* rect, CWnd* parent) {
+    static const char* className = nullptr;
+    if (!className) {
+        className =
+            AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, LoadCursorResource(kInvisibleCursor));
+    }
+    const RECT area = rect ? *rect : RECT{0, 0, 0, 0};
+    if (!CreateEx(exStyle, className, "", style, area, parent, 0))
+        return FALSE;
+    if (parent)
+        isPreview = true;
+    wndRect = area;
+    if (fileList.GetCount() == 0)
+        return TRUE;
+    if (dispTurn == DISP_TURN_RANDOM)
+        MakeShowOrder();
+    ShowNextImage();
+    SetTimer(SAVER_TIMER_ID, TimerInterval(waitSec), nullptr);
+    return TRUE;
+}
+
+UINT CSaverWnd::TimerInterval(int waitSec) {
+    if (waitSec < 1)
+        return 1000;
+    const std::int64_t milliseconds = std::int64_t{waitSec} * 1000;
+    return milliseconds > USER_TIMER_MAXIMUM ? USER_TIMER_MAXIMUM : static_cast<UINT>(milliseconds);
+}
+
+// Only a window with pictures runs its timer; a stray WM_TIMER without them changes nothing.
+void CSaverWnd::ShowNextImage() {
+    if (fileList.IsEmpty())
+        return;
+    Invalidate(TRUE);
+    delete image;
+    image = nullptr;
+    const int position = TakeNextPosition();
+    currentName = fileList.GetAt(fileList.FindIndex(position));
+    const CString path = imagePath + currentName;
+    image = new CImageFile(path, IMAGE_FORMAT_UNKNOWN);
+    UpdateWindow();
+}
+
+void CSaverWnd::PostNcDestroy() {
+    delete this;
+}
+
+void CSaverWnd::PostClose() {
+    PostMessage(WM_CLOSE, 0, 0);
+}
+
+void CSaverWnd::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+    if (state == WA_INACTIVE)
+        PostClose();
+    CWnd::OnActivate(state, other, minimized);
+}
+
+void CSaverWnd::OnActivateApp(BOOL active, DWORD threadId) {
+    if (!active)
+        PostClose();
+    CWnd::OnActivateApp(active, threadId);
+}
+
+void CSaverWnd::OnDestroy() {
+    KillTimer(SAVER_TIMER_ID);
+    PostQuitMessage(0);
+    delete image;
+    image = nullptr;
+    if (fileList.GetCount() != 0)
+        fileList.RemoveAll();
     delete[] order;
     order = nullptr;
+    CWnd::OnDestroy();
+}
+
+void CSaverWnd::OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags) {
+    if (!isPreview)
+        PostClose();
+    CWnd::OnKeyDown(virtualKey, repeatCount, flags);
+}
+
+void CSaverWnd::OnLButtonDown(UINT flags, CPoint point) {
+    if (!isPreview)
+        PostClose();
+    CWnd::OnLButtonDown(flags, point);
+}
+
+void CSaverWnd::OnMButtonDown(UINT flags, CPoint point) {
+    if (!isPreview)
+        PostClose();
+    CWnd::OnMButtonDown(flags, point);
+}
+
+// The first report only says where the mouse rests; any later one elsewhere, by however little,
+// means the user moved it.
+void CSaverWnd::OnMouseMove(UINT flags, CPoint point) {
+    if (!isPreview) {
+        if (firstMouseX == -1 && firstMouseY == -1) {
+            firstMouseX = point.x;
+            firstMouseY = point.y;
+        } else if (point.x != firstMouseX || point.y != firstMouseY) {
+            PostClose();
+        }
+    }
+    CWnd::OnMouseMove(flags, point);
+}
+
+BOOL CSaverWnd::OnNcActivate(BOOL active) {
+    if (!active)
+        return FALSE;
+    return CWnd::OnNcActivate(active);
+}
+
+void CSaverWnd::OnRButtonDown(UINT flags, CPoint point) {
+    if (!isPreview)
+        PostClose();
+    CWnd::OnRButtonDown(flags, point);
+}
+
+BOOL CSaverWnd::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+    SetCursor(nullptr);
+    return CWnd::OnSetCursor(window, hitTest, message);
+}
+
+// The system's own screen saver start and the close command must not end the show; the exact
+// comparison lets the same commands with their low bits set through.
+void CSaverWnd::OnSysCommand(UINT id, LPARAM lParam) {
+    if (id == SC_SCREENSAVE || id == SC_CLOSE)
+        return;
+    CWnd::OnSysCommand(id, lParam);
+}
+
+void CSaverWnd::OnSysKeyDown(UINT virtualKey, UINT repeatCount, UINT flags) {
+    PostClose();
+    CWnd::OnSysKeyDown(virtualKey, repeatCount, flags);
+}
+
+void CSaverWnd::OnTimer(UINT_PTR idEvent) {
+    if (idEvent != 0)
+        ShowNextImage();
+    CWnd::OnTimer(idEvent);
 }

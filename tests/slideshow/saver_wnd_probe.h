@@ -1,4 +1,5 @@
-// A CSaverWnd whose list and order the tests can look at and fill.
+// A CSaverWnd whose list, order and state the tests can look at and fill, and which records the
+// messages that reach the default processing.
 #pragma once
 
 #include <string>
@@ -9,9 +10,17 @@
 class SaverWndProbe : public CSaverWnd {
 public:
     using CSaverWnd::CSaverWnd;
+    ~SaverWndProbe() override { ++deleted; }
+
+    using CSaverWnd::currentName;
     using CSaverWnd::cursor;
     using CSaverWnd::fileList;
+    using CSaverWnd::firstMouseX;
+    using CSaverWnd::firstMouseY;
+    using CSaverWnd::image;
+    using CSaverWnd::isPreview;
     using CSaverWnd::order;
+    using CSaverWnd::wndRect;
 
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
@@ -19,6 +28,14 @@ public:
             names.push_back(fileList.GetNext(at).str());
         return names;
     }
+
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        defaulted.push_back(message);
+        return CSaverWnd::DefWindowProc(message, wParam, lParam);
+    }
+
+    std::vector<UINT> defaulted;  // messages handed to the default processing, in order
+    static inline int deleted = 0;
 };
 
 inline SaverSettings SettingsFor(const std::string& imagePath, bool gif = false, int dispTurn = 0,

@@ -1,0 +1,35 @@
+// The texts the slideshow window draws over its background: the line of facts about the show and
+// the current picture, and the message asking for a picture folder when there is no picture.
+#pragma once
+
+#include <string_view>
+
+#include "platform/cstring.h"
+#include "platform/win_types.h"
+
+// Text sizes in points.
+inline constexpr int INFO_LINE_POINTS_RUN = 10;
+inline constexpr int INFO_LINE_POINTS_PREVIEW = 6;
+inline constexpr int NO_PICTURE_POINTS_RUN = 18;
+inline constexpr int NO_PICTURE_POINTS_PREVIEW = 6;
+
+// "Choose the picture folder in the settings", shown when the folder gives no picture.
+inline constexpr char kNoPictureMessage[] = "設定から画像保存先フォルダを指定してください";
+
+// The information line: step of the next picture (0 once the order wraps), number of pictures,
+// window size W x H, drawn size w x h, folder and file name.
+CString FormatInfoLine(int cursor, int count, int W, int H, int w, int h, const CString& imagePath,
+                       const CString& currentName);
+
+// The width of a UTF-8 text in half-width cells: East Asian wide and fullwidth characters count
+// two, every other character one (the byte count of the same text in the Japanese code page).
+// A byte that starts no valid character counts one.
+int TextCells(std::string_view text);
+
+// Where the no-picture message starts in a W x H window at `points` points: half a point a cell
+// across, centred by that estimate rather than by measuring the glyphs.
+POINT NoPicturePlace(int W, int H, int points);
+
+// The font height of a text of `points` points at logPixelsY dots per inch: negative, so that
+// the font is chosen by its character height.
+LONG FontHeightForPoints(int points, int logPixelsY);

@@ -1,0 +1,99 @@
+// Painting the slideshow window: background, picture, and the texts over them.
+#include <algorithm>
+
+#include "imagelib/image_file.h"
+#include "slideshow/saver_wnd.h"
+
+namespace {
+
+// Whether StretchDraw writes every pixel of its destination: an opaque picture with plain rows.
+// Run-length codes may skip pixels, and the transparent path leaves the background showing.
+bool PaintsItsWholePlace(CImageFile& image) {
+    if (!image.IsValid() || image.GetImpl()->transparentIndex != -1)
+        return false;
+    const BITMAPINFOHEADER& header = *image.GetImpl()->lpbi;
+    switch (header.biBitCount) {
+        case 1:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32:
+            return header.biCompression == BI_RGB;
+        default:
+            return false;
+    }
+}
+
+// Fills the client area with the colour, except the part `keep` that is about to be painted
+// over anyway: the fill is as costly as the picture's drawing, and a full-screen picture needs
+// none of it.
+void FillAround(CDC& dc, const RECT& client, RECT keep, COLORREF color) {
+    keep.left = std::clamp(keep.left, client.left, client.right);
+    keep.right = std::clamp(keep.right, keep.left, client.right);
+    keep.top = std::clamp(keep.top, client.top, client.bottom);
+    keep.bottom = std::clamp(keep.bottom, keep.top, client.bottom);
+    const int width = client.right - client.left;
+    dc.FillSolidRect(client.left, client.top, width, keep.top - client.top, color);
+    dc.FillSolidRect(client.left, keep.bottom, width, client.bottom - keep.bottom, color);
+    dc.FillSolidRect(client.left, keep.top, keep.left - client.left, keep.bottom - keep.top, color);
+    dc.FillSolidRect(keep.right, keep.top, client.right - keep.right, keep.bottom - keep.top,
+                     color);
+}
+
+}  // namespace
+
+void CSaverWnd::OnPaint() {
+    CPaintDC dc(this);
+    RECT client;
+    GetClientRect(&client);
+    const int W = wndRect.right - wndRect.left;
+    const int H = wndRect.bottom - wndRect.top;
+    if (!image) {
+        dc.FillSolidRect(&client, bgColor);
+        DrawNoPictureMessage(W, H);
+        return;
+    }
+    // Selected as a background palette, the picture's palette never takes colours from another
+    // window's.
+    CPalette* palette = image->GetPalette();
+    CPalette* previous = nullptr;
+    if (palette) {
+        previous = dc.SelectPalette(palette, TRUE);
+        dc.RealizePalette();
+    }
+    int w = 0;
+    int h = 0;
+    DrawnSize(W, H, w, h);
+    int x = 0;
+    int y = 0;
+    PlaceImage(W, H, w, h, x, y);
+    const bool drawn = w > 0 && h > 0;
+    if (drawn && PaintsItsWholePlace(*image)) {
+        FillAround(dc, client, RECT{x, y, x + w, y + h}, bgColor);
+    } else {
+        dc.FillSolidRect(&client, bgColor);
+    }
+    if (drawn)
+        image->StretchDraw(&dc, x, y, w, h, 0, 0, -1, -1);
+    if (palette)
+        dc.SelectPalette(previous, TRUE);
+    if (info)
+        DrawInfoLine(W, H, w, h);
+}
+
+// A picture that could not be read has no pixels: it is drawn at no size at all, so nothing below
+// divides by its zero width or height.
+void CSaverWnd::DrawnSize(int W, int H, int& w, int& h) {
+    const int iw = image->GetWidth();
+    const int ih = image->GetHeight();
+    if (!image->IsValid() || iw <= 0 || ih <= 0) {
+        w = 0;
+        h = 0;
+    } else if (isPreview) {
+        FitToPreview(iw, ih, W, H, w, h);
+    } else {
+        w = iw;
+        h = ih;
+    }
+}

@@ -1,0 +1,113 @@
+// The window modes of the application object on the fake display: what they open, and that a
+// window that cannot be made ends the program with a failure code.
+#include "app/saver_app.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../platform/fake_display.h"
+#include "platform/wnd.h"
+
+namespace {
+
+constexpr std::uint32_t kParentId = 4660;  // 0x1234
+
+class SaverAppTest : public testing::Test {
+protected:
+    void SetUp() override {
+        display = FakeDisplay::Install();
+        display->foreignWindows[kParentId] = {200, 150};
+    }
+    void TearDown() override {
+        if (app.m_pMainWnd)
+            app.m_pMainWnd->DestroyWindow();
+        DrainMessages();
+    }
+
+    // The command line the framework hands over: the program's name, then args.
+    void SetCommandLine(const std::vector<std::string>& args) {
+        storage = args;
+        storage.insert(storage.begin(), "slidora");
+        argv.clear();
+        for (std::string& arg : storage)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        __argc = static_cast<int>(storage.size());
+        __argv = argv.data();
+    }
+    BOOL Start(const std::vector<std::string>& args) {
+        SetCommandLine(args);
+        return app.InitInstance();
+    }
+
+    FakeDisplay* display = nullptr;
+    CSaverApp app;
+    std::vector<std::string> storage;
+    std::vector<char*> argv;
+};
+
+TEST_F(SaverAppTest, RunModeOpensATopMostPopUpOverThePrimaryScreen) {
+    display->screenWidth = 1280;
+    display->screenHeight = 1024;
+    ASSERT_TRUE(Start({"/s"}));
+    ASSERT_NE(app.m_pMainWnd, nullptr);
+    ASSERT_EQ(display->created.size(), 1u);
+    const NativeWindowSpec& spec = display->created[0];
+    EXPECT_EQ(spec.hwnd, app.m_pMainWnd->m_hWnd);
+    EXPECT_TRUE(spec.popup && spec.topmost && spec.visible);
+    EXPECT_EQ(spec.parent, nullptr);
+    EXPECT_EQ(spec.rect.left, 0);
+    EXPECT_EQ(spec.rect.top, 0);
+    EXPECT_EQ(spec.rect.right, 1280);
+    EXPECT_EQ(spec.rect.bottom, 1024);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(SaverAppTest, PreviewIsAChildSizedToTheParentsClientArea) {
+    ASSERT_TRUE(Start({"/p", std::to_string(kParentId)}));
+    ASSERT_NE(app.m_pMainWnd, nullptr);
+    const NativeWindowSpec& spec = display->created.at(0);
+    EXPECT_EQ(ForeignWindowId(spec.parent), kParentId);
+    EXPECT_FALSE(spec.popup || spec.topmost);
+    EXPECT_TRUE(spec.visible);
+    EXPECT_EQ(spec.rect.right, 200);
+    EXPECT_EQ(spec.rect.bottom, 150);
+}
+
+TEST_F(SaverAppTest, APreviewWithoutItsWindowEndsWithAFailureCode) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"/p", "999"},
+                                                 {"/p"},
+                                                 {"/p", "0"},
+                                                 {"/p", "0x1234"},
+                                                 {"/p", "-4660"},
+                                                 {"/p", "99999999999999"}}) {
+        SCOPED_TRACE(args.size() > 1 ? args[1] : "(none)");
+        CSaverApp local;  // a fresh failure flag; the first application stays the current one
+        SetCommandLine(args);
+        EXPECT_FALSE(local.InitInstance());
+        EXPECT_EQ(local.m_pMainWnd, nullptr);
+        EXPECT_EQ(local.ExitInstance(), 1);
+        EXPECT_TRUE(display->live.empty());
+        EXPECT_TRUE(display->timers.empty());
+    }
+}
+
+TEST_F(SaverAppTest, RunModeWithoutADisplayEndsWithAFailureCode) {
+    AfxSetDisplay(nullptr);
+    AfxSetDisplayFactory(nullptr);
+    EXPECT_FALSE(Start({"/s"}));
+    EXPECT_EQ(app.ExitInstance(), 1);
+}
+
+TEST_F(SaverAppTest, TheLoopRunsUntilTheWindowIsClosed) {
+    ASSERT_TRUE(Start({"/s"}));
+    const HWND window = app.m_pMainWnd->m_hWnd;
+    display->QueueEvent([window] { PostMessage(window, WM_KEYDOWN, 'A', 1); });
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_FALSE(IsWindow(window));
+    app.m_pMainWnd = nullptr;  // the window object deleted itself
+}
+
+}  // namespace

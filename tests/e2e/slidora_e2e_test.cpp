@@ -1,0 +1,312 @@
+// The real program on a real X server (a private Xvfb): what it paints, read back from screenshots
+// of the whole screen, and how it reacts to input made with xdotool, full screen and as a preview
+// inside a window of another program.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/picture_files.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+// BGColor=402000 (the digits read blue, green, red).
+constexpr COLORREF kBackground = RGB(0x00, 0x20, 0x40);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 200, 0);
+constexpr COLORREF kBlue = RGB(30, 60, 250);
+// How long the program may take to show something, or to end after the input that ends it.
+constexpr auto kAppears = 15s;
+constexpr auto kEnds = 10s;
+// How long a program that should keep running is watched.
+constexpr auto kKeepsRunning = 1500ms;
+
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::string rgb;  // 3 bytes a pixel, rows top-down
+
+    bool Valid() const { return rgb.size() == static_cast<std::size_t>(width) * height * 3; }
+    COLORREF At(int x, int y) const {
+        const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
+        return RGB(static_cast<BYTE>(rgb[at]), static_cast<BYTE>(rgb[at + 1]),
+                   static_cast<BYTE>(rgb[at + 2]));
+    }
+    // Glyphs of white text, smoothed at their edges, have bright pixels in every channel.
+    bool BrightIn(int left, int top, int right, int bottom) const {
+        for (int y = std::max(top, 0); y < std::min(bottom, height); ++y) {
+            for (int x = std::max(left, 0); x < std::min(right, width); ++x) {
+                const COLORREF c = At(x, y);
+                if (GetRValue(c) > 0xC0 && GetGValue(c) > 0xC0 && GetBValue(c) > 0xC0)
+                    return true;
+            }
+        }
+        return false;
+    }
+};
+
+class SlidoraOnX : public testing::Test {
+protected:
+    void SetUp() override {
+        xdotool = FindProgram("xdotool");
+        import = FindProgram("import");
+        if (xdotool.empty() || import.empty())
+            GTEST_SKIP() << "xdotool or ImageMagick's import is not installed";
+        if (!server.Start(kScreenWidth, kScreenHeight))
+            GTEST_SKIP() << "no Xvfb to run on";
+        std::filesystem::copy_file(std::string(SLIDORA_BINARY_DIR) + "/slidora", Program());
+        std::filesystem::create_directory(Pictures());
+    }
+
+    std::string Program() const { return folder / "slidora"; }
+    std::string Pictures() const { return folder / "pictures"; }
+    std::vector<std::string> Env() const {
+        return EnvironmentWith({"DISPLAY=" + server.Display()},
+                               {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"});
+    }
+
+    void AddPicture(const std::string& name, int width, int height, COLORREF color,
+                    int depth = 24) {
+        ASSERT_TRUE(WriteSolidBmp(Pictures() + "/" + name, width, height, color, depth));
+    }
+    void WriteSettings(int waitSec, int dispMode) {
+        char text[512];
+        std::snprintf(text, sizeof text,
+                      "[Slidora]\nImagePath=%s/\nWaitSec=%d\nDispMode=%d\nDispTurn=0\n"
+                      "BGColor=%06X\n",
+                      Pictures().c_str(), waitSec, dispMode, kBackground);
+        ASSERT_TRUE(WriteFile(folder / "slidora.ini", text));
+    }
+    void StartSlidora(const std::vector<std::string>& args) {
+        std::vector<std::string> argv = {Program()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        ASSERT_TRUE(slidora.Start(argv, Env()));
+    }
+
+    // Runs one of the X tools to its end; true when it succeeded.
+    bool Run(std::vector<std::string> args) {
+        ChildProcess tool;
+        return tool.Start(args, Env()) && tool.WaitExit(kEnds) == 0;
+    }
+    bool Xdotool(std::vector<std::string> args) {
+        args.insert(args.begin(), xdotool);
+        return Run(args);
+    }
+    Screenshot Shoot() {
+        Screenshot shot;
+        const std::string path = folder / "screen.rgb";
+        if (!Run({import, "-window", "root", "-depth", "8", "rgb:" + path}))
+            return shot;
+        shot.width = kScreenWidth;
+        shot.height = kScreenHeight;
+        shot.rgb = ReadFile(path).value_or("");
+        return shot;
+    }
+    // Screenshots until one shows `color` at (x, y); that one, or an invalid one on time-out.
+    Screenshot WaitForColor(int x, int y, COLORREF color) {
+        Screenshot shot;
+        const bool seen = PollUntil(
+            [&] {
+                shot = Shoot();
+                return shot.Valid() && shot.At(x, y) == color;
+            },
+            kAppears);
+        return seen ? shot : Screenshot{};
+    }
+
+    // A window of another program for the preview to live in; its id, or 0.
+    std::uint32_t OpenParentWindow(int x, int y, int width, int height) {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return 0;
+        const bool started = parent.Start({X_PARENT_WINDOW, std::to_string(x), std::to_string(y),
+                                           std::to_string(width), std::to_string(height)},
+                                          Env(), fds[1]);
+        close(fds[1]);
+        std::optional<std::string> line;
+        if (started)
+            line = ReadLine(fds[0], kAppears);
+        close(fds[0]);
+        return line ? static_cast<std::uint32_t>(std::stoul(*line)) : 0;
+    }
+
+    bool KeepsRunning() {
+        return !PollUntil([&] { return !slidora.Running(); }, kKeepsRunning);
+    }
+
+    PrivateXServer server;
+    TempFolder folder;
+    ChildProcess slidora;
+    ChildProcess parent;
+    std::string xdotool;
+    std::string import;
+};
+
+// The window a picture is drawn in, in screen coordinates.
+struct Area {
+    int left, top, width, height;
+    bool Contains(int x, int y) const {
+        return x >= left && y >= top && x < left + width && y < top + height;
+    }
+};
+constexpr Area kScreen{0, 0, kScreenWidth, kScreenHeight};
+
+// Every corner of a w x h picture at (x, y) of the window in the picture's colour, the pixels of
+// the window beside each corner in the background's.
+void ExpectPictureAt(const Screenshot& shot, const Area& window, int x, int y, int w, int h,
+                     COLORREF color) {
+    ASSERT_TRUE(shot.Valid());
+    const int left = window.left + x, top = window.top + y;
+    const int right = left + w - 1, bottom = top + h - 1;
+    for (auto [px, py] : {std::pair{left, top}, {right, top}, {left, bottom}, {right, bottom}})
+        EXPECT_EQ(shot.At(px, py), color) << px << "," << py;
+    for (auto [px, py] : {std::pair{left - 1, top},
+                          {right + 1, top},
+                          {left, top - 1},
+                          {right, bottom + 1},
+                          {left - 1, bottom}}) {
+        if (window.Contains(px, py)) {
+            EXPECT_EQ(shot.At(px, py), kBackground) << px << "," << py;
+        }
+    }
+}
+
+TEST_F(SlidoraOnX, RunModeShowsEachPictureCentredInTurn) {
+    AddPicture("a.bmp", 200, 100, kRed);
+    AddPicture("b.bmp", 300, 150, kGreen, 8);
+    WriteSettings(1, 0);
+    StartSlidora({"/s"});
+    Screenshot first;
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            first = Shoot();
+            return first.Valid() && (first.At(512, 384) == kRed || first.At(512, 384) == kGreen);
+        },
+        kAppears));
+    const bool redFirst = first.At(512, 384) == kRed;
+    EXPECT_EQ(first.At(0, 0), kBackground);
+    EXPECT_EQ(first.At(1023, 767), kBackground);
+    if (redFirst) {
+        ExpectPictureAt(first, kScreen, 412, 334, 200, 100, kRed);
+    } else {
+        ExpectPictureAt(first, kScreen, 362, 309, 300, 150, kGreen);
+    }
+    // After WaitSec the other one.
+    const Screenshot second = WaitForColor(512, 384, redFirst ? kGreen : kRed);
+    if (redFirst) {
+        ExpectPictureAt(second, kScreen, 362, 309, 300, 150, kGreen);
+    } else {
+        ExpectPictureAt(second, kScreen, 412, 334, 200, 100, kRed);
+    }
+    EXPECT_TRUE(slidora.Running());
+}
+
+TEST_F(SlidoraOnX, RunModeAtTheTopLeftCorner) {
+    AddPicture("a.bmp", 120, 90, kBlue);
+    WriteSettings(30, 2);
+    StartSlidora({"-S"});
+    const Screenshot shot = WaitForColor(0, 0, kBlue);
+    ExpectPictureAt(shot, kScreen, 0, 0, 120, 90, kBlue);
+    EXPECT_EQ(shot.At(512, 384), kBackground);
+}
+
+// Each of these ends the show; the mouse's first report, made when the window appears under it,
+// does not.
+TEST_F(SlidoraOnX, RunModeEndsAtTheFirstKeyClickOrMove) {
+    const std::vector<std::pair<const char*, std::vector<std::string>>> inputs = {
+        {"key", {"key", "a"}},
+        {"click", {"click", "1"}},
+        {"right click", {"click", "3"}},
+        {"one-pixel move", {"mousemove_relative", "--", "1", "0"}},
+    };
+    AddPicture("a.bmp", 64, 64, kRed);
+    WriteSettings(30, 0);
+    for (const auto& [name, input] : inputs) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Xdotool({"mousemove", "300", "300"}));
+        StartSlidora({"/s"});
+        ASSERT_TRUE(WaitForColor(512, 384, kRed).Valid());
+        EXPECT_TRUE(KeepsRunning());
+        ASSERT_TRUE(Xdotool(input));
+        EXPECT_EQ(slidora.WaitExit(kEnds), 0);
+        slidora.Kill();
+    }
+}
+
+// A 640 x 480 picture in a 152 x 112 window is drawn 149 x 112, one pixel in from the left.
+TEST_F(SlidoraOnX, PreviewIsFittedAndIgnoresKeysAndClicksButNotAlt) {
+    AddPicture("a.bmp", 640, 480, kBlue, 8);
+    WriteSettings(30, 0);
+    const std::uint32_t id = OpenParentWindow(100, 80, 152, 112);
+    ASSERT_NE(id, 0u);
+    StartSlidora({"/p", std::to_string(id)});
+    const Screenshot shot = WaitForColor(100 + 75, 80 + 56, kBlue);
+    ExpectPictureAt(shot, Area{100, 80, 152, 112}, 1, 0, 149, 112, kBlue);
+    EXPECT_EQ(shot.At(100, 80 + 50), kBackground);
+    EXPECT_EQ(shot.At(100 + 151, 80 + 111), kBackground);
+    ASSERT_TRUE(Xdotool({"mousemove", "150", "130"}));
+    ASSERT_TRUE(Xdotool({"click", "1"}));
+    ASSERT_TRUE(Xdotool({"key", "a"}));
+    ASSERT_TRUE(Xdotool({"mousemove_relative", "--", "5", "3"}));
+    EXPECT_TRUE(KeepsRunning());
+    ASSERT_TRUE(Xdotool({"key", "alt+a"}));
+    EXPECT_EQ(slidora.WaitExit(kEnds), 0);
+}
+
+TEST_F(SlidoraOnX, PreviewEndsWithItsParentWindow) {
+    AddPicture("a.bmp", 100, 50, kRed);
+    WriteSettings(30, 0);
+    const std::uint32_t id = OpenParentWindow(10, 10, 152, 112);
+    ASSERT_NE(id, 0u);
+    StartSlidora({"/p", std::to_string(id)});
+    // 100 x 50 is enlarged to 152 x 76, 18 pixels down.
+    const Screenshot shot = WaitForColor(10 + 76, 10 + 56, kRed);
+    ExpectPictureAt(shot, Area{10, 10, 152, 112}, 0, 18, 152, 76, kRed);
+    parent.Kill();
+    EXPECT_EQ(slidora.WaitExit(kEnds), 0);
+}
+
+TEST_F(SlidoraOnX, APreviewHandleThatNamesNoWindowEndsAtOnceWithAFailure) {
+    WriteSettings(30, 0);
+    StartSlidora({"/p", "12345"});
+    const std::optional<int> code = slidora.WaitExit(kEnds);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_NE(*code, 0);
+}
+
+// Without pictures the message asks for a folder, centred by its estimated width of 396 pixels at
+// (314, 375), and nothing changes afterwards: no timer runs.
+TEST_F(SlidoraOnX, WithoutPicturesTheMessageIsShownAndNothingChanges) {
+    WriteSettings(1, 0);
+    StartSlidora({"/s"});
+    Screenshot shot;
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            shot = Shoot();
+            return shot.Valid() && shot.BrightIn(314, 375, 1024, 420);
+        },
+        kAppears));
+    EXPECT_EQ(shot.At(0, 0), kBackground);
+    // The glyphs start at the place given and stay on the message's line.
+    EXPECT_TRUE(shot.BrightIn(314, 375, 340, 405));
+    EXPECT_FALSE(shot.BrightIn(0, 0, 1024, 372));
+    EXPECT_FALSE(shot.BrightIn(0, 372, 312, 768));
+    EXPECT_FALSE(shot.BrightIn(0, 415, 1024, 768));
+    // Two WaitSec later the screen is as it was.
+    EXPECT_TRUE(KeepsRunning());
+    EXPECT_TRUE(KeepsRunning());
+    EXPECT_EQ(Shoot().rgb, shot.rgb);
+}
+
+}  // namespace

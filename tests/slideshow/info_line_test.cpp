@@ -1,0 +1,77 @@
+// The texts over the slideshow: the information line's format, the widths and place of the
+// no-picture message, and the font heights.
+#include "slideshow/info_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(InfoLine, ReadsAsTheShowsFacts) {
+    EXPECT_EQ(FormatInfoLine(1, 3, 1024, 768, 640, 480, "C:\\pics\\", "a.jpg").str(),
+              "[1] / 対象総ﾌｧｲﾙ数[3] / 解像度[1024/768] / 画像ｻｲｽﾞ[640/480] / "
+              "保存ﾊﾟｽ[C:\\pics\\] / ﾌｧｲﾙ名[a.jpg]");
+    EXPECT_EQ(FormatInfoLine(0, 0, 0, 0, 0, 0, "", "").str(),
+              "[0] / 対象総ﾌｧｲﾙ数[0] / 解像度[0/0] / 画像ｻｲｽﾞ[0/0] / 保存ﾊﾟｽ[] / ﾌｧｲﾙ名[]");
+}
+
+// The line was once formatted into a fixed buffer; a long folder must come out whole.
+TEST(InfoLine, LongFoldersAndPercentSignsComeOutWhole) {
+    const std::string folder = "/" + std::string(3000, 'd') + "/100%s/";
+    const std::string line = FormatInfoLine(2, 5, 152, 112, -38, 0, folder.c_str(), "%d.bmp").str();
+    EXPECT_EQ(line, "[2] / 対象総ﾌｧｲﾙ数[5] / 解像度[152/112] / 画像ｻｲｽﾞ[-38/0] / 保存ﾊﾟｽ[" +
+                        folder + "] / ﾌｧｲﾙ名[%d.bmp]");
+}
+
+TEST(TextCells, WideCharactersCountTwo) {
+    struct Case {
+        const char* text;
+        int cells;
+    } cases[] = {
+        {"", 0},
+        {"abc", 3},
+        {kNoPictureMessage, 44},
+        {"ﾌｧｲﾙ名", 6},  // half-width katakana count one, the kanji two
+        {"対象総", 6},
+        {"café", 4},
+        {"ＡＢ", 4},  // fullwidth forms
+        {"한국", 4},
+        {"\xF0\x9F\x98\x80", 2},  // an emoji
+        {"\xF0\xA0\x80\x8B", 2},  // a supplementary ideograph
+        {"\xFF\xFE", 2},          // bytes that start no character
+        {"\xE3\x81", 2},          // a character cut short
+        {"\xC0\xAF", 2},          // an overlong form
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextCells(c.text), c.cells) << c.text;
+}
+
+TEST(NoPicturePlace, CentredByHalfAPointACell) {
+    struct Case {
+        int W, H, points;
+        LONG x, y;
+    } cases[] = {
+        {1024, 768, 18, 314, 375}, {152, 112, 6, 10, 53}, {1920, 1080, 18, 762, 531},
+        {100, 50, 18, -148, 16},  // wider than the window: it starts left of it
+        {0, 0, 6, -66, -3},
+    };
+    for (const Case& c : cases) {
+        const POINT place = NoPicturePlace(c.W, c.H, c.points);
+        EXPECT_EQ(place.x, c.x) << c.W << "x" << c.H;
+        EXPECT_EQ(place.y, c.y) << c.W << "x" << c.H;
+    }
+}
+
+TEST(FontHeightForPoints, NegativeCharacterHeights) {
+    struct Case {
+        int points, dpi;
+        LONG height;
+    } cases[] = {
+        {10, 96, -13}, {6, 96, -8}, {18, 96, -24}, {10, 120, -17}, {18, 72, -18},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FontHeightForPoints(c.points, c.dpi), c.height) << c.points << " " << c.dpi;
+}
+
+}  // namespace

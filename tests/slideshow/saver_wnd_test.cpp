@@ -1,0 +1,656 @@
+// The slideshow window on the fake display: creation in both modes, the closing rules, the mouse
+// rule, the timer, painting, and the texts it draws.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "../imagelib/bmp_fixture.h"
+#include "../platform/fake_display.h"
+#include "imagelib/image_file.h"
+#include "saver_wnd_probe.h"
+#include "slideshow/info_line.h"
+#include "support/picture_files.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+constexpr std::uint32_t kParentId = 0x1234;  // a foreign window of 152 x 112
+constexpr COLORREF kBackground = RGB(0x40, 0x20, 0x10);
+
+enum Mode { kRun, kPreview };
+
+const char* ModeName(Mode mode) {
+    return mode == kRun ? "run" : "preview";
+}
+
+// A surface pixel of the colour.
+std::uint32_t Argb(COLORREF color) {
+    return 0xFF000000u | (std::uint32_t{GetRValue(color)} << 16) |
+           (std::uint32_t{GetGValue(color)} << 8) | GetBValue(color);
+}
+
+class SaverWndTest : public testing::Test {
+protected:
+    void SetUp() override {
+        display = FakeDisplay::Install();
+        display->foreignWindows[kParentId] = {152, 112};
+        SaverWndProbe::deleted = 0;
+    }
+    void TearDown() override {
+        if (IsWindow(hwnd))
+            DestroyWindow(hwnd);
+        DrainMessages();
+    }
+
+    std::string Folder() const { return folder.Path() + "/"; }
+    SaverSettings Settings(int waitSec = 2) const {
+        SaverSettings settings = SettingsFor(Folder());
+        settings.bgColor = kBackground;
+        settings.waitSec = waitSec;
+        return settings;
+    }
+    void AddPicture(const std::string& name, int width, int height, COLORREF color = RGB(255, 0, 0),
+                    int depth = 24) {
+        ASSERT_TRUE(WriteSolidBmp(folder / name, width, height, color, depth)) << name;
+    }
+
+    // The window as the application opens it in that mode, with its first messages handled.
+    // Null when it could not be made.
+    SaverWndProbe* Open(const SaverSettings& settings, Mode mode) {
+        auto* wnd = new SaverWndProbe(settings);
+        BOOL made;
+        if (mode == kRun) {
+            const RECT rect{0, 0, 1024, 768};
+            made = wnd->Create(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, &rect, nullptr);
+        } else {
+            const RECT rect{0, 0, 152, 112};
+            CWnd* parent =
+                CWnd::FromHandle(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(parentId)));
+            made = wnd->Create(0, WS_CHILD | WS_VISIBLE, &rect, parent);
+        }
+        if (!made) {
+            delete wnd;
+            return nullptr;
+        }
+        hwnd = wnd->m_hWnd;
+        Pump();
+        return wnd;
+    }
+
+    // Dispatches what is waiting, without waiting for more; notes the quit message.
+    void Pump() {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                quitCode = static_cast<int>(msg.wParam);
+                continue;
+            }
+            DispatchMessage(&msg);
+        }
+    }
+    // Lets the virtual clock run to the next timer message and dispatches everything up to it.
+    void Tick() {
+        MSG msg;
+        while (GetMessage(&msg, nullptr, 0, 0) > 0) {
+            DispatchMessage(&msg);
+            if (msg.message == WM_TIMER)
+                return;
+        }
+        ADD_FAILURE() << "no timer message came";
+    }
+    bool Closed() const { return !IsWindow(hwnd); }
+    // Destroys the window and takes its quit message, so that the next window starts afresh.
+    void CloseNow() {
+        DestroyWindow(hwnd);
+        Pump();
+        quitCode = -1;
+    }
+
+    std::uint32_t Pixel(int x, int y) const {
+        HDC dc = ::GetDC(hwnd);
+        const std::uint32_t pixel = dc->surface->Row(y)[x];
+        ::ReleaseDC(hwnd, dc);
+        return pixel;
+    }
+    const FakeDisplay::DrawnText& LastText() const { return display->texts.back(); }
+
+    FakeDisplay* display = nullptr;
+    TempFolder folder;
+    HWND hwnd = nullptr;
+    std::uint32_t parentId = kParentId;
+    int quitCode = -1;  // the quit message's code, -1 while none came
+};
+
+TEST_F(SaverWndTest, RunModeIsATopMostPopUpOverTheScreen) {
+    AddPicture("a.bmp", 8, 8);
+    SaverWndProbe* wnd = Open(Settings(), kRun);
+    ASSERT_NE(wnd, nullptr);
+    const NativeWindowSpec& spec = display->created.back();
+    EXPECT_TRUE(spec.popup);
+    EXPECT_TRUE(spec.topmost);
+    EXPECT_TRUE(spec.visible);
+    EXPECT_EQ(spec.parent, nullptr);
+    EXPECT_EQ(spec.rect.right, 1024);
+    EXPECT_EQ(spec.rect.bottom, 768);
+    EXPECT_FALSE(wnd->isPreview);
+    EXPECT_EQ(wnd->wndRect.right, 1024);
+    EXPECT_EQ(wnd->wndRect.bottom, 768);
+}
+
+TEST_F(SaverWndTest, PreviewIsAChildOfTheForeignWindow) {
+    AddPicture("a.bmp", 8, 8);
+    SaverWndProbe* wnd = Open(Settings(), kPreview);
+    ASSERT_NE(wnd, nullptr);
+    const NativeWindowSpec& spec = display->created.back();
+    EXPECT_EQ(ForeignWindowId(spec.parent), kParentId);
+    EXPECT_FALSE(spec.popup);
+    EXPECT_FALSE(spec.topmost);
+    EXPECT_EQ(spec.rect.right, 152);
+    EXPECT_EQ(spec.rect.bottom, 112);
+    EXPECT_TRUE(wnd->isPreview);
+}
+
+TEST_F(SaverWndTest, AParentThatNamesNoWindowFailsWithNothingShownOrTimed) {
+    AddPicture("a.bmp", 8, 8);
+    parentId = 0x999;
+    EXPECT_EQ(Open(Settings(), kPreview), nullptr);
+    EXPECT_TRUE(display->live.empty());
+    EXPECT_TRUE(display->timers.empty());
+    EXPECT_EQ(SaverWndProbe::deleted, 1);  // only by the caller
+}
+
+TEST_F(SaverWndTest, TheCursorIsInvisibleInBothModes) {
+    AddPicture("a.bmp", 8, 8);
+    const HCURSOR invisible = LoadCursorResource(129);
+    ASSERT_NE(invisible, nullptr);
+    for (int y = 0; y < invisible->height; ++y) {
+        for (int x = 0; x < invisible->width; ++x)
+            ASSERT_TRUE(invisible->AndBit(x, y) && !invisible->XorBit(x, y));
+    }
+    for (Mode mode : {kRun, kPreview}) {
+        SaverWndProbe* wnd = Open(Settings(), mode);
+        ASSERT_NE(wnd, nullptr);
+        EXPECT_EQ(display->created.back().cursor, invisible) << ModeName(mode);
+        FakeDisplay::Window* native = display->WindowOf(hwnd);
+        wnd->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd),
+                         MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(native->cursor, invisible) << ModeName(mode);
+        CloseNow();
+    }
+}
+
+struct Input {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool closesRun;
+    bool closesPreview;
+};
+
+const Input kInputs[] = {
+    {"key", WM_KEYDOWN, 'A', 1, true, false},
+    {"escape", WM_KEYDOWN, VK_ESCAPE, 1, true, false},
+    {"left button", WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 4), true, false},
+    {"middle button", WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(3, 4), true, false},
+    {"right button", WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(3, 4), true, false},
+    {"alt with a key", WM_SYSKEYDOWN, 'A', MAKELPARAM(1, KF_ALTDOWN), true, true},
+    {"F10", WM_SYSKEYDOWN, VK_F10, 1, true, true},
+    {"window inactive", WM_ACTIVATE, WA_INACTIVE, 0, true, true},
+    {"window active", WM_ACTIVATE, WA_ACTIVE, 0, false, false},
+    {"window clicked active", WM_ACTIVATE, WA_CLICKACTIVE, 0, false, false},
+    {"application inactive", WM_ACTIVATEAPP, FALSE, 0, true, true},
+    {"application active", WM_ACTIVATEAPP, TRUE, 0, false, false},
+    {"frame inactive", WM_NCACTIVATE, FALSE, 0, false, false},
+    {"screen saver command", WM_SYSCOMMAND, SC_SCREENSAVE, 0, false, false},
+    {"close command", WM_SYSCOMMAND, SC_CLOSE, 0, false, false},
+    {"close command with low bits", WM_SYSCOMMAND, SC_CLOSE | 0x2, 0, true, true},
+    {"screen saver command with low bits", WM_SYSCOMMAND, SC_SCREENSAVE | 0x1, 0, false, false},
+    {"key released", WM_KEYUP, 'A', MAKELPARAM(1, KF_UP | KF_REPEAT), false, false},
+    {"button released", WM_LBUTTONUP, 0, MAKELPARAM(3, 4), false, false},
+    {"double click", 0x0203, MK_LBUTTON, MAKELPARAM(3, 4), false, false},
+    {"wheel", 0x020A, MAKEWPARAM(0, 120), MAKELPARAM(3, 4), false, false},
+    {"timer", WM_TIMER, SAVER_TIMER_ID, 0, false, false},
+};
+
+TEST_F(SaverWndTest, WhatClosesTheWindowInEachMode) {
+    AddPicture("a.bmp", 8, 8);
+    for (Mode mode : {kRun, kPreview}) {
+        for (const Input& input : kInputs) {
+            SCOPED_TRACE(std::string(ModeName(mode)) + ": " + input.name);
+            SaverWndProbe::deleted = 0;
+            quitCode = -1;
+            ASSERT_NE(Open(Settings(), mode), nullptr);
+            ASSERT_TRUE(::PostMessage(hwnd, input.message, input.wParam, input.lParam));
+            Pump();
+            const bool closes = mode == kRun ? input.closesRun : input.closesPreview;
+            EXPECT_EQ(Closed(), closes);
+            if (closes) {
+                EXPECT_EQ(quitCode, 0);
+                EXPECT_EQ(SaverWndProbe::deleted, 1);
+                EXPECT_TRUE(display->timers.empty());
+            } else {
+                EXPECT_EQ(quitCode, -1);
+                CloseNow();
+            }
+        }
+    }
+}
+
+TEST_F(SaverWndTest, SwallowedMessagesGetNoDefaultProcessing) {
+    struct Case {
+        UINT message;
+        WPARAM wParam;
+        bool defaulted;
+    } cases[] = {
+        {WM_SYSCOMMAND, SC_SCREENSAVE, false},
+        {WM_SYSCOMMAND, SC_CLOSE, false},
+        {WM_SYSCOMMAND, SC_SCREENSAVE | 0xF, true},
+        {WM_SYSCOMMAND, SC_KEYMENU, true},
+        {WM_NCACTIVATE, FALSE, false},
+        {WM_NCACTIVATE, TRUE, true},
+        {WM_ACTIVATE, WA_INACTIVE, true},
+        {WM_KEYDOWN, 'A', true},
+        {WM_TIMER, 0, true},
+    };
+    AddPicture("a.bmp", 8, 8);
+    SaverWndProbe* wnd = Open(Settings(), kPreview);
+    ASSERT_NE(wnd, nullptr);
+    for (const Case& c : cases) {
+        wnd->defaulted.clear();
+        wnd->SendMessage(c.message, c.wParam, 0);
+        EXPECT_EQ(wnd->defaulted == std::vector<UINT>{c.message}, c.defaulted)
+            << std::hex << c.message << " " << c.wParam;
+    }
+    EXPECT_EQ(wnd->SendMessage(WM_NCACTIVATE, FALSE, 0), FALSE);
+    EXPECT_EQ(wnd->SendMessage(WM_NCACTIVATE, TRUE, 0), TRUE);
+}
+
+TEST_F(SaverWndTest, MouseRule) {
+    struct Move {
+        int x, y;
+        bool closed;  // afterwards
+    };
+    struct Case {
+        Mode mode;
+        std::vector<Move> moves;
+    } cases[] = {
+        {kRun, {{100, 200, false}, {100, 200, false}, {101, 200, true}}},
+        {kRun, {{0, 0, false}, {0, 1, true}}},
+        {kRun, {{512, 384, false}, {512, 384, false}, {511, 383, true}}},
+        {kPreview, {{1, 1, false}, {5, 5, false}, {100, 100, false}}},
+    };
+    AddPicture("a.bmp", 8, 8);
+    for (const Case& c : cases) {
+        SaverWndProbe* wnd = Open(Settings(), c.mode);
+        ASSERT_NE(wnd, nullptr);
+        for (const Move& move : c.moves) {
+            ::PostMessage(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(move.x, move.y));
+            Pump();
+            EXPECT_EQ(Closed(), move.closed) << ModeName(c.mode) << " " << move.x << "," << move.y;
+        }
+        if (c.mode == kPreview) {
+            EXPECT_EQ(wnd->firstMouseX, -1);  // the preview does not even look
+        }
+        CloseNow();
+    }
+}
+
+TEST_F(SaverWndTest, SeveralClosesInARowEndTheWindowOnce) {
+    AddPicture("a.bmp", 8, 8);
+    ASSERT_NE(Open(Settings(), kRun), nullptr);
+    ::PostMessage(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
+    ::PostMessage(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    ::PostMessage(hwnd, WM_KEYDOWN, 'A', 1);
+    ::PostMessage(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    ::PostMessage(hwnd, WM_SYSKEYDOWN, VK_F10, 1);
+    Pump();
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(SaverWndProbe::deleted, 1);
+    EXPECT_EQ(quitCode, 0);
+}
+
+TEST_F(SaverWndTest, TheForeignParentsEndClosesThePreview) {
+    AddPicture("a.bmp", 8, 8);
+    ASSERT_NE(Open(Settings(), kPreview), nullptr);
+    const HWND window = hwnd;
+    display->QueueEvent([window] { DisplayWindowGone(window); });
+    EXPECT_EQ(AfxRunMessageLoop(), 0);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(SaverWndProbe::deleted, 1);
+}
+
+TEST_F(SaverWndTest, TheTimerStepsThroughTheListAndWraps) {
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
+        AddPicture(name, 4, 4);
+    for (int dispTurn : {DISP_TURN_ASCENDING, DISP_TURN_RANDOM}) {
+        SCOPED_TRACE(dispTurn);
+        SaverSettings settings = Settings(3);
+        settings.dispTurn = dispTurn;
+        SaverWndProbe* wnd = Open(settings, kRun);
+        ASSERT_NE(wnd, nullptr);
+        ASSERT_EQ(display->timers.size(), 1u);
+        EXPECT_EQ(display->timers.begin()->second, 3000u);
+        const std::vector<std::string> names = wnd->Names();
+        auto expectedAt = [&](int step) {
+            const int k = step % 3;
+            return names[static_cast<std::size_t>(dispTurn == DISP_TURN_RANDOM ? wnd->order[k]
+                                                                               : k)];
+        };
+        // The first picture is there before the first tick.
+        EXPECT_EQ(wnd->currentName.str(), expectedAt(0));
+        EXPECT_NE(wnd->image, nullptr);
+        const std::uint64_t start = display->now;
+        for (int step = 1; step <= 7; ++step) {
+            Tick();
+            EXPECT_EQ(wnd->currentName.str(), expectedAt(step)) << step;
+            EXPECT_EQ(wnd->image->GetWidth(), 4);
+            EXPECT_EQ(display->now - start, 3000u * static_cast<unsigned>(step));
+        }
+        CloseNow();
+    }
+}
+
+TEST_F(SaverWndTest, TimerIntervalFromTheSeconds) {
+    struct Case {
+        int waitSec;
+        UINT milliseconds;
+    } cases[] = {
+        {2, 2000},
+        {1, 1000},
+        {359, 359000},
+        {0, 1000},
+        {-1, 1000},
+        {INT_MIN, 1000},
+        {2147483, 2147483000u},
+        {2147484, 0x7FFFFFFF},
+        {INT_MAX, 0x7FFFFFFF},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CSaverWnd::TimerInterval(c.waitSec), c.milliseconds) << c.waitSec;
+}
+
+TEST_F(SaverWndTest, ASinglePictureIsReadAgainAtEveryTick) {
+    AddPicture("only.bmp", 10, 10);
+    SaverSettings settings = Settings();
+    settings.info = true;
+    SaverWndProbe* wnd = Open(settings, kRun);
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_NE(LastText().text.find("画像ｻｲｽﾞ[10/10]"), std::string::npos);
+    AddPicture("only.bmp", 20, 30);
+    Tick();
+    EXPECT_NE(LastText().text.find("画像ｻｲｽﾞ[20/30]"), std::string::npos);
+    EXPECT_EQ(wnd->cursor, 0);
+}
+
+TEST_F(SaverWndTest, WithoutPicturesTheMessageStaysAndNoTimerRuns) {
+    struct Case {
+        Mode mode;
+        bool info;
+        int x, y;
+        LONG height;
+    } cases[] = {
+        {kRun, false, 314, 375, -24},
+        {kRun, true, 314, 375, -24},
+        {kPreview, false, 10, 53, -8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ModeName(c.mode));
+        SaverSettings settings = Settings();
+        settings.info = c.info;
+        display->texts.clear();
+        SaverWndProbe* wnd = Open(settings, c.mode);
+        ASSERT_NE(wnd, nullptr);
+        EXPECT_TRUE(display->timers.empty());
+        EXPECT_EQ(wnd->image, nullptr);
+        ASSERT_EQ(display->texts.size(), 1u);
+        const FakeDisplay::DrawnText& text = display->texts[0];
+        EXPECT_EQ(text.text, kNoPictureMessage);
+        EXPECT_EQ(text.x, c.x);
+        EXPECT_EQ(text.y, c.y);
+        EXPECT_EQ(text.font.lfHeight, c.height);
+        EXPECT_EQ(text.font.lfWeight, FW_NORMAL);
+        EXPECT_EQ(text.font.lfCharSet, SHIFTJIS_CHARSET);
+        EXPECT_EQ(text.font.lfClipPrecision, CLIP_LH_ANGLES);
+        EXPECT_STREQ(text.font.lfFaceName, "");
+        EXPECT_EQ(text.textColor, RGB(255, 255, 255));
+        EXPECT_EQ(text.bkMode, TRANSPARENT);
+        EXPECT_EQ(Pixel(0, 0), Argb(kBackground));
+        // A repaint draws it again; nothing else ever happens.
+        wnd->Invalidate();
+        Pump();
+        EXPECT_EQ(display->texts.size(), 2u);
+        MSG msg;
+        EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
+        CloseNow();
+    }
+}
+
+TEST_F(SaverWndTest, InformationLineCountsTheStepOfTheNextPicture) {
+    AddPicture("a.bmp", 30, 20);
+    AddPicture("b.bmp", 31, 21);
+    AddPicture("c.bmp", 32, 22);
+    SaverSettings settings = Settings();
+    settings.info = true;
+    SaverWndProbe* wnd = Open(settings, kRun);
+    ASSERT_NE(wnd, nullptr);
+    const std::vector<std::string> names = wnd->Names();
+    const char* steps[] = {"[1]", "[2]", "[0]", "[1]"};
+    for (int step = 0; step < 4; ++step) {
+        if (step > 0)
+            Tick();
+        const std::string& name = names[static_cast<std::size_t>(step % 3)];
+        const int w = 30 + (name[0] - 'a');
+        const std::string expected = std::string(steps[step]) +
+                                     " / 対象総ﾌｧｲﾙ数[3] / 解像度[1024/768] / 画像ｻｲｽﾞ[" +
+                                     std::to_string(w) + "/" + std::to_string(w - 10) +
+                                     "] / 保存ﾊﾟｽ[" + Folder() + "] / ﾌｧｲﾙ名[" + name + "]";
+        EXPECT_EQ(LastText().text, expected) << step;
+        EXPECT_EQ(LastText().x, 0);
+        EXPECT_EQ(LastText().y, 0);
+        EXPECT_EQ(LastText().font.lfHeight, -13);
+        EXPECT_EQ(LastText().textColor, RGB(255, 255, 255));
+        EXPECT_EQ(LastText().bkMode, TRANSPARENT);
+    }
+}
+
+TEST_F(SaverWndTest, InformationLineInThePreviewShowsTheFittedSize) {
+    AddPicture("a.bmp", 640, 480);
+    SaverSettings settings = Settings();
+    settings.info = true;
+    ASSERT_NE(Open(settings, kPreview), nullptr);
+    EXPECT_NE(LastText().text.find("解像度[152/112] / 画像ｻｲｽﾞ[149/112]"), std::string::npos);
+    EXPECT_EQ(LastText().font.lfHeight, -8);
+}
+
+TEST_F(SaverWndTest, NoInformationLineWhenItIsOff) {
+    AddPicture("a.bmp", 8, 8);
+    ASSERT_NE(Open(Settings(), kRun), nullptr);
+    Tick();
+    EXPECT_TRUE(display->texts.empty());
+}
+
+TEST_F(SaverWndTest, APictureThatCannotBeReadIsDrawnAtNoSize) {
+    ASSERT_TRUE(WriteFile(folder / "bad.bmp", "BM not a picture"));
+    ASSERT_TRUE(WriteFile(folder / "empty.bmp", ""));
+    for (Mode mode : {kRun, kPreview}) {
+        for (int dispMode : {DISP_MODE_CENTER, DISP_MODE_RANDOM, 2}) {
+            SCOPED_TRACE(std::string(ModeName(mode)) + " " + std::to_string(dispMode));
+            SaverSettings settings = Settings();
+            settings.info = true;
+            settings.dispMode = dispMode;
+            SaverWndProbe* wnd = Open(settings, mode);
+            ASSERT_NE(wnd, nullptr);
+            for (int step = 0; step < 2; ++step) {
+                EXPECT_FALSE(wnd->image->IsValid());
+                EXPECT_NE(LastText().text.find("画像ｻｲｽﾞ[0/0]"), std::string::npos);
+                EXPECT_EQ(Pixel(0, 0), Argb(kBackground));
+                EXPECT_EQ(Pixel(70, 50), Argb(kBackground));
+                Tick();
+            }
+            CloseNow();
+        }
+    }
+}
+
+struct PaintCase {
+    const char* name;
+    Mode mode;
+    int dispMode;
+    int width, height, depth;
+    std::vector<std::pair<int, int>> inside, outside;  // pixels of the picture and beside it
+};
+
+TEST_F(SaverWndTest, PaintsTheBackgroundAndThePictureWhereItBelongs) {
+    const COLORREF color = RGB(12, 200, 99);
+    const PaintCase cases[] = {
+        {"centred",
+         kRun,
+         DISP_MODE_CENTER,
+         20,
+         10,
+         24,
+         {{502, 379}, {521, 388}},
+         {{501, 379}, {522, 388}, {502, 378}, {521, 389}}},
+        {"centred palette",
+         kRun,
+         DISP_MODE_CENTER,
+         20,
+         10,
+         8,
+         {{502, 379}, {521, 388}},
+         {{501, 379}, {522, 388}}},
+        {"top-left", kRun, 2, 20, 10, 24, {{0, 0}, {19, 9}}, {{20, 0}, {0, 10}}},
+        {"larger than the screen",
+         kRun,
+         DISP_MODE_CENTER,
+         1100,
+         800,
+         24,
+         {{0, 0}, {1023, 767}},
+         {}},
+        {"preview fit",
+         kPreview,
+         DISP_MODE_CENTER,
+         640,
+         480,
+         24,
+         {{1, 0}, {149, 111}},
+         {{0, 50}, {150, 50}, {151, 111}}},
+        {"preview fit palette",
+         kPreview,
+         DISP_MODE_CENTER,
+         640,
+         480,
+         8,
+         {{1, 0}, {149, 111}},
+         {{0, 50}, {150, 50}}},
+        {"preview enlarged",
+         kPreview,
+         DISP_MODE_CENTER,
+         100,
+         50,
+         24,
+         {{0, 18}, {151, 93}},
+         {{0, 17}, {151, 94}}},
+    };
+    for (const PaintCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder / "p.bmp");
+        AddPicture("p.bmp", c.width, c.height, color, c.depth);
+        SaverSettings settings = Settings();
+        settings.dispMode = c.dispMode;
+        ASSERT_NE(Open(settings, c.mode), nullptr);
+        for (auto [x, y] : c.inside)
+            EXPECT_EQ(Pixel(x, y), Argb(color)) << x << "," << y;
+        for (auto [x, y] : c.outside)
+            EXPECT_EQ(Pixel(x, y), Argb(kBackground)) << x << "," << y;
+        CloseNow();
+    }
+}
+
+// However the window paints (it leaves out the background under a picture that covers its place),
+// the result is the background filled everywhere and the picture drawn over it, also over what an
+// earlier paint left, and also for pictures whose codes skip pixels.
+TEST_F(SaverWndTest, PaintsAsFillingEverythingThenDrawing) {
+    InfoHeader rle;
+    rle.width = 8;
+    rle.height = 4;
+    rle.compression = BI_RLE8;
+    rle.sizeImage = 10;
+    InfoHeader oneBit;
+    oneBit.width = 10;
+    oneBit.height = 6;
+    oneBit.bitCount = 1;
+    InfoHeader fourBit = oneBit;
+    fourBit.bitCount = 4;
+    fourBit.clrUsed = 3;  // indices beyond the table draw black
+    InfoHeader sixteenBit = oneBit;
+    sixteenBit.bitCount = 16;
+    const std::vector<std::uint8_t> skipping = {3, 7, 0, 2, 2, 1, 2, 9, 0, 1};  // a run, a jump
+    const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> files = {
+        {"rle8.bmp", MakeBmp(rle, Quads(256), skipping)},
+        {"one.bmp", MakeBmp(oneBit, Quads(2), std::vector<std::uint8_t>(6 * 4, 0x5A))},
+        {"four.bmp", MakeBmp(fourBit, Quads(3), std::vector<std::uint8_t>(6 * 8, 0x1F))},
+        {"sixteen.bmp", MakeBmp(sixteenBit, {}, std::vector<std::uint8_t>(6 * 20, 0x35))},
+    };
+    for (Mode mode : {kRun, kPreview}) {
+        for (const auto& [name, bytes] : files) {
+            SCOPED_TRACE(std::string(ModeName(mode)) + " " + name);
+            for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+                std::filesystem::remove(entry.path());
+            ASSERT_TRUE(WriteFile(folder / name, std::string(bytes.begin(), bytes.end())));
+            SaverWndProbe* wnd = Open(Settings(), mode);
+            ASSERT_NE(wnd, nullptr);
+            ASSERT_TRUE(wnd->image->IsValid());
+            // What an earlier picture left.
+            HDC dc = ::GetDC(hwnd);
+            Surface& surface = *dc->surface;
+            std::fill(surface.pixels.begin(), surface.pixels.end(), 0xFF123456u);
+            ::ReleaseDC(hwnd, dc);
+            wnd->Invalidate();
+            Pump();
+
+            Surface expected;
+            expected.Resize(surface.width, surface.height);
+            MemoryDC reference(&expected);
+            reference.FillSolidRect(0, 0, expected.width, expected.height, kBackground);
+            CPalette* previous = reference.SelectPalette(wnd->image->GetPalette(), TRUE);
+            int w = wnd->image->GetWidth(), h = wnd->image->GetHeight(), x = 0, y = 0;
+            if (mode == kPreview)
+                CSaverWnd::FitToPreview(w, h, expected.width, expected.height, w, h);
+            CSaverWnd::PlaceImage(DISP_MODE_CENTER, 0, expected.width, expected.height, w, h, x, y);
+            wnd->image->StretchDraw(&reference, x, y, w, h, 0, 0, -1, -1);
+            reference.SelectPalette(previous, TRUE);
+            EXPECT_TRUE(surface.pixels == expected.pixels);
+            CloseNow();
+        }
+    }
+}
+
+// In the preview the fitted picture fills one direction, so a random place moves it only along
+// the other, and each paint may move it.
+TEST_F(SaverWndTest, RandomPlaceInThePreviewStaysInsideAlongTheFullDirection) {
+    AddPicture("p.bmp", 100, 50);  // fitted to 152 x 76
+    SaverSettings settings = Settings();
+    settings.dispMode = DISP_MODE_RANDOM;
+    SaverWndProbe* wnd = Open(settings, kPreview);
+    ASSERT_NE(wnd, nullptr);
+    for (int paint = 0; paint < 10; ++paint) {
+        int top = -1;
+        for (int y = 0; y < 112 && top < 0; ++y) {
+            if (Pixel(0, y) != Argb(kBackground))
+                top = y;
+        }
+        EXPECT_GE(top, 0);
+        EXPECT_LT(top, 112 - 76);
+        EXPECT_NE(Pixel(151, top), Argb(kBackground));
+        EXPECT_NE(Pixel(0, top + 75), Argb(kBackground));
+        wnd->Invalidate();
+        Pump();
+    }
+}
+
+}  // namespace

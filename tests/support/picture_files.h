@@ -1,0 +1,40 @@
+// Picture files for tests, written by the image library's own BMP writer: one colour all over,
+// as 24-bit RGB or as 8-bit palette pictures.
+#pragma once
+
+#include <string>
+
+#include "imagelib/bmp_image.h"
+#include "imagelib/image_impl.h"
+#include "platform/win_types.h"
+
+// A width x height picture of one colour. depth 8 writes a 16-entry palette whose entry 5 is the
+// colour (the others greys) and every pixel index 5; any other depth writes 24-bit pixels.
+inline bool WriteSolidBmp(const std::string& path, int width, int height, COLORREF color,
+                          int depth = 24) {
+    CBmpImageImpl image(path.c_str());
+    const bool palette = depth == 8;
+    if (!image.Create(width, height, palette ? 8 : 24,
+                      palette ? COLOR_TYPE_PALETTE : COLOR_TYPE_RGB))
+        return false;
+    const BYTE r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
+    if (palette) {
+        BYTE rgb[16 * 3];
+        for (int i = 0; i < 16; ++i)
+            rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = static_cast<BYTE>(i * 17);
+        rgb[15] = r;
+        rgb[16] = g;
+        rgb[17] = b;
+        image.SetPaletteRGB(16, rgb);
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (palette) {
+                image.SetIndex(x, y, 5);
+            } else {
+                image.SetColor(x, y, r, g, b);
+            }
+        }
+    }
+    return image.SaveFile(path.c_str()) != 0;
+}
