@@ -1,16 +1,9 @@
+#include "imagelib/image_format.h"
 #include "platform/file_find.h"
 #include "platform/text_compare.h"
 #include "slideshow/saver_wnd.h"
 
 namespace {
-
-// The extension after the last dot; null when the name has no dot or ends with one.
-const char* ExtensionOf(const CString& name) {
-    int dot = name.ReverseFind('.');
-    if (dot < 0 || dot + 1 == name.GetLength())
-        return nullptr;
-    return name.c_str() + dot + 1;
-}
 
 bool IsPictureExtension(const char* extension, bool gif) {
     for (const char* known : {"jpeg", "jpg", "bmp", "png"}) {
@@ -23,7 +16,7 @@ bool IsPictureExtension(const char* extension, bool gif) {
 bool IsPicture(const WIN32_FIND_DATAA& entry, bool gif) {
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return false;
-    const char* extension = ExtensionOf(entry.cFileName);
+    const char* extension = GetExtension(entry.cFileName);
     return extension && IsPictureExtension(extension, gif);
 }
 
