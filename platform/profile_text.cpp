@@ -150,10 +150,14 @@ std::string_view LineBreakOf(std::string_view text) {
     return "\n";
 }
 
-// A break to put before new text at offset at, when the line before it has none.
+// A break to put before new text at offset at, when the line before it has none. A last line
+// that ends in a lone CR already holds the start of its break: only the LF is added, so that the
+// line reads as before.
 std::string_view BreakBefore(std::string_view text, std::size_t at) {
     if (at == BodyStart(text) || text[at - 1] == '\n')
         return {};
+    if (text[at - 1] == '\r')
+        return "\n";
     return LineBreakOf(text);
 }
 
