@@ -40,7 +40,7 @@ public:
     virtual void SetCursor(const CursorObject* cursor) = 0;
 };
 
-struct NativeWindowSpec {
+struct NativeWindowParams {
     HWND hwnd = nullptr;  // the core's handle of the window; events come back with it
     // The parent: null for a top-level window; a foreign X11 window (ForeignWindowId(parent) != 0)
     // or, when ownParent is set, a window of this program.
@@ -79,7 +79,7 @@ public:
 
     // Windows. Null when the window cannot be made: the foreign parent does not exist, or the
     // backend has no windows of that kind.
-    virtual std::unique_ptr<NativeWindow> CreateNativeWindow(const NativeWindowSpec& spec) = 0;
+    virtual std::unique_ptr<NativeWindow> CreateNativeWindow(const NativeWindowParams& params) = 0;
     // The size of a foreign window's client area; false when no such window exists.
     virtual bool GetForeignWindowSize(std::uint32_t x11Id, int* width, int* height) = 0;
 

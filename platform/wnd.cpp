@@ -212,17 +212,17 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
     record->windowClass = windowClass;
     record->surface.Resize(width, height);
 
-    NativeWindowSpec spec;
-    spec.hwnd = window;
-    spec.parent = record->parent;
-    spec.ownParent = ownParent;
-    spec.rect = RECT{x, y, x + width, y + height};
-    spec.popup = (style & WS_POPUP) != 0;
-    spec.topmost = (exStyle & WS_EX_TOPMOST) != 0;
-    spec.visible = (style & WS_VISIBLE) != 0;
-    spec.surface = &record->surface;
-    spec.cursor = windowClass->cursor;
-    record->native = display->CreateNativeWindow(spec);
+    NativeWindowParams params;
+    params.hwnd = window;
+    params.parent = record->parent;
+    params.ownParent = ownParent;
+    params.rect = RECT{x, y, x + width, y + height};
+    params.popup = (style & WS_POPUP) != 0;
+    params.topmost = (exStyle & WS_EX_TOPMOST) != 0;
+    params.visible = (style & WS_VISIBLE) != 0;
+    params.surface = &record->surface;
+    params.cursor = windowClass->cursor;
+    record->native = display->CreateNativeWindow(params);
     if (!record->native) {
         RemoveWindowRecord(window);
         return FALSE;

@@ -28,7 +28,7 @@ public:
     QtDisplay();
     ~QtDisplay() override;
 
-    std::unique_ptr<NativeWindow> CreateNativeWindow(const NativeWindowSpec& spec) override;
+    std::unique_ptr<NativeWindow> CreateNativeWindow(const NativeWindowParams& params) override;
     bool GetForeignWindowSize(std::uint32_t x11Id, int* width, int* height) override {
         return X11WindowSize(x11Id, width, height);
     }
@@ -90,25 +90,25 @@ QtDisplay::~QtDisplay() {
     ownApplication_.reset();
 }
 
-std::unique_ptr<NativeWindow> QtDisplay::CreateNativeWindow(const NativeWindowSpec& spec) {
+std::unique_ptr<NativeWindow> QtDisplay::CreateNativeWindow(const NativeWindowParams& params) {
     std::unique_ptr<QWindow> foreignParent;
     QWindow* parent = nullptr;
-    if (spec.ownParent) {
-        parent = static_cast<QtNativeWindow*>(spec.ownParent)->Window();
-    } else if (const std::uint32_t id = ForeignWindowId(spec.parent)) {
+    if (params.ownParent) {
+        parent = static_cast<QtNativeWindow*>(params.ownParent)->Window();
+    } else if (const std::uint32_t id = ForeignWindowId(params.parent)) {
         // Qt takes any number for a foreign window; the X server says whether it exists.
         if (!x11_ || !X11WindowExists(id))
             return nullptr;
         foreignParent.reset(QWindow::fromWinId(id));
         parent = foreignParent.get();
     }
-    if (spec.parent && !parent)
+    if (params.parent && !parent)
         return nullptr;
-    auto window = std::make_unique<SurfaceWindow>(spec, parent);
+    auto window = std::make_unique<SurfaceWindow>(params, parent);
     SurfaceWindow* raw = window.get();
     auto native = std::make_unique<QtNativeWindow>(std::move(foreignParent), std::move(window),
                                                    x11_ ? &watch_ : nullptr);
-    if (spec.visible) {
+    if (params.visible) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (!parent && screen && raw->geometry() == screen->geometry()) {
             raw->showFullScreen();

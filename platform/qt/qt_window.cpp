@@ -30,27 +30,27 @@ QImage SurfaceImage(const Surface& surface) {
                   surface.height, surface.width * 4, QImage::Format_RGB32);
 }
 
-Qt::WindowFlags FlagsFor(const NativeWindowSpec& spec, bool child) {
+Qt::WindowFlags FlagsFor(const NativeWindowParams& params, bool child) {
     if (child)
         return Qt::Widget;
     Qt::WindowFlags flags = Qt::Window;
-    if (spec.popup)
+    if (params.popup)
         flags |= Qt::FramelessWindowHint;
-    if (spec.topmost)
+    if (params.topmost)
         flags |= Qt::WindowStaysOnTopHint;
     return flags;
 }
 
 }  // namespace
 
-SurfaceWindow::SurfaceWindow(const NativeWindowSpec& spec, QWindow* parent)
-    : QWindow(parent), hwnd_(spec.hwnd), surface_(spec.surface), store_(this) {
+SurfaceWindow::SurfaceWindow(const NativeWindowParams& params, QWindow* parent)
+    : QWindow(parent), hwnd_(params.hwnd), surface_(params.surface), store_(this) {
     setSurfaceType(QSurface::RasterSurface);
-    setFlags(FlagsFor(spec, parent != nullptr));
-    const QRect rect = ToQRect(spec.rect);
+    setFlags(FlagsFor(params, parent != nullptr));
+    const QRect rect = ToQRect(params.rect);
     setGeometry(rect.x(), rect.y(), std::max(rect.width(), 1), std::max(rect.height(), 1));
-    if (spec.cursor)
-        setCursor(QtCursorFrom(spec.cursor));
+    if (params.cursor)
+        setCursor(QtCursorFrom(params.cursor));
     connect(this, &QWindow::activeChanged, this, [this] { OnActiveChanged(); });
     Windows().push_back(this);
 }

@@ -13,7 +13,7 @@ class X11DestroyWatch;
 
 class SurfaceWindow : public QWindow {
 public:
-    SurfaceWindow(const NativeWindowSpec& spec, QWindow* parent);
+    SurfaceWindow(const NativeWindowParams& params, QWindow* parent);
     ~SurfaceWindow() override;
 
     // Copies the area of the surface to the screen; nothing while the window is not exposed (it

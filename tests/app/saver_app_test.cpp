@@ -54,26 +54,26 @@ TEST_F(SaverAppTest, RunModeOpensATopMostPopUpOverThePrimaryScreen) {
     ASSERT_TRUE(Start({"/s"}));
     ASSERT_NE(app.m_pMainWnd, nullptr);
     ASSERT_EQ(display->created.size(), 1u);
-    const NativeWindowSpec& spec = display->created[0];
-    EXPECT_EQ(spec.hwnd, app.m_pMainWnd->m_hWnd);
-    EXPECT_TRUE(spec.popup && spec.topmost && spec.visible);
-    EXPECT_EQ(spec.parent, nullptr);
-    EXPECT_EQ(spec.rect.left, 0);
-    EXPECT_EQ(spec.rect.top, 0);
-    EXPECT_EQ(spec.rect.right, 1280);
-    EXPECT_EQ(spec.rect.bottom, 1024);
+    const NativeWindowParams& params = display->created[0];
+    EXPECT_EQ(params.hwnd, app.m_pMainWnd->m_hWnd);
+    EXPECT_TRUE(params.popup && params.topmost && params.visible);
+    EXPECT_EQ(params.parent, nullptr);
+    EXPECT_EQ(params.rect.left, 0);
+    EXPECT_EQ(params.rect.top, 0);
+    EXPECT_EQ(params.rect.right, 1280);
+    EXPECT_EQ(params.rect.bottom, 1024);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 TEST_F(SaverAppTest, PreviewIsAChildSizedToTheParentsClientArea) {
     ASSERT_TRUE(Start({"/p", std::to_string(kParentId)}));
     ASSERT_NE(app.m_pMainWnd, nullptr);
-    const NativeWindowSpec& spec = display->created.at(0);
-    EXPECT_EQ(ForeignWindowId(spec.parent), kParentId);
-    EXPECT_FALSE(spec.popup || spec.topmost);
-    EXPECT_TRUE(spec.visible);
-    EXPECT_EQ(spec.rect.right, 200);
-    EXPECT_EQ(spec.rect.bottom, 150);
+    const NativeWindowParams& params = display->created.at(0);
+    EXPECT_EQ(ForeignWindowId(params.parent), kParentId);
+    EXPECT_FALSE(params.popup || params.topmost);
+    EXPECT_TRUE(params.visible);
+    EXPECT_EQ(params.rect.right, 200);
+    EXPECT_EQ(params.rect.bottom, 150);
 }
 
 TEST_F(SaverAppTest, APreviewWithoutItsWindowEndsWithAFailureCode) {

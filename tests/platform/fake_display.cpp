@@ -12,12 +12,12 @@ FakeDisplay* FakeDisplay::Install() {
     return raw;
 }
 
-std::unique_ptr<NativeWindow> FakeDisplay::CreateNativeWindow(const NativeWindowSpec& spec) {
-    const std::uint32_t foreign = ForeignWindowId(spec.parent);
+std::unique_ptr<NativeWindow> FakeDisplay::CreateNativeWindow(const NativeWindowParams& params) {
+    const std::uint32_t foreign = ForeignWindowId(params.parent);
     if (foreign && !foreignWindows.count(foreign))
         return nullptr;
-    created.push_back(spec);
-    auto window = std::make_unique<Window>(this, spec);
+    created.push_back(params);
+    auto window = std::make_unique<Window>(this, params);
     live.push_back(window.get());
     return window;
 }
@@ -28,7 +28,7 @@ FakeDisplay::Window::~Window() {
 
 FakeDisplay::Window* FakeDisplay::WindowOf(HWND hwnd) {
     for (Window* window : live) {
-        if (window->spec.hwnd == hwnd)
+        if (window->params.hwnd == hwnd)
             return window;
     }
     return nullptr;

@@ -25,7 +25,7 @@ public:
     // Installs a new fake display (closing the one before) and returns it.
     static FakeDisplay* Install();
 
-    std::unique_ptr<NativeWindow> CreateNativeWindow(const NativeWindowSpec& spec) override;
+    std::unique_ptr<NativeWindow> CreateNativeWindow(const NativeWindowParams& params) override;
     bool GetForeignWindowSize(std::uint32_t x11Id, int* width, int* height) override;
     int ScreenWidth() override { return screenWidth; }
     int ScreenHeight() override { return screenHeight; }
@@ -48,7 +48,7 @@ public:
     int screenHeight = 768;
     int dpi = 96;
     std::map<std::uint32_t, std::pair<int, int>> foreignWindows;  // existing foreign windows
-    std::vector<NativeWindowSpec> created;
+    std::vector<NativeWindowParams> created;
     std::vector<Window*> live;  // native windows not yet destroyed
     std::vector<DrawnText> texts;
     std::vector<std::string> messageBoxes;
@@ -58,11 +58,11 @@ public:
 
     struct Window : NativeWindow {
         FakeDisplay* owner;
-        NativeWindowSpec spec;
+        NativeWindowParams params;
         int presents = 0;
         const CursorObject* cursor = nullptr;
         bool cursorSet = false;
-        Window(FakeDisplay* o, const NativeWindowSpec& s) : owner(o), spec(s) {}
+        Window(FakeDisplay* o, const NativeWindowParams& s) : owner(o), params(s) {}
         ~Window() override;
         void Present(const RECT&) override { ++presents; }
         void SetCursor(const CursorObject* c) override {

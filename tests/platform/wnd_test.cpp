@@ -348,12 +348,12 @@ TEST_F(WndTest, VisibleWindowIsPaintedOnceAndDrawingIsPresented) {
     ASSERT_TRUE(wnd.CreateEx(WS_EX_TOPMOST, AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW), "",
                              WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr));
     ASSERT_EQ(display->created.size(), 1u);
-    const NativeWindowSpec& spec = display->created[0];
-    EXPECT_TRUE(spec.popup && spec.topmost && spec.visible);
-    EXPECT_EQ(spec.parent, nullptr);
-    EXPECT_EQ(spec.rect.right, 1024);
-    EXPECT_EQ(spec.surface->width, 1024);
-    EXPECT_EQ(spec.surface->height, 768);
+    const NativeWindowParams& params = display->created[0];
+    EXPECT_TRUE(params.popup && params.topmost && params.visible);
+    EXPECT_EQ(params.parent, nullptr);
+    EXPECT_EQ(params.rect.right, 1024);
+    EXPECT_EQ(params.surface->width, 1024);
+    EXPECT_EQ(params.surface->height, 768);
     RECT client;
     wnd.GetClientRect(&client);
     EXPECT_EQ(client.right, 1024);
@@ -369,7 +369,7 @@ TEST_F(WndTest, VisibleWindowIsPaintedOnceAndDrawingIsPresented) {
 
     CDC* dc = wnd.GetDC();
     ASSERT_NE(dc, nullptr);
-    EXPECT_EQ(dc->m_hDC->surface, spec.surface);
+    EXPECT_EQ(dc->m_hDC->surface, params.surface);
     EXPECT_EQ(dc->GetDeviceCaps(LOGPIXELSY), 96);
     EXPECT_EQ(wnd.ReleaseDC(dc), 1);
     EXPECT_EQ(native->presents, 2);

@@ -127,13 +127,13 @@ TEST_F(SaverWndTest, RunModeIsATopMostPopUpOverTheScreen) {
     AddPicture("a.bmp", 8, 8);
     SaverWndProbe* wnd = Open(Settings(), kRun);
     ASSERT_NE(wnd, nullptr);
-    const NativeWindowSpec& spec = display->created.back();
-    EXPECT_TRUE(spec.popup);
-    EXPECT_TRUE(spec.topmost);
-    EXPECT_TRUE(spec.visible);
-    EXPECT_EQ(spec.parent, nullptr);
-    EXPECT_EQ(spec.rect.right, 1024);
-    EXPECT_EQ(spec.rect.bottom, 768);
+    const NativeWindowParams& params = display->created.back();
+    EXPECT_TRUE(params.popup);
+    EXPECT_TRUE(params.topmost);
+    EXPECT_TRUE(params.visible);
+    EXPECT_EQ(params.parent, nullptr);
+    EXPECT_EQ(params.rect.right, 1024);
+    EXPECT_EQ(params.rect.bottom, 768);
     EXPECT_FALSE(wnd->isPreview);
     EXPECT_EQ(wnd->wndRect.right, 1024);
     EXPECT_EQ(wnd->wndRect.bottom, 768);
@@ -143,12 +143,12 @@ TEST_F(SaverWndTest, PreviewIsAChildOfTheForeignWindow) {
     AddPicture("a.bmp", 8, 8);
     SaverWndProbe* wnd = Open(Settings(), kPreview);
     ASSERT_NE(wnd, nullptr);
-    const NativeWindowSpec& spec = display->created.back();
-    EXPECT_EQ(ForeignWindowId(spec.parent), kParentId);
-    EXPECT_FALSE(spec.popup);
-    EXPECT_FALSE(spec.topmost);
-    EXPECT_EQ(spec.rect.right, 152);
-    EXPECT_EQ(spec.rect.bottom, 112);
+    const NativeWindowParams& params = display->created.back();
+    EXPECT_EQ(ForeignWindowId(params.parent), kParentId);
+    EXPECT_FALSE(params.popup);
+    EXPECT_FALSE(params.topmost);
+    EXPECT_EQ(params.rect.right, 152);
+    EXPECT_EQ(params.rect.bottom, 112);
     EXPECT_TRUE(wnd->isPreview);
 }
 
