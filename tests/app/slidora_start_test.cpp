@@ -1,22 +1,17 @@
 // Starts the built program, copied into a fresh folder of its own, the way the system would, and
 // checks that the starts that open no window end at once and that no start touches the settings.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/temp_folder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -24,37 +19,15 @@ constexpr auto kAtOnce = std::chrono::seconds(10);
 
 // The program's exit code, or nothing when it did not end within kAtOnce (it is killed then).
 std::optional<int> RunProgram(const std::string& program, const std::vector<std::string>& args) {
-    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ChildProcess child;
     // No display: a start that opens no window must not need one.
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e) {
-        std::string_view entry(*e);
-        if (!entry.starts_with("DISPLAY=") && !entry.starts_with("WAYLAND_DISPLAY=")) {
-            env.push_back(*e);
-        }
-    }
-    env.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), env.data()) != 0) {
+    if (!child.Start(argv, EnvironmentWith({}, {"DISPLAY", "WAYLAND_DISPLAY"}))) {
         ADD_FAILURE() << "cannot start " << program;
         return std::nullopt;
     }
-    auto deadline = std::chrono::steady_clock::now() + kAtOnce;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return std::nullopt;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (!WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    return child.WaitExit(std::chrono::duration_cast<std::chrono::milliseconds>(kAtOnce));
 }
 
 class SlidoraStart : public testing::Test {

@@ -4,8 +4,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -16,46 +14,26 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kPatience = std::chrono::seconds(20);
 
-bool Installed(const char* tool) {
-    const std::string command = std::string("command -v ") + tool + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
 // A child process with its standard output read line by line.
 class Process {
 public:
-    Process(std::vector<std::string> args, const std::string& display) {
+    Process(const std::vector<std::string>& args, const std::string& display) {
         int out[2];
-        if (pipe(out) != 0)
+        if (pipe2(out, O_CLOEXEC) != 0)
             return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            setenv("DISPLAY", display.c_str(), 1);
-            setenv("QT_QPA_PLATFORM", "xcb", 1);
-            std::vector<char*> argv;
-            for (std::string& arg : args)
-                argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
+        child_.Start(args, EnvironmentWith({"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"}), out[1]);
         close(out[1]);
         out_ = out[0];
         fcntl(out_, F_SETFL, O_NONBLOCK);
     }
     ~Process() {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
         if (out_ >= 0)
             close(out_);
     }
@@ -83,16 +61,7 @@ public:
 
     // The exit code, or nothing when the process did not end within the time limit.
     std::optional<int> WaitForExit() {
-        const auto end = Clock::now() + kPatience;
-        while (Clock::now() < end) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            usleep(10000);
-        }
-        return std::nullopt;
+        return child_.WaitExit(std::chrono::duration_cast<std::chrono::milliseconds>(kPatience));
     }
 
     std::vector<std::string> lines;
@@ -111,9 +80,8 @@ private:
         return true;
     }
 
-    pid_t pid_ = -1;
+    ChildProcess child_;
     int out_ = -1;
-    bool exited_ = false;
     std::string buffer_;
     std::vector<bool> taken_;
 };
@@ -137,38 +105,10 @@ protected:
     static constexpr int kHeight = 240;
 
     void SetUp() override {
-        if (!Installed("Xvfb"))
+        if (FindProgram("Xvfb").empty())
             GTEST_SKIP() << "Xvfb is not installed";
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        server_ = fork();
-        if (server_ == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            const std::string screen =
-                std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, STDERR_FILENO);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c;
-        pollfd fd{fds[0], POLLIN, 0};
-        while (poll(&fd, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-        display_ = ":" + number;
-    }
-
-    void TearDown() override {
-        if (server_ > 0) {
-            kill(server_, SIGTERM);
-            waitpid(server_, nullptr, 0);
-        }
+        ASSERT_TRUE(server_.Start(kWidth, kHeight)) << "Xvfb did not start";
+        display_ = server_.Display();
     }
 
     // The screen's pixel at (x, y) as 0xRRGGBB, from a screenshot of the root window.
@@ -194,7 +134,7 @@ protected:
 
     std::string Smoke() const { return SLIDORA_WINDOW_SMOKE; }
 
-    pid_t server_ = -1;
+    PrivateXServer server_;
     std::string display_;
 };
 
@@ -246,7 +186,7 @@ TEST_F(XvfbTest, PopupCoversTheScreenFollowsActivationAndExposureAndClosesOnAKey
     for (auto [x, y] : {std::pair{2, 2}, {160, 120}, {317, 237}}) {
         EXPECT_TRUE(ShowsColour(x, y, 0x3080C0u)) << x << "," << y;
     }
-    if (!Installed("xdotool"))
+    if (FindProgram("xdotool").empty())
         GTEST_SKIP() << "xdotool is not installed";
     Capture("xdotool key a", display_);
     EXPECT_EQ(smoke.WaitForLine("keydown"), "keydown 65");
