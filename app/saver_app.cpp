@@ -16,8 +16,7 @@ BOOL CSaverApp::InitInstance() {
     CString settingsPath = GetSettingsFilePath();
     SaverSettings settings = ReadSaverSettings(settingsPath);
     switch (DecideSaverMode(__argc, __argv)) {
-        case SAVER_MODE_CONFIGURE:
-            return OpenSettingsDialog(settings, settingsPath);
+        case SAVER_MODE_CONFIGURE:  // no settings dialog on this platform yet: nothing to open
         case SAVER_MODE_PREVIEW:
             return OpenPreview(settings, __argc > 2 ? __argv[2] : nullptr);
         case SAVER_MODE_RUN:
@@ -25,13 +24,6 @@ BOOL CSaverApp::InitInstance() {
         case SAVER_MODE_UNKNOWN:
             break;
     }
-    return FALSE;
-}
-
-// NOT YET BUILT: the settings dialog (CSettingsDlg) is made, filled, made the main window and run
-// modally here; the program then ends, so this stays FALSE.
-BOOL CSaverApp::OpenSettingsDialog(const SaverSettings& /*settings*/,
-                                   const CString& /*settingsPath*/) {
     return FALSE;
 }
 
@@ -68,4 +60,3 @@ BOOL CSaverApp::OpenSaverWindow(CSaverWnd* window, DWORD exStyle, DWORD style, c
     m_pMainWnd = window;
     return TRUE;
 }
-

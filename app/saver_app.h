@@ -1,8 +1,8 @@
 // The application object: reads the settings, decides the start mode and opens what it asks for.
 #pragma once
 
-#include "app/saver_settings.h"
-#include "platform/win_app.h"
+#include "platform/window/win_app.h"
+#include "settings/saver_settings.h"
 
 class CSaverWnd;
 class CWnd;
@@ -13,7 +13,6 @@ public:
     BOOL InitInstance() override;
 
 private:
-    BOOL OpenSettingsDialog(const SaverSettings& settings, const CString& settingsPath);
     BOOL OpenPreview(const SaverSettings& settings, const char* parentHandle);
     BOOL OpenFullScreen(const SaverSettings& settings);
 

@@ -1,6 +1,6 @@
 #include "app/saver_mode.h"
 
-#include "platform/text_compare.h"
+#include "platform/base/text_compare.h"
 
 BOOL IsSwitch(const char* argument, const char* switchLetter) {
     if (!argument || !switchLetter)

@@ -1,7 +1,7 @@
 // The start mode, chosen from the first argument of the command line.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 enum SaverMode {
     SAVER_MODE_CONFIGURE,  // no argument, or the switch c: the settings dialog

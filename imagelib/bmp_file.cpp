@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "imagelib/packed_dib.h"
-#include "platform/global_memory.h"
+#include "platform/base/global_memory.h"
 
 static_assert(std::endian::native == std::endian::little,
               "the bitmap structures are read and written in memory order");

@@ -12,7 +12,7 @@
 #include <cstdio>
 
 #include "imagelib/byte_source.h"
-#include "platform/dib_types.h"
+#include "platform/gdi/dib_types.h"
 
 // What the headers said about the pixel data beyond the block's own header.
 struct DibPixelLayout {

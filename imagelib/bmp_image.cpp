@@ -1,7 +1,7 @@
 #include "imagelib/bmp_image.h"
 
 #include "imagelib/bmp_file.h"
-#include "platform/gdi_objects.h"  // HPALETTE to HGDIOBJ
+#include "platform/gdi/gdi_objects.h"  // HPALETTE to HGDIOBJ
 
 int CBmpImageImpl::ReadFile(const CString& name) {
     if (!name.IsEmpty())

@@ -4,7 +4,7 @@
 
 #include "imagelib/image_format.h"
 #include "imagelib/image_impl.h"
-#include "platform/cstring.h"
+#include "platform/base/cstring.h"
 
 class CImageFile {
 public:

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/text_compare.h"
+#include "platform/base/text_compare.h"
 
 namespace {
 

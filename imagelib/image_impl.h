@@ -3,8 +3,8 @@
 
 #include "imagelib/image_palette.h"
 #include "imagelib/packed_dib.h"
-#include "platform/cstring.h"
-#include "platform/dib_types.h"
+#include "platform/base/cstring.h"
+#include "platform/gdi/dib_types.h"
 
 class CDC;
 
@@ -47,6 +47,8 @@ public:
     int Draw(CDC* dc, int xDest, int yDest, int width, int height, int xSrc, int ySrc);
     int StretchDraw(CDC* dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc,
                     int ySrc, int srcWidth, int srcHeight);
+    // Whether the drawing calls write every pixel of their destination rectangle.
+    bool PaintsWholeRect() const;
 
     BYTE* bits = nullptr;
     int width = 0;

@@ -4,15 +4,13 @@
 #include <cstring>
 #include <vector>
 
-#include "imagelib/image_impl.h"
-#include "platform/gdi_objects.h"  // the stock object's type, for the handle cast
-#include "platform/global_memory.h"
-#include "platform/message_box.h"
+#include "imagelib/packed_dib.h"
+#include "platform/base/global_memory.h"
+#include "platform/gdi/gdi_objects.h"  // the stock object's type, for the handle cast
 
 namespace {
 
 constexpr WORD kPaletteVersion = 0x300;
-constexpr int kMaxEntries = 256;
 
 // A LOGPALETTE description of count entries in fixed local memory, or null.
 LOGPALETTE* AllocPaletteDescription(std::size_t count) {
@@ -53,7 +51,7 @@ UINT CImagePalette::NearestIndex(BYTE r, BYTE g, BYTE b) const {
 }
 
 int CImagePalette::GetEntry(int index, BYTE* r, BYTE* g, BYTE* b) const {
-    if (index < 0 || index >= kMaxEntries)
+    if (index < 0 || index >= kMaxPaletteEntries)
         return 0;
     PALETTEENTRY entry{};
     if (GetPaletteEntries(static_cast<UINT>(index), 1, &entry) == 0)
@@ -83,8 +81,8 @@ int FillDibColorTable(BITMAPINFOHEADER* lpbi, HPALETTE palette, int mode) {
             words[i] = static_cast<WORD>(i);
         return 1;
     }
-    n = std::min<DWORD>(n, kMaxEntries);
-    PALETTEENTRY entries[kMaxEntries] = {};
+    n = std::min<DWORD>(n, kMaxPaletteEntries);
+    PALETTEENTRY entries[kMaxPaletteEntries] = {};
     GetPaletteEntries(palette, 0, n, entries);
     auto* quads = reinterpret_cast<RGBQUAD*>(table);
     for (DWORD i = 0; i < n; ++i) {
@@ -111,55 +109,4 @@ HPALETTE CreateDibPalette(const BITMAPINFOHEADER* lpbi, BYTE flags) {
     HPALETTE palette = CreatePalette(description);
     LocalFree(description);
     return palette;
-}
-
-// ---- CImageImpl palette operations ----
-
-int CImageImpl::SetPalette(int count, const BYTE* red, const BYTE* green, const BYTE* blue) {
-    ReleasePalette();
-    imagePalette = new CImagePalette;
-    if (!green)
-        green = red;
-    if (!blue)
-        blue = green;
-    imagePalette->CreateFromArrays(count, red, green, blue);
-    colorType |= COLOR_TYPE_PALETTE;
-    return FillDibColorTable(lpbi, *imagePalette, 1);
-}
-
-int CImageImpl::SetPaletteRGB(int count, const BYTE* rgb) {
-    if (count < 0 || count > kMaxEntries)
-        return 0;
-    if (imagePalette) {
-        AfxMessageBox("CImageImpl::imagePalette already exists!", MB_OK);
-        ReleasePalette();
-    }
-    imagePalette = new CImagePalette;
-    BYTE red[kMaxEntries], green[kMaxEntries], blue[kMaxEntries];
-    for (int i = 0; i < count; ++i) {
-        red[i] = rgb[3 * i];
-        green[i] = rgb[3 * i + 1];
-        blue[i] = rgb[3 * i + 2];
-    }
-    imagePalette->CreateFromArrays(count, red, green, blue);
-    colorType |= COLOR_TYPE_PALETTE;
-    return FillDibColorTable(lpbi, *imagePalette, 1);
-}
-
-int CImageImpl::AttachPalette(CImagePalette* palette) {
-    if (!palette)
-        return 0;
-    if (imagePalette != palette)
-        ReleasePalette();
-    imagePalette = palette;
-    colorType |= COLOR_TYPE_PALETTE;
-    return FillDibColorTable(lpbi, *imagePalette, 1);
-}
-
-int CImageImpl::SetGrayPalette(int levels) {
-    levels = std::clamp(levels, 0, kMaxEntries);
-    BYTE ramp[kMaxEntries];
-    for (int i = 0; i < levels; ++i)
-        ramp[i] = static_cast<BYTE>(kMaxEntries * i / levels);
-    return SetPalette(levels, ramp, nullptr, nullptr);
 }

@@ -1,7 +1,10 @@
 // A picture's logical palette.
 #pragma once
 
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
+
+// A palette holds at most this many entries.
+inline constexpr int kMaxPaletteEntries = 256;
 
 class CImagePalette : public CPalette {
 public:

@@ -1,6 +1,6 @@
 #include "imagelib/packed_dib.h"
 
-#include "platform/global_memory.h"
+#include "platform/base/global_memory.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/dib_types.h"
+#include "platform/gdi/dib_types.h"
 
 // The most pixels a picture may have; together with the global-memory bound this keeps every
 // size derived from a picture (rows, one-byte-a-pixel copies, int coordinates) far from overflow.

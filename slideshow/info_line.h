@@ -2,10 +2,8 @@
 // the current picture, and the message asking for a picture folder when there is no picture.
 #pragma once
 
-#include <string_view>
-
-#include "platform/cstring.h"
-#include "platform/win_types.h"
+#include "platform/base/cstring.h"
+#include "platform/base/win_types.h"
 
 // Text sizes in points.
 inline constexpr int INFO_LINE_POINTS_RUN = 10;
@@ -20,11 +18,6 @@ inline constexpr char kNoPictureMessage[] = "設定から画像保存先フォ�
 // window size W x H, drawn size w x h, folder and file name.
 CString FormatInfoLine(int cursor, int count, int W, int H, int w, int h, const CString& imagePath,
                        const CString& currentName);
-
-// The width of a UTF-8 text in half-width cells: East Asian wide and fullwidth characters count
-// two, every other character one (the byte count of the same text in the Japanese code page).
-// A byte that starts no valid character counts one.
-int TextCells(std::string_view text);
 
 // Where the no-picture message starts in a W x H window at `points` points: half a point a cell
 // across, centred by that estimate rather than by measuring the glyphs.

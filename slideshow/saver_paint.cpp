@@ -2,28 +2,12 @@
 #include <algorithm>
 
 #include "imagelib/image_file.h"
+#include "imagelib/image_impl.h"
+#include "platform/window/paint_dc.h"
+#include "slideshow/placement.h"
 #include "slideshow/saver_wnd.h"
 
 namespace {
-
-// Whether StretchDraw writes every pixel of its destination: an opaque picture with plain rows.
-// Run-length codes may skip pixels, and the transparent path leaves the background showing.
-bool PaintsItsWholePlace(CImageFile& image) {
-    if (!image.IsValid() || image.GetImpl()->transparentIndex != -1)
-        return false;
-    const BITMAPINFOHEADER& header = *image.GetImpl()->lpbi;
-    switch (header.biBitCount) {
-        case 1:
-        case 4:
-        case 8:
-        case 16:
-        case 24:
-        case 32:
-            return header.biCompression == BI_RGB;
-        default:
-            return false;
-    }
-}
 
 // Fills the client area with the colour, except the part `keep` that is about to be painted
 // over anyway: the fill is as costly as the picture's drawing, and a full-screen picture needs
@@ -69,7 +53,7 @@ void CSaverWnd::OnPaint() {
     int y = 0;
     PlaceImage(W, H, w, h, x, y);
     const bool drawn = w > 0 && h > 0;
-    if (drawn && PaintsItsWholePlace(*image)) {
+    if (drawn && image->GetImpl()->PaintsWholeRect()) {
         FillAround(dc, client, RECT{x, y, x + w, y + h}, bgColor);
     } else {
         dc.FillSolidRect(&client, bgColor);

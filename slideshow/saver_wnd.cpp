@@ -5,6 +5,10 @@
 #include <ctime>
 
 #include "imagelib/image_file.h"
+#include "platform/window/message_queue.h"
+#include "slideshow/picture_list.h"
+#include "slideshow/placement.h"
+#include "slideshow/show_order.h"
 
 namespace {
 
@@ -70,11 +74,27 @@ BOOL CSaverWnd::Create(DWORD exStyle, DWORD style, const RECT* rect, CWnd* paren
     return TRUE;
 }
 
-UINT CSaverWnd::TimerInterval(int waitSec) {
-    if (waitSec < 1)
-        return 1000;
-    const std::int64_t milliseconds = std::int64_t{waitSec} * 1000;
-    return milliseconds > USER_TIMER_MAXIMUM ? USER_TIMER_MAXIMUM : static_cast<UINT>(milliseconds);
+void CSaverWnd::ScanFolder() {
+    ListPictureFiles(imagePath, gif, fileList);
+}
+
+void CSaverWnd::MakeShowOrder() {
+    delete[] order;
+    order = nullptr;
+    const int count = fileList.GetCount();
+    if (count <= 0)
+        return;
+    order = new int[static_cast<std::size_t>(count)];
+    FillShowOrder(order, count);
+}
+
+int CSaverWnd::TakeNextPosition() {
+    return ::TakeNextPosition(cursor, fileList.GetCount(), dispTurn, order);
+}
+
+void CSaverWnd::PlaceImage(int W, int H, int w, int h, int& x, int& y) const {
+    const int r = dispMode == DISP_MODE_RANDOM ? std::rand() : 0;
+    ::PlaceImage(dispMode, r, W, H, w, h, x, y);
 }
 
 // Only a window with pictures runs its timer; a stray WM_TIMER without them changes nothing.

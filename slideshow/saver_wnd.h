@@ -6,10 +6,10 @@
 // itself after its window is gone (PostNcDestroy). Destroying the window ends the message loop.
 #pragma once
 
-#include "app/saver_settings.h"
-#include "platform/cstring.h"
-#include "platform/win_types.h"
-#include "platform/wnd.h"
+#include "platform/base/cstring.h"
+#include "platform/base/win_types.h"
+#include "platform/window/wnd.h"
+#include "settings/saver_settings.h"
 
 class CImageFile;
 
@@ -31,31 +31,14 @@ public:
     void ShowNextImage();
     void PostNcDestroy() override;
 
-    // Appends the names of the picture files of imagePath to fileList (jpeg, jpg, bmp, png, and
-    // gif when gif is on; the extension after the last dot, without case; folders skipped).
+    // The steps of the show, on the window's own list, order and settings
+    // (slideshow/picture_list.h, show_order.h and placement.h hold the rules).
     void ScanFolder();
-
-    // Fills order with a random permutation of the fileList positions. Call only with pictures.
+    // Makes order a new random permutation of the list positions.
     void MakeShowOrder();
-    // The list position of the picture to show now; advances cursor, wrapping after the last.
-    // Call only with pictures.
     int TakeNextPosition();
-
-    // The drawn size of an iw x ih picture scaled to fit a W x H preview with its proportions
-    // kept, by single-precision arithmetic that can be one pixel short of the exact ratio.
-    // A picture without size (0 or less) gets 0 x 0.
-    static void FitToPreview(int iw, int ih, int W, int H, int& w, int& h);
-    // The top-left corner of a w x h picture in a W x H window by dispMode: centred, at a random
-    // place (one rand() for both axes), or at the top-left corner.
+    // The place of a w x h picture in a W x H window; a random place takes one rand().
     void PlaceImage(int W, int H, int w, int h, int& x, int& y) const;
-    // The same with the placement code and the random number r given.
-    static void PlaceImage(int dispMode, int r, int W, int H, int w, int h, int& x, int& y);
-
-    // The timer's interval for waitSec seconds. The setting is never range-checked, so values
-    // below one second (0 from a malformed number, negative ones) give one second, the least the
-    // settings dialog allows, and the product is computed without overflow and capped at the
-    // longest interval a timer takes.
-    static UINT TimerInterval(int waitSec);
 
     // Draws one line of white text, without background, at (x, y) of the client area in the
     // Japanese default face of `points` points, through a device context of its own.

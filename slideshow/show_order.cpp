@@ -1,18 +1,15 @@
-#include <climits>
-#include <cmath>
+#include "slideshow/show_order.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
 
-#include "slideshow/saver_wnd.h"
+#include "settings/saver_settings.h"
 
 namespace {
 
 // The classic C generator gives 0 to 32767, so the slot fill below reaches this many slots.
 constexpr int kClassicRandomRange = 32768;
-
-// The scale step of the preview fit: single precision, 0.00999999977648258209228515625.
-constexpr float kPercentStep = 0.01f;
 
 // Step i puts i into a free slot drawn at random, drawing again while the slot is taken.
 void FillRandomSlots(int* order, int count) {
@@ -46,25 +43,11 @@ void ShuffleWide(int* order, int count) {
     }
 }
 
-int TruncateToInt(double value) {
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483648.0)
-        return INT_MAX;
-    if (value <= -2147483649.0)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-
 }  // namespace
 
-void CSaverWnd::MakeShowOrder() {
-    delete[] order;
-    order = nullptr;
-    int count = fileList.GetCount();
+void FillShowOrder(int* order, int count) {
     if (count <= 0)
         return;
-    order = new int[static_cast<std::size_t>(count)];
     if (count <= kClassicRandomRange) {
         FillRandomSlots(order, count);
     } else {
@@ -72,56 +55,9 @@ void CSaverWnd::MakeShowOrder() {
     }
 }
 
-int CSaverWnd::TakeNextPosition() {
+int TakeNextPosition(int& cursor, int count, int dispTurn, const int* order) {
     int step = cursor;
     int position = (dispTurn == DISP_TURN_RANDOM && order) ? order[step] : step;
-    cursor = step + 1 < fileList.GetCount() ? step + 1 : 0;
+    cursor = step + 1 < count ? step + 1 : 0;
     return position;
-}
-
-// The percentages pw and ph say how much of the picture fits across and down; the order and the
-// precision of each step decide the last pixel, so they stay exactly as they are.
-void CSaverWnd::FitToPreview(int iw, int ih, int W, int H, int& w, int& h) {
-    if (iw <= 0 || ih <= 0) {
-        w = 0;
-        h = 0;
-        return;
-    }
-    const double s = kPercentStep;
-    double a = iw * s;
-    double b = ih * s;
-    double pw = 100 - (static_cast<double>(iw) - W) / a;
-    float ph = static_cast<float>(100 - (static_cast<double>(ih) - H) / b);
-    double hw = pw * b;
-    if (hw > H) {
-        w = TruncateToInt(ph * a);
-        h = H;
-    } else {
-        w = W;
-        h = TruncateToInt(static_cast<float>(hw));
-    }
-}
-
-void CSaverWnd::PlaceImage(int W, int H, int w, int h, int& x, int& y) const {
-    int r = dispMode == DISP_MODE_RANDOM ? std::rand() : 0;
-    PlaceImage(dispMode, r, W, H, w, h, x, y);
-}
-
-void CSaverWnd::PlaceImage(int dispMode, int r, int W, int H, int w, int h, int& x, int& y) {
-    int dx = W - w;
-    int dy = H - h;
-    switch (dispMode) {
-        case DISP_MODE_CENTER:
-            x = dx / 2;
-            y = dy / 2;
-            break;
-        case DISP_MODE_RANDOM:  // a picture larger than the window keeps its far edge in view
-            x = dx > 0 ? r % dx : dx;
-            y = dy > 0 ? r % dy : dy;
-            break;
-        default:
-            x = 0;
-            y = 0;
-            break;
-    }
 }

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/dc.h"
-#include "platform/dib_draw.h"
-#include "platform/gdi.h"
-#include "platform/gdi_objects.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/dib_draw.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_objects.h"
 
 namespace {
 

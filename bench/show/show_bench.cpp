@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
-#include "fake_display.h"
 #include "imagelib/bmp_image.h"
 #include "imagelib/image_file.h"
 #include "slideshow/saver_wnd.h"
+#include "support/fake_display.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <QCursor>
 
-#include "platform/cursor.h"
+#include "platform/window/cursor.h"
 
 // The Qt cursor of the same masks and hot spot; Qt::BlankCursor for null (no pointer shown).
 QCursor QtCursorFrom(const CursorObject* cursor);

@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/message_box.h"
-#include "platform/message_queue.h"
+#include "platform/base/message_box.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_timers.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_x11.h"
+#include "platform/window/message_queue.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ public:
     int ScreenHeight() override { return PrimaryScreenSize().height(); }
     int LogicalDpiY() override;
     bool DrawText(Surface& surface, const TextRequest& request) override {
-        return DrawTextOnSurface(surface, request);
+        return QtDrawText(surface, request);
     }
     bool PumpEvents(bool wait) override;
     bool StartTimer(std::uint64_t key, UINT milliseconds) override {

@@ -3,7 +3,7 @@
 
 #include <Qt>
 
-#include "platform/messages.h"
+#include "platform/window/messages.h"
 
 class QKeyEvent;
 

@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include "platform/message_box.h"
+#include "platform/base/message_box.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Message boxes and web addresses through Qt.
 #pragma once
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // A modal QMessageBox; type and result use the published MB_ and ID values.
 int QtMessageBox(const char* text, const char* caption, UINT type);

@@ -73,7 +73,7 @@ QFont QtFontFrom(const LOGFONT& description) {
     return font;
 }
 
-bool DrawTextOnSurface(Surface& surface, const TextRequest& request) {
+bool QtDrawText(Surface& surface, const TextRequest& request) {
     if (surface.width <= 0 || surface.height <= 0 || request.text.empty())
         return false;
     QImage image(reinterpret_cast<uchar*>(surface.pixels.data()), surface.width, surface.height,

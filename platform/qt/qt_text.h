@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QString>
 
-#include "platform/display.h"
+#include "platform/window/display.h"
 
 // The face name when it is installed; otherwise, for SHIFTJIS_CHARSET, fontconfig's default
 // Japanese face, and the application's default face for other character sets. lfHeight < 0 is
@@ -14,4 +14,4 @@ QFont QtFontFrom(const LOGFONT& description);
 // fontconfig's first choice of family for a language ("ja"); empty when it has none.
 QString FontconfigFamilyFor(const char* language);
 // Draws the text with its top-left cell corner at (x, y); pixels outside the surface stay.
-bool DrawTextOnSurface(Surface& surface, const TextRequest& request);
+bool QtDrawText(Surface& surface, const TextRequest& request);

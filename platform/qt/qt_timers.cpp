@@ -1,6 +1,6 @@
 #include "platform/qt/qt_timers.h"
 
-#include "platform/display.h"
+#include "platform/window/display.h"
 
 bool QtTimers::Start(std::uint64_t key, UINT milliseconds) {
     auto timer = std::make_unique<QTimer>();

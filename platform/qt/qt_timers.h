@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 class QtTimers {
 public:

@@ -9,10 +9,10 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "platform/message_queue.h"
 #include "platform/qt/qt_cursor.h"
 #include "platform/qt/qt_input.h"
 #include "platform/qt/qt_x11.h"
+#include "platform/window/message_queue.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QWindow>
 #include <memory>
 
-#include "platform/display.h"
+#include "platform/window/display.h"
 
 class X11DestroyWatch;
 

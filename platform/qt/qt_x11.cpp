@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/display.h"
+#include "platform/window/display.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "platform/messages.h"
+#include "platform/window/messages.h"
 
 // The connection of Qt's xcb platform; null on any other platform (offscreen, ...).
 struct xcb_connection_t;

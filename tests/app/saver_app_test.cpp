@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "../platform/fake_display.h"
-#include "platform/wnd.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/wnd.h"
+#include "support/fake_display.h"
 
 namespace {
 

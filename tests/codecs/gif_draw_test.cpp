@@ -8,7 +8,7 @@
 
 #include "gif_test_support.h"
 #include "imagelib/codecs/gif_image.h"
-#include "platform/dc.h"
+#include "platform/gdi/dc.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "platform/dc.h"
-#include "platform/dib_draw.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/dib_draw.h"
 
 #include "codec_fixtures.h"
 #include "reference_decoders.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/global_memory.h"
+#include "platform/base/global_memory.h"
 
 class MemoryFile {
 public:

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "imagelib/bmp_image.h"
-#include "platform/global_memory.h"
+#include "platform/base/global_memory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Headers may ask for up to the full block bound; a smaller one keeps each run quick while

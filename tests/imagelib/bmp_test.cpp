@@ -7,7 +7,7 @@
 #include "bmp_fixture.h"
 #include "imagelib/bmp_file.h"
 #include "imagelib/bmp_image.h"
-#include "platform/global_memory.h"
+#include "platform/base/global_memory.h"
 
 namespace {
 

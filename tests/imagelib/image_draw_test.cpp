@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "imagelib/image_file.h"
-#include "platform/dc.h"
-#include "platform/gdi_objects.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdi_objects.h"
 
 namespace {
 

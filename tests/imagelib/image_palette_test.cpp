@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "imagelib/image_impl.h"
-#include "platform/gdi_objects.h"
-#include "platform/global_memory.h"
-#include "platform/message_box.h"
+#include "platform/base/global_memory.h"
+#include "platform/base/message_box.h"
+#include "platform/gdi/gdi_objects.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "platform/cstring.h"
+#include "platform/base/cstring.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/text_compare.h"
+#include "platform/base/text_compare.h"
 
 TEST(CString, SlicesAndSearches) {
     CString s("photo.tar.png");
@@ -29,7 +29,8 @@ TEST(CString, FormatIsNeverCut) {
 TEST(CStringList, KeepsOrderAndFindsByIndex) {
     CStringList list;
     EXPECT_EQ(list.FindIndex(0), nullptr);
-    for (const char* name : {"a", "b", "c", "d", "e"}) list.AddTail(name);
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        list.AddTail(name);
     ASSERT_EQ(list.GetCount(), 5);
     for (int i = 0; i < 5; ++i) {
         POSITION p = list.FindIndex(i);
@@ -40,7 +41,8 @@ TEST(CStringList, KeepsOrderAndFindsByIndex) {
     EXPECT_EQ(list.FindIndex(-1), nullptr);
     POSITION p = list.GetHeadPosition();
     std::string joined;
-    while (p) joined += list.GetNext(p).c_str();
+    while (p)
+        joined += list.GetNext(p).c_str();
     EXPECT_EQ(joined, "abcde");
     list.RemoveAll();
     EXPECT_EQ(list.GetCount(), 0);
@@ -53,8 +55,11 @@ TEST(TextCompare, FoldsOnlyAsciiLetters) {
         const char* b;
         bool equal;
     } cases[] = {
-        {"JPG", "jpg", true},      {"Jpeg", "jPEG", true},  {"png", "pn", false},
-        {"", "", true},            {"\xC3\xA9", "\xC3\x89", false},  // é vs É: bytes compared as they are
+        {"JPG", "jpg", true},
+        {"Jpeg", "jPEG", true},
+        {"png", "pn", false},
+        {"", "", true},
+        {"\xC3\xA9", "\xC3\x89", false},  // é vs É: bytes compared as they are
         {"gif", "gif\x01", false},
     };
     for (const Case& c : cases) {

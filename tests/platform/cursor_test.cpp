@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/cursor.h"
+#include "platform/window/cursor.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/dc.h"
+#include "platform/gdi/dc.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dib_draw.h"
-#include "platform/gdi.h"
-#include "platform/gdi_objects.h"
+#include "platform/gdi/dib_draw.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_objects.h"
 
 namespace {
 

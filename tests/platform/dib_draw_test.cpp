@@ -1,4 +1,4 @@
-#include "platform/dib_draw.h"
+#include "platform/gdi/dib_draw.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "dib_fixture.h"
-#include "platform/dc.h"
-#include "platform/gdi.h"
-#include "platform/gdi_objects.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_objects.h"
+#include "support/dib_fixture.h"
 
 using namespace dibtest;
 

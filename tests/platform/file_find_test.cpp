@@ -1,4 +1,4 @@
-#include "platform/file_find.h"
+#include "platform/base/file_find.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

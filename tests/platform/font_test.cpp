@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstring>
 
-#include "fake_display.h"
-#include "platform/wnd.h"
+#include "platform/window/wnd.h"
+#include "support/fake_display.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/dib_types.h"
-#include "platform/gdi_objects.h"  // handles convert to HGDIOBJ
+#include "platform/gdi/dib_types.h"
+#include "platform/gdi/gdi_objects.h"  // handles convert to HGDIOBJ
 
 namespace {
 

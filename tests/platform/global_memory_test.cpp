@@ -1,4 +1,4 @@
-#include "platform/global_memory.h"
+#include "platform/base/global_memory.h"
 
 #include <gtest/gtest.h>
 

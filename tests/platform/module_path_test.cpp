@@ -1,4 +1,4 @@
-#include "platform/module_path.h"
+#include "platform/base/module_path.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/profile.h"
+#include "platform/base/profile.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -212,8 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"crlf_new_section", "[T]\r\nB=2", "S", "K", "v", "[T]\r\nB=2\r\n[S]\r\nK=v\r\n"},
         WriteCase{"crlf_last_line_cut_after_cr", "[T]\r\nB=2\r", "S", "K", "v",
                   "[T]\r\nB=2\r\n[S]\r\nK=v\r\n"},
-        WriteCase{"crlf_add_after_cut_cr", "[S]\r\nA=1\r", "S", "K", "v",
-                  "[S]\r\nA=1\r\nK=v\r\n"},
+        WriteCase{"crlf_add_after_cut_cr", "[S]\r\nA=1\r", "S", "K", "v", "[S]\r\nA=1\r\nK=v\r\n"},
         WriteCase{"byte_order_mark_kept", "\xEF\xBB\xBF[S]\nA=1\n", "S", "A", "9",
                   "\xEF\xBB\xBF[S]\nA=9\n"},
         WriteCase{"byte_order_mark_only", "\xEF\xBB\xBF", "S", "K", "v", "\xEF\xBB\xBF[S]\nK=v\n"},

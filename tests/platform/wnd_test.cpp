@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "fake_display.h"
-#include "platform/win_app.h"
-#include "platform/wnd.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/paint_dc.h"
+#include "platform/window/win_app.h"
+#include "platform/window/wnd.h"
+#include "support/fake_display.h"
 
 namespace {
 

@@ -13,8 +13,10 @@
 #include <QWindow>
 #include <cstring>
 
-#include "platform/display.h"
 #include "platform/qt/qt_text.h"
+#include "platform/window/display.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/paint_dc.h"
 #include "qt_test_support.h"
 
 namespace {

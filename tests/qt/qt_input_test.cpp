@@ -4,11 +4,11 @@
 #include <QBitmap>
 #include <QImage>
 
-#include "platform/cursor.h"
-#include "platform/display.h"
-#include "platform/messages.h"
 #include "platform/qt/qt_cursor.h"
 #include "platform/qt/qt_input.h"
+#include "platform/window/cursor.h"
+#include "platform/window/display.h"
+#include "platform/window/messages.h"
 
 namespace {
 

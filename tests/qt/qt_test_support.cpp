@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/display.h"
 #include "platform/qt/qt_display.h"
+#include "platform/window/display.h"
+#include "platform/window/message_queue.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/wnd.h"
+#include "platform/window/wnd.h"
 
 // Logs every message that reaches it.
 class RecorderWnd : public CWnd {

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/display.h"
 #include "platform/qt/qt_display.h"
-#include "platform/wnd.h"
+#include "platform/window/display.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/paint_dc.h"
+#include "platform/window/wnd.h"
 
 namespace {
 

@@ -1,10 +1,12 @@
-// The texts over the slideshow: the information line's format, the widths and place of the
-// no-picture message, and the font heights.
+// The texts over the slideshow: the information line's format, the place of the no-picture
+// message, and the font heights.
 #include "slideshow/info_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/base/text_cells.h"
 
 namespace {
 
@@ -24,27 +26,8 @@ TEST(InfoLine, LongFoldersAndPercentSignsComeOutWhole) {
                         folder + "] / ﾌｧｲﾙ名[%d.bmp]");
 }
 
-TEST(TextCells, WideCharactersCountTwo) {
-    struct Case {
-        const char* text;
-        int cells;
-    } cases[] = {
-        {"", 0},
-        {"abc", 3},
-        {kNoPictureMessage, 44},
-        {"ﾌｧｲﾙ名", 6},  // half-width katakana count one, the kanji two
-        {"対象総", 6},
-        {"café", 4},
-        {"ＡＢ", 4},  // fullwidth forms
-        {"한국", 4},
-        {"\xF0\x9F\x98\x80", 2},  // an emoji
-        {"\xF0\xA0\x80\x8B", 2},  // a supplementary ideograph
-        {"\xFF\xFE", 2},          // bytes that start no character
-        {"\xE3\x81", 2},          // a character cut short
-        {"\xC0\xAF", 2},          // an overlong form
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(TextCells(c.text), c.cells) << c.text;
+TEST(NoPictureMessage, Is44CellsWide) {
+    EXPECT_EQ(TextCells(kNoPictureMessage), 44);
 }
 
 TEST(NoPicturePlace, CentredByHalfAPointACell) {

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "../imagelib/bmp_fixture.h"
-#include "../platform/fake_display.h"
 #include "imagelib/image_file.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/paint_dc.h"
 #include "saver_wnd_probe.h"
 #include "slideshow/info_line.h"
+#include "slideshow/placement.h"
+#include "support/fake_display.h"
 #include "support/picture_files.h"
 #include "support/temp_folder.h"
 
@@ -369,7 +372,7 @@ TEST_F(SaverWndTest, TimerIntervalFromTheSeconds) {
         {INT_MAX, 0x7FFFFFFF},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CSaverWnd::TimerInterval(c.waitSec), c.milliseconds) << c.waitSec;
+        EXPECT_EQ(TimerInterval(c.waitSec), c.milliseconds) << c.waitSec;
 }
 
 TEST_F(SaverWndTest, ASinglePictureIsReadAgainAtEveryTick) {
@@ -620,8 +623,8 @@ TEST_F(SaverWndTest, PaintsAsFillingEverythingThenDrawing) {
             CPalette* previous = reference.SelectPalette(wnd->image->GetPalette(), TRUE);
             int w = wnd->image->GetWidth(), h = wnd->image->GetHeight(), x = 0, y = 0;
             if (mode == kPreview)
-                CSaverWnd::FitToPreview(w, h, expected.width, expected.height, w, h);
-            CSaverWnd::PlaceImage(DISP_MODE_CENTER, 0, expected.width, expected.height, w, h, x, y);
+                FitToPreview(w, h, expected.width, expected.height, w, h);
+            PlaceImage(DISP_MODE_CENTER, 0, expected.width, expected.height, w, h, x, y);
             wnd->image->StretchDraw(&reference, x, y, w, h, 0, 0, -1, -1);
             reference.SelectPalette(previous, TRUE);
             EXPECT_TRUE(surface.pixels == expected.pixels);

@@ -5,24 +5,28 @@
 #include <string>
 #include <vector>
 
-#include "saver_wnd_probe.h"
+#include "settings/saver_settings.h"
+#include "slideshow/placement.h"
+#include "slideshow/saver_wnd.h"
+#include "slideshow/show_order.h"
 
 namespace {
 
-// A window over n made-up names (the order code given), with no folder behind it.
-class ListedWnd : public SaverWndProbe {
-public:
-    ListedWnd(int n, int dispTurn) : SaverWndProbe(SettingsFor("", false, dispTurn)) {
-        for (int k = 0; k < n; ++k)
-            fileList.AddTail(CString(std::to_string(k)));
-    }
-    std::vector<int> Order() const { return std::vector<int>(order, order + fileList.GetCount()); }
-    std::vector<int> Steps(int count) {
+// The show's order over n pictures: the permutation (for the random order) and the cursor.
+struct Show {
+    Show(int n, int dispTurn) : count(n), turn(dispTurn), order(static_cast<std::size_t>(n)) {}
+    void MakeOrder() { FillShowOrder(order.data(), count); }
+    std::vector<int> Steps(int steps) {
         std::vector<int> shown;
-        for (int k = 0; k < count; ++k)
-            shown.push_back(TakeNextPosition());
+        const int* permutation = order.empty() ? nullptr : order.data();
+        for (int k = 0; k < steps; ++k)
+            shown.push_back(TakeNextPosition(cursor, count, turn, permutation));
         return shown;
     }
+    int count;
+    int turn;
+    std::vector<int> order;
+    int cursor = 0;
 };
 
 bool IsPermutation(const std::vector<int>& order) {
@@ -35,18 +39,17 @@ bool IsPermutation(const std::vector<int>& order) {
 
 TEST(MakeShowOrder, IsAPermutation) {
     for (int n : {1, 2, 3, 100, 32768, 32769, 40000}) {
-        ListedWnd wnd(n, DISP_TURN_RANDOM);
-        wnd.MakeShowOrder();
-        ASSERT_NE(wnd.order, nullptr);
-        EXPECT_TRUE(IsPermutation(wnd.Order())) << n;
+        Show show(n, DISP_TURN_RANDOM);
+        show.MakeOrder();
+        EXPECT_TRUE(IsPermutation(show.order)) << n;
     }
 }
 
 // Beyond the classic generator's range the high positions must come early too.
 TEST(MakeShowOrder, LargeListsReachEverySlot) {
-    ListedWnd wnd(40000, DISP_TURN_RANDOM);
-    wnd.MakeShowOrder();
-    std::vector<int> order = wnd.Order();
+    Show show(40000, DISP_TURN_RANDOM);
+    show.MakeOrder();
+    const std::vector<int>& order = show.order;
     EXPECT_GT(*std::max_element(order.begin(), order.begin() + 1000), 32767);
     EXPECT_NE(order, [] {
         std::vector<int> identity(40000);
@@ -56,28 +59,29 @@ TEST(MakeShowOrder, LargeListsReachEverySlot) {
 }
 
 TEST(MakeShowOrder, OnePicture) {
-    ListedWnd wnd(1, DISP_TURN_RANDOM);
-    wnd.MakeShowOrder();
-    EXPECT_EQ(wnd.Order(), std::vector<int>{0});
-    EXPECT_EQ(wnd.Steps(3), (std::vector<int>{0, 0, 0}));
+    Show show(1, DISP_TURN_RANDOM);
+    show.MakeOrder();
+    EXPECT_EQ(show.order, std::vector<int>{0});
+    EXPECT_EQ(show.Steps(3), (std::vector<int>{0, 0, 0}));
 }
 
 TEST(TakeNextPosition, ListOrderForEveryOtherCode) {
     for (int dispTurn : {DISP_TURN_ASCENDING, 2, -1}) {
-        ListedWnd wnd(3, dispTurn);
-        EXPECT_EQ(wnd.Steps(7), (std::vector<int>{0, 1, 2, 0, 1, 2, 0})) << dispTurn;
+        Show show(3, dispTurn);
+        show.MakeOrder();  // made but not used: only the random order follows it
+        EXPECT_EQ(show.Steps(7), (std::vector<int>{0, 1, 2, 0, 1, 2, 0})) << dispTurn;
     }
 }
 
 TEST(TakeNextPosition, RandomOrderRepeatsTheSamePermutation) {
-    ListedWnd wnd(3, DISP_TURN_RANDOM);
-    wnd.MakeShowOrder();
-    std::vector<int> order = wnd.Order();
+    Show show(3, DISP_TURN_RANDOM);
+    show.MakeOrder();
+    const std::vector<int> order = show.order;
     std::vector<int> expected;
     for (int pass = 0; pass < 3; ++pass)
         expected.insert(expected.end(), order.begin(), order.end());
-    EXPECT_EQ(wnd.Steps(9), expected);
-    EXPECT_EQ(wnd.cursor, 0);
+    EXPECT_EQ(show.Steps(9), expected);
+    EXPECT_EQ(show.cursor, 0);
 }
 
 struct FitCase {
@@ -88,16 +92,22 @@ struct FitCase {
 // The single-precision steps make some sizes one pixel short of the exact ratio.
 TEST(FitToPreview, ExactSizes) {
     const FitCase cases[] = {
-        {640, 480, 152, 112, 149, 112}, {1280, 1024, 152, 112, 139, 112},
-        {480, 640, 152, 112, 83, 112},  {100, 50, 152, 112, 152, 76},
-        {304, 224, 152, 112, 152, 111}, {152, 112, 152, 112, 152, 112},
-        {320, 240, 160, 120, 160, 119}, {1, 1, 152, 112, 111, 112},
-        {0, 480, 152, 112, 0, 0},       {640, 0, 152, 112, 0, 0},
+        {640, 480, 152, 112, 149, 112},
+        {1280, 1024, 152, 112, 139, 112},
+        {480, 640, 152, 112, 83, 112},
+        {100, 50, 152, 112, 152, 76},
+        {304, 224, 152, 112, 152, 111},
+        {152, 112, 152, 112, 152, 112},
+        {320, 240, 160, 120, 160, 119},
+        {1, 1, 152, 112, 111, 112},
+        {0, 480, 152, 112, 0, 0},
+        {640, 0, 152, 112, 0, 0},
         {-5, 480, 152, 112, 0, 0},
+        {120, 120, 152, 112, 112, 112},  // double precision would give 111 across
     };
     for (const FitCase& c : cases) {
         int w = -1, h = -1;
-        CSaverWnd::FitToPreview(c.iw, c.ih, c.W, c.H, w, h);
+        FitToPreview(c.iw, c.ih, c.W, c.H, w, h);
         EXPECT_EQ(w, c.w) << c.iw << "x" << c.ih << " in " << c.W << "x" << c.H;
         EXPECT_EQ(h, c.h) << c.iw << "x" << c.ih << " in " << c.W << "x" << c.H;
     }
@@ -108,7 +118,7 @@ TEST(FitToPreview, FillsOneDirection) {
     for (int iw : {1, 7, 152, 640, 4000, 1 << 20}) {
         for (int ih : {1, 9, 112, 480, 3000, 1 << 20}) {
             int w, h;
-            CSaverWnd::FitToPreview(iw, ih, 152, 112, w, h);
+            FitToPreview(iw, ih, 152, 112, w, h);
             EXPECT_TRUE((w == 152 && h <= 112) || (h == 112 && w <= 152)) << iw << "x" << ih;
             EXPECT_GE(std::min(w, h), 0);
         }
@@ -135,7 +145,7 @@ TEST(PlaceImage, ByMode) {
     };
     for (const PlaceCase& c : cases) {
         int x = 12345, y = 12345;
-        CSaverWnd::PlaceImage(c.dispMode, c.r, c.W, c.H, c.w, c.h, x, y);
+        PlaceImage(c.dispMode, c.r, c.W, c.H, c.w, c.h, x, y);
         EXPECT_EQ(x, c.x) << "mode " << c.dispMode << " r " << c.r << " w " << c.w;
         EXPECT_EQ(y, c.y) << "mode " << c.dispMode << " r " << c.r << " w " << c.w;
     }
@@ -143,7 +153,9 @@ TEST(PlaceImage, ByMode) {
 
 // Random placement draws a new place each time and keeps the picture inside the window.
 TEST(PlaceImage, RandomStaysInside) {
-    SaverWndProbe wnd(SettingsFor("", false, 0, DISP_MODE_RANDOM));
+    SaverSettings settings;
+    settings.dispMode = DISP_MODE_RANDOM;
+    const CSaverWnd wnd(settings);
     std::vector<int> xs;
     for (int k = 0; k < 200; ++k) {
         int x, y;

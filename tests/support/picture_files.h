@@ -6,7 +6,7 @@
 
 #include "imagelib/bmp_image.h"
 #include "imagelib/image_impl.h"
-#include "platform/win_types.h"
+#include "platform/base/win_types.h"
 
 // A width x height picture of one colour. depth 8 writes a 16-entry palette whose entry 5 is the
 // colour (the others greys) and every pixel index 5; any other depth writes 24-bit pixels.

@@ -1,0 +1,80 @@
+#include "platform/base/profile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/base/file_replace.h"
+#include "platform/base/profile_text.h"
+
+namespace {
+
+// A settings file is a few hundred bytes; anything far larger is not one we should load.
+constexpr off_t kMaxProfileBytes = 16 << 20;
+
+enum class ReadResult { kRead, kMissing, kUnreadable };
+
+ReadResult ReadProfileFile(const char* path, std::string& text) {
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO must not block us
+    if (fd < 0)
+        return errno == ENOENT ? ReadResult::kMissing : ReadResult::kUnreadable;
+    struct stat status;
+    bool ok =
+        fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= kMaxProfileBytes;
+    if (ok) {
+        text.resize(static_cast<std::size_t>(status.st_size));
+        std::size_t filled = 0;
+        while (filled < text.size()) {
+            ssize_t got = read(fd, text.data() + filled, text.size() - filled);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                ok = false;
+            if (got <= 0)
+                break;  // the file shrank while we read: take what is there
+            filled += static_cast<std::size_t>(got);
+        }
+        text.resize(filled);
+    }
+    close(fd);
+    return ok ? ReadResult::kRead : ReadResult::kUnreadable;
+}
+
+}  // namespace
+
+DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultText,
+                               char* buffer, DWORD size, const char* path) {
+    if (!buffer || size == 0)
+        return 0;
+    std::string text;
+    std::string_view value = defaultText ? defaultText : "";
+    if (section && key && path && ReadProfileFile(path, text) == ReadResult::kRead) {
+        if (auto found = FindProfileValue(text, section, key))
+            value = *found;
+    }
+    value = value.substr(0, value.find('\0'));
+    std::size_t count = std::min<std::size_t>(value.size(), size - 1);
+    if (count > 0)
+        std::memmove(buffer, value.data(), count);
+    buffer[count] = '\0';
+    return static_cast<DWORD>(count);
+}
+
+BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                const char* path) {
+    if (!section || !key || !value || !path || !*path)
+        return FALSE;
+    std::string text;
+    if (ReadProfileFile(path, text) == ReadResult::kUnreadable)
+        return FALSE;
+    auto updated = SetProfileValue(text, section, key, value);
+    if (!updated)
+        return FALSE;
+    return ReplaceFileContents(path, *updated) ? TRUE : FALSE;
+}

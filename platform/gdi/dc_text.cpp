@@ -1,0 +1,36 @@
+// The text side of CDC: fonts, text output and the device's resolution.
+#include <string_view>
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/text_drawing.h"
+
+CFont* CDC::SelectObject(CFont* font) {
+    if (!m_hDC)
+        return nullptr;
+    HFONT previous = m_hDC->font ? m_hDC->font : StockSystemFont();
+    m_hDC->font = font ? static_cast<HFONT>(*font) : nullptr;
+    return CFont::FromHandle(previous);
+}
+
+BOOL CDC::TextOut(int x, int y, const char* text, int length) {
+    if (!m_hDC || !m_hDC->surface || !text || length < 0)
+        return FALSE;
+    if (length == 0)
+        return TRUE;
+    TextRequest request;
+    request.x = x;
+    request.y = y;
+    request.text = std::string_view(text, static_cast<std::size_t>(length));
+    request.font = (m_hDC->font ? m_hDC->font : StockSystemFont())->logFont;
+    request.textColor = m_hDC->textColor;
+    request.bkMode = m_hDC->bkMode;
+    request.bkColor = m_hDC->bkColor;
+    return DrawTextOnSurface(*m_hDC->surface, request) ? TRUE : FALSE;
+}
+
+int CDC::GetDeviceCaps(int index) const {
+    if (!m_hDC)
+        return 0;
+    return index == LOGPIXELSY ? m_hDC->logPixelsY : 0;
+}

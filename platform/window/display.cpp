@@ -1,0 +1,51 @@
+#include "platform/window/display.h"
+
+#include "platform/window/wnd_internal.h"
+
+namespace {
+
+struct DisplayState {
+    DisplayFactory factory = nullptr;
+    std::unique_ptr<PlatformDisplay> display;
+    bool factoryTried = false;  // a factory that made nothing is not asked again
+};
+
+// Never destroyed: the display is closed explicitly (AfxCloseDisplay) while the program runs.
+DisplayState& State() {
+    static auto* state = new DisplayState;
+    return *state;
+}
+
+// Text output of device contexts goes to the display, made on first need like every other use.
+bool DrawWithDisplay(Surface& surface, const TextRequest& request) {
+    PlatformDisplay* display = AfxGetDisplay();
+    return display && display->DrawText(surface, request);
+}
+
+}  // namespace
+
+void AfxSetDisplayFactory(DisplayFactory factory) {
+    State().factory = factory;
+    State().factoryTried = false;
+    SetTextDrawer(DrawWithDisplay);
+}
+
+PlatformDisplay* AfxGetDisplay() {
+    DisplayState& state = State();
+    if (!state.display && state.factory && !state.factoryTried) {
+        state.factoryTried = true;
+        state.display = state.factory();
+    }
+    return state.display.get();
+}
+
+PlatformDisplay* AfxPeekDisplay() {
+    return State().display.get();
+}
+
+void AfxSetDisplay(std::unique_ptr<PlatformDisplay> display) {
+    CloseAllNativeWindows();
+    DropAllTimers();
+    State().display = std::move(display);
+    SetTextDrawer(DrawWithDisplay);
+}

@@ -1,0 +1,74 @@
+// Inside the platform core only: the table of this program's windows and the hooks that the
+// window, queue, timer and painting code share. Not for use outside platform/.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/gdi/surface.h"
+#include "platform/window/display.h"
+#include "platform/window/messages.h"
+#include "platform/window/window_class.h"
+
+class CWnd;
+
+struct WindowRecord {
+    HWND hwnd = nullptr;
+    CWnd* wnd = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = nullptr;
+    const WindowClass* windowClass = nullptr;
+    Surface surface;  // the client area; its size is the window's size
+    std::unique_ptr<NativeWindow> native;
+    bool updatePending = false;  // WM_PAINT is due
+    bool eraseRequested = false;
+    RECT updateRect{};
+    bool destroying = false;
+};
+
+// The window table.
+WindowRecord* FindWindowRecord(HWND window);
+// A new record with a new handle (never reused) for wnd.
+WindowRecord* AddWindowRecord(CWnd* wnd);
+// Removes the record: closes its native window, stops its timers, cuts its open device contexts
+// off the surface. Sends nothing.
+void RemoveWindowRecord(HWND window);
+// The first window (in creation order) with an update region, matching the filter (null: any).
+WindowRecord* FindWindowToPaint(HWND filter);
+// Closes every window's native window (the display is going away).
+void CloseAllNativeWindows();
+
+// Cuts the window's unreleased device contexts off its surface (they draw nothing from then on;
+// releasing them still frees them).
+void DetachWindowDcs(HWND window);
+
+// Shows the whole surface of the window, when it has a native window.
+void PresentWindow(WindowRecord* record);
+
+// Timers.
+// The first elapsed timer matching the filter (null window: any) as a WM_TIMER message; with
+// remove its elapsed mark is cleared.
+bool TakeElapsedTimer(HWND filter, bool remove, MSG* msg);
+void KillWindowTimers(HWND window);
+// Forgets every timer without asking the display (it is going away).
+void DropAllTimers();
+
+// The message being handled now, for CWnd::Default; message 0 and a null window outside any.
+struct CurrentMessage {
+    HWND hwnd = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+const CurrentMessage& GetCurrentMessage();
+// Calls wnd's WindowProc with the message made current for the call.
+LRESULT AfxCallWndProc(CWnd* wnd, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The window under the pointer, as the last mouse message or WM_SETCURSOR told.
+HWND PointerWindow();
+void SetPointerWindow(HWND window);
+
+// Text of the resource file res/<kind>_<id>.txt built into the program; null when there is none.
+const char* FindResourceText(const char* kind, UINT id);

@@ -1,0 +1,37 @@
+// The saver's settings record and the settings file it is kept in.
+//
+// The file is slidora.ini beside the program. The settings dialog writes back the folder, the
+// interval, the placement, the order and the colour; the GIF and information-line switches are
+// only ever set by hand. Every key name and every default lives in saver_settings.cpp only.
+#pragma once
+
+#include "platform/base/cstring.h"
+#include "platform/base/win_types.h"
+
+inline constexpr int DISP_MODE_CENTER = 0;
+inline constexpr int DISP_MODE_RANDOM = 1;
+inline constexpr int DISP_TURN_ASCENDING = 0;
+inline constexpr int DISP_TURN_RANDOM = 1;
+
+// A plain value record; the member initialisers are the defaults of a missing file or key.
+struct SaverSettings {
+    CString imagePath;  // picture folder, normally ending in '/'; empty: none chosen
+    int waitSec = 2;    // seconds per picture
+    int dispMode = DISP_MODE_CENTER;
+    int dispTurn = DISP_TURN_ASCENDING;
+    COLORREF bgColor = RGB(0, 0, 0);  // kept in the file as six hex digits BBGGRR
+    bool gif = false;                 // list GIF files too
+    bool info = false;                // draw the information line
+};
+
+// The program's folder followed by slidora.ini; never cut, however long. Empty when the
+// program's own path cannot be found.
+CString GetSettingsFilePath();
+
+// Reads the settings file at path; anything missing or unreadable gives its default. The folder
+// is read whole; every other value is fetched into a buffer of 259 bytes, so it is cut to 258
+// bytes. Never writes.
+SaverSettings ReadSaverSettings(const char* path);
+
+// The colour's text in the file: six upper-case hex digits, BBGGRR.
+CString FormatSettingsColor(COLORREF color);

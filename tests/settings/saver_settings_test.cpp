@@ -1,0 +1,160 @@
+#include "settings/saver_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/base/module_path.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// What a missing file gives.
+const SaverSettings kDefaults{};
+
+SaverSettings ReadText(const std::string& text) {
+    TempFolder folder;
+    std::string path = folder / "slidora.ini";
+    EXPECT_TRUE(WriteFile(path, text));
+    return ReadSaverSettings(path.c_str());
+}
+
+void ExpectSame(const SaverSettings& actual, const SaverSettings& expected) {
+    EXPECT_EQ(actual.imagePath.str(), expected.imagePath.str());
+    EXPECT_EQ(actual.waitSec, expected.waitSec);
+    EXPECT_EQ(actual.dispMode, expected.dispMode);
+    EXPECT_EQ(actual.dispTurn, expected.dispTurn);
+    EXPECT_EQ(actual.bgColor, expected.bgColor);
+    EXPECT_EQ(actual.gif, expected.gif);
+    EXPECT_EQ(actual.info, expected.info);
+}
+
+TEST(ReadSaverSettings, MissingFileGivesDefaultsAndStaysMissing) {
+    TempFolder folder;
+    std::string path = folder / "slidora.ini";
+    SaverSettings settings = ReadSaverSettings(path.c_str());
+    EXPECT_EQ(settings.imagePath.str(), "");
+    EXPECT_EQ(settings.waitSec, 2);
+    EXPECT_EQ(settings.dispMode, 0);
+    EXPECT_EQ(settings.dispTurn, 0);
+    EXPECT_EQ(settings.bgColor, 0u);
+    EXPECT_FALSE(settings.gif);
+    EXPECT_FALSE(settings.info);
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST(ReadSaverSettings, BrokenFilesGiveDefaults) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "folder.ini");
+    ExpectSame(ReadSaverSettings((folder / "folder.ini").c_str()), kDefaults);
+    ExpectSame(ReadText("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe"s), kDefaults);
+    ExpectSame(ReadText("[Slidora]\nWaitSec\nImagePath\nGif 1\n"), kDefaults);
+    ExpectSame(ReadText("[Slidora]\n" + std::string(1 << 20, '=') + "\n"), kDefaults);
+    ExpectSame(ReadText("WaitSec=9\n[Other]\nWaitSec=9\n"), kDefaults);
+}
+
+TEST(ReadSaverSettings, AllKeys) {
+    SaverSettings settings = ReadText(
+        "[Slidora]\r\nImagePath=/home/u/pics/\r\nWaitSec=10\r\nDispMode=1\r\nDispTurn=1\r\n"
+        "BGColor=FF0000\r\nGif=1\r\nInfo=1");  // no final line break
+    EXPECT_EQ(settings.imagePath.str(), "/home/u/pics/");
+    EXPECT_EQ(settings.waitSec, 10);
+    EXPECT_EQ(settings.dispMode, 1);
+    EXPECT_EQ(settings.dispTurn, 1);
+    EXPECT_EQ(settings.bgColor, RGB(0, 0, 255));
+    EXPECT_TRUE(settings.gif);
+    EXPECT_TRUE(settings.info);
+}
+
+struct IntegerCase {
+    const char* text;
+    int expected;
+};
+
+TEST(ReadSaverSettings, IntegersAsAtoi) {
+    const IntegerCase cases[] = {
+        {"5", 5},  {" 5", 5},    {"\t7", 7},  {"abc", 0}, {"", 0},      {"-3", -3},
+        {"+4", 4}, {"12ab", 12}, {"0x10", 0}, {"1.9", 1}, {"\"8\"", 8}, {"- 3", 0},
+    };
+    for (const IntegerCase& c : cases) {
+        std::string value = c.text;
+        SaverSettings settings = ReadText("[Slidora]\nWaitSec=" + value + "\nDispMode=" + value +
+                                          "\nDispTurn=" + value + "\n");
+        EXPECT_EQ(settings.waitSec, c.expected) << "'" << value << "'";
+        EXPECT_EQ(settings.dispMode, c.expected) << "'" << value << "'";
+        EXPECT_EQ(settings.dispTurn, c.expected) << "'" << value << "'";
+    }
+}
+
+struct ColorCase {
+    const char* text;
+    COLORREF expected;
+};
+
+// The six digits read blue, green, red.
+TEST(ReadSaverSettings, ColorAsSixHexDigits) {
+    const ColorCase cases[] = {
+        {"0000FF", RGB(255, 0, 0)},
+        {"FF0000", RGB(0, 0, 255)},
+        {"00FF00", RGB(0, 255, 0)},
+        {"abc", 0xABC},
+        {"zz", 0},
+        {"", 0},
+        {"1234567", 0x123456},
+        {"12zz", 0x12},
+        {"000000", 0},
+        {"FFFFFF", 0xFFFFFF},
+        {" 0000ff", 0xFF},
+    };
+    for (const ColorCase& c : cases) {
+        SaverSettings settings = ReadText(std::string("[Slidora]\nBGColor=") + c.text + "\n");
+        EXPECT_EQ(settings.bgColor, c.expected) << "'" << c.text << "'";
+    }
+}
+
+struct FlagCase {
+    const char* text;
+    bool expected;
+};
+
+TEST(ReadSaverSettings, FlagsByFirstByte) {
+    const FlagCase cases[] = {
+        {"1", true},     {"10", true},   {"1abc", true}, {"", false},  {"0", false},
+        {"true", false}, {"yes", false}, {"01", false},  {" 1", true},  // blanks are trimmed
+    };
+    for (const FlagCase& c : cases) {
+        SaverSettings settings =
+            ReadText(std::string("[Slidora]\nGif=") + c.text + "\nInfo=" + c.text + "\n");
+        EXPECT_EQ(settings.gif, c.expected) << "'" << c.text << "'";
+        EXPECT_EQ(settings.info, c.expected) << "'" << c.text << "'";
+    }
+}
+
+TEST(ReadSaverSettings, ImagePathAsItIs) {
+    EXPECT_EQ(ReadText("[Slidora]\nImagePath=/home/u/pics\n").imagePath.str(), "/home/u/pics");
+    EXPECT_EQ(ReadText("[Slidora]\nImagePath=/home/写真/\n").imagePath.str(), "/home/写真/");
+}
+
+// A folder is read whole, however long: a cut path could name another folder. Every other value
+// arrives in a fetch of 259 bytes, 258 bytes of it, whatever its length.
+TEST(ReadSaverSettings, FolderReadWholeOtherValuesCutTo258Bytes) {
+    for (std::size_t length : {257u, 258u, 259u, 300u, 5000u}) {
+        std::string path = "/" + std::string(length - 2, 'p') + "/";
+        SaverSettings settings = ReadText("[Slidora]\nImagePath=" + path +
+                                          "\nWaitSec=" + std::string(257, '0') + "42\n");
+        EXPECT_EQ(settings.imagePath.str(), path) << length;
+        EXPECT_EQ(settings.waitSec, 4);  // the 258th byte is the 4
+    }
+}
+
+TEST(GetSettingsFilePath, BesideTheProgram) {
+    char program[4096];
+    ASSERT_GT(GetModuleFileNameA(nullptr, program, sizeof program), 0u);
+    std::filesystem::path expected = std::filesystem::path(program).parent_path() / "slidora.ini";
+    EXPECT_EQ(GetSettingsFilePath().str(), expected.string());
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "slideshow/picture_list.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+Names Sorted(Names names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Names Listed(const std::string& imagePath, bool gif = false) {
+    CStringList list;
+    ListPictureFiles(imagePath.c_str(), gif, list);
+    Names names;
+    for (POSITION at = list.GetHeadPosition(); at;)
+        names.push_back(list.GetNext(at).str());
+    return names;
+}
+
+Names Scan(const std::string& imagePath, bool gif = false) {
+    return Sorted(Listed(imagePath, gif));
+}
+
+class ScanFolder : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"a.JPG", "b.Jpeg", "c.bmp", "d.PNG", "e.gif", "f.tif", "g", "h.",
+                                 "x.tar.png", ".hidden.jpg", "with space.jpg", "caf\xC3\xA9.png",
+                                 "\xFF\xFE.bmp", "jpg", ".png", "k.jpg.txt", "l.jpgx", "m.pn"}) {
+            ASSERT_TRUE(WriteFile(folder / name, "x")) << name;
+        }
+        ASSERT_TRUE(WriteFile(folder / "r.png", "x"));
+        chmod((folder / "r.png").c_str(), 0444);
+        ASSERT_TRUE(std::filesystem::create_directory(folder / "y.jpg"));
+        ASSERT_EQ(symlink("a.JPG", (folder / "link.jpg").c_str()), 0);
+        ASSERT_EQ(symlink("y.jpg", (folder / "folder_link.png").c_str()), 0);
+    }
+    std::string Path() const { return folder.Path() + "/"; }
+    TempFolder folder;
+};
+
+const Names kPictures = {".hidden.jpg", ".png",  "\xFF\xFE.bmp",    "a.JPG",
+                         "b.Jpeg",      "c.bmp", "caf\xC3\xA9.png", "d.PNG",
+                         "link.jpg",    "r.png", "with space.jpg",  "x.tar.png"};
+
+TEST_F(ScanFolder, ListsPictureExtensionsOnly) {
+    EXPECT_EQ(Scan(Path()), Sorted(kPictures));
+}
+
+TEST_F(ScanFolder, GifOnlyWhenOn) {
+    Names withGif = kPictures;
+    withGif.push_back("e.gif");
+    EXPECT_EQ(Scan(Path(), true), Sorted(withGif));
+}
+
+// Each listed name, appended to the folder text, opens its file.
+TEST_F(ScanFolder, NamesOpenTheirFiles) {
+    for (const std::string& name : Scan(Path(), true)) {
+        int fd = open((Path() + name).c_str(), O_RDONLY);
+        EXPECT_GE(fd, 0) << name;
+        if (fd >= 0)
+            close(fd);
+    }
+}
+
+// The names keep the order the file system gives; the list is not sorted.
+TEST_F(ScanFolder, KeepsTheFileSystemOrder) {
+    Names expected;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        std::string name = entry.path().filename().string();
+        if (std::find(kPictures.begin(), kPictures.end(), name) != kPictures.end()) {
+            expected.push_back(name);
+        }
+    }
+    EXPECT_EQ(Listed(Path()), expected);
+}
+
+TEST_F(ScanFolder, NothingToList) {
+    EXPECT_TRUE(Scan("").empty());
+    EXPECT_TRUE(Scan(folder / "missing/").empty());
+    EXPECT_TRUE(Scan(folder / "c.bmp/").empty());
+    EXPECT_TRUE(Scan(folder / "y.jpg/").empty());  // an empty folder
+}
+
+// A folder text without its trailing '/' is a prefix: the names in the parent folder that
+// begin with it are listed, and their paths (text + name) name no file.
+TEST(ScanFolderText, WithoutTrailingSlashIsAPrefix) {
+    TempFolder parent;
+    ASSERT_TRUE(std::filesystem::create_directory(parent / "pics"));
+    ASSERT_TRUE(WriteFile(parent / "pics/inside.jpg", "x"));
+    ASSERT_TRUE(WriteFile(parent / "pics1.jpg", "x"));
+    ASSERT_TRUE(WriteFile(parent / "pics2.txt", "x"));
+    ASSERT_TRUE(WriteFile(parent / "other.jpg", "x"));
+    ASSERT_TRUE(std::filesystem::create_directory(parent / "pics3.png"));
+    EXPECT_EQ(Scan(parent / "pics"), Names{"pics1.jpg"});
+    EXPECT_FALSE(std::filesystem::exists(parent / "picspics1.jpg"));
+}
+
+// A folder text far beyond 260 bytes is searched under its full name.
+TEST(ScanFolderText, LongFolderText) {
+    TempFolder root;
+    std::string path = root.Path();
+    while (path.size() < 600) {
+        path += "/" + std::string(100, 'd');
+        ASSERT_TRUE(std::filesystem::create_directory(path));
+    }
+    ASSERT_TRUE(WriteFile(path + "/deep.png", "x"));
+    EXPECT_EQ(Scan(path + "/"), Names{"deep.png"});
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// A display for tests of the platform core: no screen, a virtual clock for timers, and a record
+// of what the core asked of it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/window/display.h"
+
+class FakeDisplay : public PlatformDisplay {
+public:
+    struct Window;
+    struct DrawnText {
+        int x, y;
+        std::string text;
+        LOGFONT font;
+        COLORREF textColor;
+        int bkMode;
+        COLORREF bkColor;
+    };
+
+    // Installs a new fake display (closing the one before) and returns it.
+    static FakeDisplay* Install();
+
+    std::unique_ptr<NativeWindow> CreateNativeWindow(const NativeWindowParams& params) override;
+    bool GetForeignWindowSize(std::uint32_t x11Id, int* width, int* height) override;
+    int ScreenWidth() override { return screenWidth; }
+    int ScreenHeight() override { return screenHeight; }
+    int LogicalDpiY() override { return dpi; }
+    bool DrawText(Surface& surface, const TextRequest& request) override;
+    // Runs the queued events; with wait and none queued, moves the virtual clock to the next
+    // timer and fires it. False when there is nothing to wait for.
+    bool PumpEvents(bool wait) override;
+    bool StartTimer(std::uint64_t key, UINT milliseconds) override;
+    void StopTimer(std::uint64_t key) override;
+    int MessageBox(const char* text, const char*, UINT) override;
+    bool OpenUrl(const char* url) override;
+
+    // An event that the next PumpEvents delivers (as a backend would from its event handling).
+    void QueueEvent(std::function<void()> event) { events.push_back(std::move(event)); }
+    // Fires the timer with this key now, as if it elapsed.
+    void FireTimer(std::uint64_t key) { DisplayTimerElapsed(key); }
+
+    int screenWidth = 1024;
+    int screenHeight = 768;
+    int dpi = 96;
+    std::map<std::uint32_t, std::pair<int, int>> foreignWindows;  // existing foreign windows
+    std::vector<NativeWindowParams> created;
+    std::vector<Window*> live;  // native windows not yet destroyed
+    std::vector<DrawnText> texts;
+    std::vector<std::string> messageBoxes;
+    std::vector<std::string> openedUrls;
+    std::map<std::uint64_t, UINT> timers;  // running timers: key -> interval
+    std::uint64_t now = 0;                 // virtual milliseconds
+
+    struct Window : NativeWindow {
+        FakeDisplay* owner;
+        NativeWindowParams params;
+        int presents = 0;
+        const CursorObject* cursor = nullptr;
+        bool cursorSet = false;
+        Window(FakeDisplay* o, const NativeWindowParams& s) : owner(o), params(s) {}
+        ~Window() override;
+        void Present(const RECT&) override { ++presents; }
+        void SetCursor(const CursorObject* c) override {
+            cursor = c;
+            cursorSet = true;
+        }
+    };
+    Window* WindowOf(HWND hwnd);
+
+private:
+    std::vector<std::function<void()>> events;
+    std::map<std::uint64_t, std::uint64_t> dueAt;  // key -> virtual time of the next tick
+};
+
+// Takes every message still queued (and a pending quit) without dispatching it.
+void DrainMessages();
