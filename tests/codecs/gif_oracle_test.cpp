@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "gif_test_support.h"
+#include "support/skip.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ TEST(GifOracle, CutOffFilesKeepWhatGiflibDecodes) {
 TEST(GifOracle, Corpus) {
     const std::filesystem::path root = std::filesystem::path(SLIDORA_CORPUS_DIR) / "gif";
     if (!std::filesystem::is_directory(root))
-        GTEST_SKIP() << "no corpus at " << root;
+        SLIDORA_SKIP() << "no corpus at " << root;
     int good = 0, bad = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         if (entry.path().extension() != ".gif")

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "codec_fixtures.h"
+#include "support/skip.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -34,7 +35,7 @@ std::string Colours(const std::string& path) {
 
 TEST(ImgconvJpgPng, WritesTheReferencePictureAsBmp) {
     if (std::system("convert -version >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "ImageMagick is not installed";
+        SLIDORA_SKIP() << "ImageMagick is not installed";
     }
     TempFolder dir;
     JpegPicture jpeg;

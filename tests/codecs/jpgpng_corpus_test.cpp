@@ -9,6 +9,7 @@
 #include "imagelib/codecs/jpg_image.h"
 #include "imagelib/codecs/png_image.h"
 #include "reference_decoders.h"
+#include "support/skip.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -37,7 +38,7 @@ std::vector<std::string> FilesUnder(const fs::path& folder,
 TEST(JpgPngCorpus, PngFilesReadAsLibpngDecodesThem) {
     const auto files = FilesUnder(fs::path(SLIDORA_CORPUS_DIR) / "png", {".png"});
     if (files.empty()) {
-        GTEST_SKIP() << "no PNG corpus at " << SLIDORA_CORPUS_DIR;
+        SLIDORA_SKIP() << "no PNG corpus at " << SLIDORA_CORPUS_DIR;
     }
     int decoded = 0;
     for (const std::string& path : files) {
@@ -58,7 +59,7 @@ TEST(JpgPngCorpus, PngFilesReadAsLibpngDecodesThem) {
 TEST(JpgPngCorpus, JpegFilesReadAsDjpegDecodesThem) {
     const auto files = FilesUnder(fs::path(SLIDORA_CORPUS_DIR) / "jpeg", {".jpg", ".jpeg"});
     if (files.empty()) {
-        GTEST_SKIP() << "no JPEG corpus at " << SLIDORA_CORPUS_DIR;
+        SLIDORA_SKIP() << "no JPEG corpus at " << SLIDORA_CORPUS_DIR;
     }
     TempFolder work;
     int decoded = 0;

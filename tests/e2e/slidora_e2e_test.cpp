@@ -13,6 +13,7 @@
 
 #include "support/child_process.h"
 #include "support/picture_files.h"
+#include "support/skip.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -62,9 +63,9 @@ protected:
         xdotool = FindProgram("xdotool");
         import = FindProgram("import");
         if (xdotool.empty() || import.empty())
-            GTEST_SKIP() << "xdotool or ImageMagick's import is not installed";
+            SLIDORA_SKIP() << "xdotool or ImageMagick's import is not installed";
         if (!server.Start(kScreenWidth, kScreenHeight))
-            GTEST_SKIP() << "no Xvfb to run on";
+            SLIDORA_SKIP() << "no Xvfb to run on";
         std::filesystem::copy_file(std::string(SLIDORA_BINARY_DIR) + "/slidora", Program());
         std::filesystem::create_directory(Pictures());
     }

@@ -12,6 +12,7 @@
 
 #include "bmp_fixture.h"
 #include "imagelib/bmp_image.h"
+#include "support/skip.h"
 
 namespace fs = std::filesystem;
 
@@ -112,7 +113,7 @@ void Exercise(CBmpImageImpl& image) {
 TEST(BmpCorpus, GoodFilesRead) {
     const std::set<fs::path> good = GoodFiles();
     if (!fs::is_directory(kBmpDir))
-        GTEST_SKIP() << "no corpus at " << kBmpDir;
+        SLIDORA_SKIP() << "no corpus at " << kBmpDir;
     for (const fs::path& file : good) {
         SCOPED_TRACE(file.string());
         CBmpImageImpl image("");
@@ -125,9 +126,9 @@ TEST(BmpCorpus, GoodFilesRead) {
 
 TEST(BmpCorpus, GoodFilesShowTheirReferencePicture) {
     if (!fs::is_directory(kBmpDir))
-        GTEST_SKIP() << "no corpus at " << kBmpDir;
+        SLIDORA_SKIP() << "no corpus at " << kBmpDir;
     if (std::system("convert -version >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no ImageMagick";
+        SLIDORA_SKIP() << "no ImageMagick";
     int compared = 0;
     for (const fs::path& file : GoodFiles()) {
         const fs::path reference = ReferenceOf(file);
@@ -163,7 +164,7 @@ TEST(BmpCorpus, GoodFilesShowTheirReferencePicture) {
 
 TEST(BmpCorpus, OtherFilesAreRefusedOrReadWithoutFault) {
     if (!fs::is_directory(kBmpDir))
-        GTEST_SKIP() << "no corpus at " << kBmpDir;
+        SLIDORA_SKIP() << "no corpus at " << kBmpDir;
     const std::set<fs::path> good = GoodFiles();
     int read = 0, refused = 0;
     for (const fs::path& file : BmpFiles(kBmpDir, true)) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/temp_folder.h"
+#include "support/without_root.h"
 
 namespace {
 
@@ -102,12 +103,11 @@ TEST(ProfileReadFile, FifoGivesDefaultWithoutWaiting) {
 }
 
 TEST(ProfileReadFile, UnreadableFileGivesDefault) {
-    if (!PermissionsAreEnforced())
-        GTEST_SKIP() << "running as root";
     TempFolder folder;
     ASSERT_TRUE(WriteFile(folder / "s.ini", "[S]\nK=v\n"));
     chmod((folder / "s.ini").c_str(), 0);
-    EXPECT_EQ(Get(folder / "s.ini", "S", "K"), kDefault);
+    EXPECT_TRUE(HoldsWithoutRoot({folder.Path(), folder / "s.ini"},
+                                 [&] { return Get(folder / "s.ini", "S", "K") == kDefault; }));
 }
 
 TEST(ProfileReadFile, MebibyteLinesAreRead) {
@@ -335,13 +335,13 @@ TEST(ProfileWriteFile, FailsWhereNoFolderIs) {
 }
 
 TEST(ProfileWriteFile, FailsInReadOnlyFolderKeepingOldFile) {
-    if (!PermissionsAreEnforced())
-        GTEST_SKIP() << "running as root";
     TempFolder folder;
     std::string path = folder / "s.ini";
     ASSERT_TRUE(WriteFile(path, "[S]\nK=1\n"));
     chmod(folder.Path().c_str(), 0555);
-    EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "2", path.c_str()));
+    EXPECT_TRUE(HoldsWithoutRoot({folder.Path(), path}, [&] {
+        return !WritePrivateProfileStringA("S", "K", "2", path.c_str());
+    }));
     chmod(folder.Path().c_str(), 0700);
     EXPECT_EQ(ReadFile(path), "[S]\nK=1\n");
     EXPECT_EQ(folder.Names(), std::set<std::string>{"s.ini"});

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/skip.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ protected:
 
     void SetUp() override {
         if (FindProgram("Xvfb").empty())
-            GTEST_SKIP() << "Xvfb is not installed";
+            SLIDORA_SKIP() << "Xvfb is not installed";
         ASSERT_TRUE(server_.Start(kWidth, kHeight)) << "Xvfb did not start";
         display_ = server_.Display();
     }
@@ -187,7 +188,7 @@ TEST_F(XvfbTest, PopupCoversTheScreenFollowsActivationAndExposureAndClosesOnAKey
         EXPECT_TRUE(ShowsColour(x, y, 0x3080C0u)) << x << "," << y;
     }
     if (FindProgram("xdotool").empty())
-        GTEST_SKIP() << "xdotool is not installed";
+        SLIDORA_SKIP() << "xdotool is not installed";
     Capture("xdotool key a", display_);
     EXPECT_EQ(smoke.WaitForLine("keydown"), "keydown 65");
     EXPECT_TRUE(smoke.WaitForLine("destroyed"));

@@ -65,8 +65,3 @@ inline std::optional<std::string> ReadFile(const std::string& path) {
         return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-// Permission bits do not stop root; tests of unwritable places skip then.
-inline bool PermissionsAreEnforced() {
-    return geteuid() != 0;
-}

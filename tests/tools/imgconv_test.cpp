@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../imagelib/bmp_fixture.h"
+#include "support/skip.h"
 
 namespace fs = std::filesystem;
 
@@ -133,7 +134,7 @@ TEST(Imgconv, FailuresExitWithOneLine) {
 
 TEST(Imgconv, ConvertedFilesShowTheSamePicture) {
     if (!HaveImageMagick())
-        GTEST_SKIP() << "no ImageMagick";
+        SLIDORA_SKIP() << "no ImageMagick";
     std::vector<std::string> inputs = MadeFiles();
     const fs::path suite = fs::path(SLIDORA_CORPUS_DIR) / "bmp" / "bmpsuite" / "g";
     if (fs::is_directory(suite)) {
