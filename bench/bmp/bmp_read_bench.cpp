@@ -1,7 +1,5 @@
 // Reading a 4000 × 3000 24-bit BMP through CImageFile against reading the same file into a fresh
 // buffer with one fread: the reader's own cost on top of the file's bytes.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,21 +8,18 @@
 #include "bench/bench_ratio.h"
 #include "imagelib/bmp_image.h"
 #include "imagelib/image_file.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
 
-std::string folder;
+TempFolder folder;
 std::string path;
 
 void MakePicture() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "slidora-bmp-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        std::abort();
-    folder = pattern;
-    path = folder + "/picture.bmp";
+    path = folder / "picture.bmp";
     CBmpImageImpl image("");
     if (!image.Create(kWidth, kHeight, 24, -1))
         std::abort();
@@ -66,8 +61,5 @@ BENCHMARK(BM_Fread)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     MakePicture();
-    const int result = RunAndPrintRatios({{"BM_ReadBmp", "BM_Fread"}});
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return result;
+    return RunAndPrintRatios({{"BM_ReadBmp", "BM_Fread"}});
 }

@@ -19,6 +19,7 @@
 #include "platform/gdi/dib_draw.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_objects.h"
+#include "support/dib_fixture.h"
 
 namespace {
 
@@ -53,22 +54,11 @@ struct Picture {
     const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(header.data()); }
 };
 
-BITMAPINFOHEADER Header(int depth) {
-    BITMAPINFOHEADER h{};
-    h.biSize = sizeof(h);
-    h.biWidth = kWidth;
-    h.biHeight = kHeight;
-    h.biPlanes = 1;
-    h.biBitCount = static_cast<WORD>(depth);
-    h.biCompression = BI_RGB;
-    return h;
-}
-
 // As the image library holds a palette picture: a table of the indices 0 to 255, drawn with
 // DIB_PAL_COLORS through the palette selected into the device context.
 Picture EightBit() {
     Picture p;
-    BITMAPINFOHEADER h = Header(8);
+    BITMAPINFOHEADER h = dibtest::MakeHeader(kWidth, kHeight, 8, BI_RGB);
     h.biClrUsed = 256;
     const std::size_t stride = (kWidth + 3) & ~3;
     h.biSizeImage = static_cast<DWORD>(stride * kHeight);
@@ -95,7 +85,7 @@ Picture EightBit() {
 
 Picture TwentyFourBit() {
     Picture p;
-    BITMAPINFOHEADER h = Header(24);
+    BITMAPINFOHEADER h = dibtest::MakeHeader(kWidth, kHeight, 24, BI_RGB);
     const std::size_t stride = (kWidth * 3 + 3) & ~3;
     h.biSizeImage = static_cast<DWORD>(stride * kHeight);
     p.header.resize(sizeof(h));

@@ -22,6 +22,7 @@
 #include "imagelib/image_file.h"
 #include "slideshow/saver_wnd.h"
 #include "support/fake_display.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -30,10 +31,10 @@ constexpr int kHeight = 1080;
 constexpr int kPreviewWidth = 152;
 constexpr int kPreviewHeight = 112;
 
-std::string folder;  // one folder per depth below it, each with one picture
+TempFolder folder;  // one folder per depth below it, each with one picture
 
 std::string FolderOf(int depth) {
-    return folder + "/" + std::to_string(depth) + "/";
+    return folder / std::to_string(depth) + "/";
 }
 std::string PathOf(int depth) {
     return FolderOf(depth) + "picture.bmp";
@@ -167,10 +168,6 @@ void Register(const char* name, auto function, auto... args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "slidora-show-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        return 1;
-    folder = pattern;
     WritePicture(8);
     WritePicture(24);
 
@@ -203,7 +200,5 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::string, std::string>> named;
     for (const auto& [ours, reference] : pairs)
         named.emplace_back(ours + cpu, reference + cpu);
-    const int result = RunAndPrintRatios(named);
-    std::filesystem::remove_all(folder);
-    return result;
+    return RunAndPrintRatios(named);
 }

@@ -144,7 +144,7 @@ private:
     void SkipSubBlocks();
     int ReadImage();
     void SetGifPalette();
-    int DecodeGifLzw(GifRows& rows, int lineWidth);
+    void DecodeGifLzw(GifRows& rows, int lineWidth);
     ByteSpan NextSubBlock();
 
     CImageImpl& image_;
@@ -303,14 +303,15 @@ ByteSpan GifDecoder::NextSubBlock() {
     return {data, taken};
 }
 
-// Decodes the image data into the rows. Returns 0 at the end code or the end of the data, -1 when
-// the rows are full, -20 for a minimum code size outside 2..9.
-int GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
+// Decodes the image data into the rows until the end code, the end of the data or the last row.
+// A damaged stream keeps what was decoded and leaves the rest as Create left it (zero), as does a
+// minimum code size outside 2..9: the picture is read either way.
+void GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
     const int minCodeSize = source_.ReadByte();
     if (minCodeSize < 0)
-        return 0;
+        return;
     if (minCodeSize < 2 || minCodeSize > 9)
-        return -20;
+        return;
     BYTE* out = nullptr;
     BYTE* rowEnd = nullptr;
     auto nextRow = [&] {
@@ -319,7 +320,7 @@ int GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
         return out != nullptr;
     };
     if (!nextRow())
-        return -1;
+        return;
 
     const int clearCode = 1 << minCodeSize;
     const int endCode = clearCode + 1;
@@ -342,7 +343,7 @@ int GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
             if (in == inEnd) {
                 const ByteSpan block = NextSubBlock();
                 if (block.size == 0)
-                    return 0;
+                    return;
                 in = block.data;
                 inEnd = in + block.size;
             }
@@ -361,7 +362,7 @@ int GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
             continue;
         }
         if (code == endCode)
-            return 0;
+            return;
         if (previous < 0) {
             // Nothing to extend yet; a code not yet defined stands for colour 0.
             if (code >= nextSlot)
@@ -397,7 +398,7 @@ int GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
         if (inRow) {
             out += length;
             if (out == rowEnd && !nextRow())
-                return -1;
+                return;
             continue;
         }
         for (std::size_t left = static_cast<std::size_t>(length); left > 0;) {
@@ -407,7 +408,7 @@ int GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
             p += n;
             left -= n;
             if (out == rowEnd && !nextRow())
-                return -1;
+                return;
         }
     }
 }

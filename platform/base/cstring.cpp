@@ -43,10 +43,6 @@ CString CString::Right(int count) const {
     return CString(text_.substr(text_.size() - static_cast<std::size_t>(count)));
 }
 
-int CString::CompareNoCase(const char* other) const {
-    return _mbsicmp(text_.c_str(), other ? other : "");
-}
-
 void CString::Format(const char* format, ...) {
     va_list args;
     va_start(args, format);

@@ -62,8 +62,6 @@ public:
     CString Mid(int first) const;
     CString Mid(int first, int count) const;
     CString Right(int count) const;
-    // Case-blind for ASCII letters; other bytes compare as they are.
-    int CompareNoCase(const char* other) const;
 
     // printf-style formatting into the string; the result is never cut.
     void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));

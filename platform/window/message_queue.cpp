@@ -157,19 +157,6 @@ int AfxRunMessageLoop() {
     }
 }
 
-BOOL AfxPumpMessage() {
-    MSG msg;
-    const BOOL got = GetMessage(&msg, nullptr, 0, 0);
-    if (got == 0) {
-        PostQuitMessage(static_cast<int>(msg.wParam));
-        return FALSE;
-    }
-    if (got == -1)
-        return FALSE;
-    DispatchMessage(&msg);
-    return TRUE;
-}
-
 const CurrentMessage& GetCurrentMessage() {
     return State().current;
 }

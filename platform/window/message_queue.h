@@ -37,7 +37,3 @@ DWORD GetTickCount();
 // Retrieves and dispatches messages until WM_QUIT and returns its exit code (wParam); -1 when no
 // message can ever arrive.
 int AfxRunMessageLoop();
-// Retrieves and dispatches one message, waiting for it. FALSE at WM_QUIT, which it leaves for
-// the next GetMessage (so an inner loop that stops there lets the outer loop end too), and when
-// no message can ever arrive.
-BOOL AfxPumpMessage();

@@ -40,17 +40,6 @@ std::uint32_t MaskedPixel(std::uint32_t rgb, const DWORD masks[3]) {
     return pixel;
 }
 
-BITMAPINFOHEADER MakeHeader(int width, int height, int depth, DWORD compression) {
-    BITMAPINFOHEADER h{};
-    h.biSize = sizeof(BITMAPINFOHEADER);
-    h.biWidth = width;
-    h.biHeight = height;
-    h.biPlanes = 1;
-    h.biBitCount = static_cast<WORD>(depth);
-    h.biCompression = compression;
-    return h;
-}
-
 std::vector<std::uint8_t> HeaderBlock(const BITMAPINFOHEADER& h, std::size_t tableBytes) {
     std::vector<std::uint8_t> block(sizeof(h) + tableBytes);
     std::memcpy(block.data(), &h, sizeof(h));
@@ -77,6 +66,17 @@ void EmitLiteral(std::vector<std::uint8_t>& out, const std::vector<int>& px, boo
 }
 
 }  // namespace
+
+BITMAPINFOHEADER MakeHeader(int width, int height, int depth, DWORD compression) {
+    BITMAPINFOHEADER h{};
+    h.biSize = sizeof(BITMAPINFOHEADER);
+    h.biWidth = width;
+    h.biHeight = height;
+    h.biPlanes = 1;
+    h.biBitCount = static_cast<WORD>(depth);
+    h.biCompression = compression;
+    return h;
+}
 
 std::uint32_t LetterColour(char letter) {
     const int i = letter - 'A';

@@ -50,6 +50,10 @@ HPALETTE PaletteForWords();
 // allow it, an end-of-line after each row and an end-of-bitmap at the end.
 std::vector<std::uint8_t> EncodeRle(const std::vector<std::vector<int>>& rows, bool rle4);
 
+// A bottom-up (positive height) or top-down header with the fields a DIB needs; biSizeImage,
+// biClrUsed and the rest zero.
+BITMAPINFOHEADER MakeHeader(int width, int height, int depth, DWORD compression);
+
 // Header and table block of a depth 8 or 4 DIB with `colours` RGB entries (0xRRGGBB) and the
 // given header fields; bits supplied by the caller.
 Dib MakeRawDib(int width, int height, int depth, DWORD compression,
