@@ -39,6 +39,11 @@ public:
         return QtDrawText(surface, request);
     }
     bool PumpEvents(bool wait) override;
+    // A posted call that does nothing: the event loop wakes to run it, and PumpEvents returns.
+    void Wake() override {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+    }
     bool StartTimer(std::uint64_t key, UINT milliseconds) override {
         return timers_.Start(key, milliseconds);
     }
