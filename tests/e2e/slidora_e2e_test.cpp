@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "codecs/codec_fixtures.h"
 #include "support/child_process.h"
 #include "support/picture_files.h"
 #include "support/skip.h"
@@ -243,6 +244,20 @@ TEST_F(SlidoraOnX, RunModeEndsAtTheFirstKeyClickOrMove) {
         EXPECT_EQ(slidora.WaitExit(kEnds), 0);
         slidora.Kill();
     }
+}
+
+// A key pressed while a 50-megapixel picture is still being read ends the show: the window shows
+// the background meanwhile and answers input, since the picture is decoded on another thread.
+TEST_F(SlidoraOnX, AKeyDuringALongDecodeEndsTheShow) {
+    JpegPicture huge;
+    huge.width = 8660;
+    huge.height = 5774;
+    ASSERT_TRUE(WriteJpeg(Pictures() + "/huge.jpg", huge));
+    WriteSettings(30, 0);
+    StartSlidora({"/s"});
+    ASSERT_TRUE(WaitForColor(512, 384, kBackground).Valid());
+    ASSERT_TRUE(Xdotool({"key", "a"}));
+    EXPECT_EQ(slidora.WaitExit(kEnds), 0);
 }
 
 // A 640 x 480 picture in a 152 x 112 window is drawn 149 x 112, one pixel in from the left.
