@@ -2,15 +2,13 @@
 // rule, the timer, painting, and the texts it draws.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "../imagelib/bmp_fixture.h"
+#include "held_reads.h"
 #include "imagelib/image_file.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/paint_dc.h"
@@ -37,55 +35,6 @@ std::uint32_t Argb(COLORREF color) {
     return 0xFF000000u | (std::uint32_t{GetRValue(color)} << 16) |
            (std::uint32_t{GetGValue(color)} << 8) | GetBValue(color);
 }
-
-// Picture reads that the test holds back: a read of a held name waits until the test lets it go
-// or the read is cancelled. Every read notes the name and the thread it ran on.
-class HeldReads {
-public:
-    PictureReader::ReadFunction Function() {
-        return [this](const CString& path, const std::atomic<bool>* cancel) {
-            const std::string name = path.str().substr(path.str().rfind('/') + 1);
-            std::unique_lock lock(mutex_);
-            names_.push_back(name);
-            threads_.push_back(std::this_thread::get_id());
-            while (held_ == name && !cancel->load()) {
-                changed_.wait_for(lock, std::chrono::milliseconds(1));
-            }
-            cancelled_ = cancelled_ || cancel->load();
-            lock.unlock();
-            return PictureReader::ReadPicture(path, cancel);
-        };
-    }
-    void Hold(const std::string& name) {
-        std::lock_guard lock(mutex_);
-        held_ = name;
-    }
-    void Release() {
-        std::lock_guard lock(mutex_);
-        held_.clear();
-        changed_.notify_all();
-    }
-    std::vector<std::string> Names() {
-        std::lock_guard lock(mutex_);
-        return names_;
-    }
-    std::vector<std::thread::id> Threads() {
-        std::lock_guard lock(mutex_);
-        return threads_;
-    }
-    bool SawCancel() {
-        std::lock_guard lock(mutex_);
-        return cancelled_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::string held_;
-    std::vector<std::string> names_;
-    std::vector<std::thread::id> threads_;
-    bool cancelled_ = false;
-};
 
 class SaverWndTest : public testing::Test {
 protected:
@@ -497,6 +446,7 @@ TEST_F(SaverWndTest, ClosingCancelsTheReadInsteadOfWaitingForIt) {
     ASSERT_NE(wnd, nullptr);
     reads.Hold(wnd->Names()[0]);
     TickOnly();  // the second picture shows, the first is read ahead and held
+    reads.WaitForReads(3);
     PostMessage(hwnd, WM_KEYDOWN, 'A', 0);
     Pump();
     EXPECT_TRUE(Closed());
