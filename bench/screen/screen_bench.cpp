@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "codecs/codec_fixtures.h"
@@ -41,6 +42,22 @@ constexpr int kStarts = 7;
 
 double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The largest resident memory the process has had (VmHWM), in MB; -1 when unknown.
+double PeakResidentMb(pid_t pid) {
+    std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (!status)
+        return -1;
+    char line[256];
+    double mb = -1;
+    while (std::fgets(line, sizeof line, status)) {
+        long kb = 0;
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
+            mb = kb / 1024.0;
+    }
+    std::fclose(status);
+    return mb;
 }
 
 double Median(std::vector<double> v) {
@@ -204,7 +221,7 @@ public:
         screen.width = kScreenWidth;
         screen.height = kScreenHeight;
         bool written = true;
-        for (const char* name : {"large", "bmp", "screen"})
+        for (const char* name : {"large", "bmp", "screen", "empty"})
             std::filesystem::create_directory(folder_ / name);
         for (int i = 0; i < 3; ++i) {
             const std::string n = std::to_string(i);
@@ -242,8 +259,9 @@ public:
     // the beat, every later one is due a whole number of seconds after it (a tick skipped while
     // a late picture was read leaves a gap of two seconds, and the late picture shows off the
     // beat). skipped counts the ticks that brought no picture.
-    std::vector<double> Beat(const std::string& pictures, int* skipped) {
+    std::vector<double> Beat(const std::string& pictures, int* skipped, double* peakMb) {
         *skipped = 0;
+        *peakMb = -1;
         std::vector<double> offsets;
         ChildProcess slidora;
         const std::optional<Clock::time_point> mapped = StartSlidora(slidora, pictures);
@@ -267,8 +285,24 @@ public:
             offsets.push_back(std::abs(since - beats * 1000));
             *skipped += static_cast<int>(beats) - static_cast<int>(k);
         }
+        *peakMb = PeakResidentMb(slidora.Pid());
         slidora.Kill();
         return offsets;
+    }
+
+    // The peak memory of the program showing its no-picture message, in MB.
+    double BaselineMb() {
+        ChildProcess slidora;
+        WriteSettings("empty");
+        watch_.Drain();
+        if (!slidora.Start({folder_ / "slidora", "/s"}, env_))
+            return 0;
+        watch_.WaitFor(ScreenWatch::Seen::kMapped, Clock::now() + 20s);
+        std::this_thread::sleep_for(1500ms);
+        const double mb = PeakResidentMb(slidora.Pid());
+        slidora.Kill();
+        WaitUntilScreenIsEmpty();
+        return mb;
     }
 
     // Exec to the first picture on screen, median of kStarts.
@@ -371,12 +405,21 @@ int main(int argc, char** argv) {
     std::printf("ratio worst JPEG / worst BMP: %.2f (target at most 2, and below 50 ms)\n",
                 Worst(jpeg) / Worst(bmp));
 
-    for (const auto& [name, folder] : {std::pair{"tick to picture, 4000 x 3000 JPEGs", "large"},
-                                       std::pair{"tick to picture, 1920 x 1080 JPEG", "screen"},
-                                       std::pair{"tick to picture, 1920 x 1080 BMPs", "bmp"}}) {
+    // The show's memory beyond that of the program without pictures; what it may hold: two
+    // decoded pictures, the window's surface and the backing store that shows it (4 bytes a
+    // pixel each), and 30 MB.
+    const double baseMb = bench.BaselineMb();
+    const double surfacesMb = 2.0 * kScreenWidth * kScreenHeight * 4 / 1048576;
+    for (const auto& [name, folder, pictureBytes] :
+         {std::tuple{"tick to picture, 4000 x 3000 JPEGs", "large", 4000.0 * 3000},
+          std::tuple{"tick to picture, 1920 x 1080 JPEG", "screen", 1920.0 * 1080},
+          std::tuple{"tick to picture, 1920 x 1080 BMPs", "bmp", 1920.0 * 1080 * 3}}) {
         int skipped = 0;
-        PrintSeries(name, bench.Beat(folder, &skipped));
+        double peakMb = 0;
+        PrintSeries(name, bench.Beat(folder, &skipped, &peakMb));
         std::printf("%-44s %d ticks skipped while a picture was still being read\n", "", skipped);
+        std::printf("%-44s peak memory beyond the program's own: %.1f MB (allowed %.1f MB)\n", "",
+                    peakMb - baseMb, 2 * pictureBytes / 1048576 + surfacesMb + 30);
     }
 
     struct Start {
