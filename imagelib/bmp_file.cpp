@@ -7,6 +7,7 @@
 
 #include "imagelib/packed_dib.h"
 #include "platform/base/global_memory.h"
+#include "platform/base/regular_file.h"
 
 static_assert(std::endian::native == std::endian::little,
               "the bitmap structures are read and written in memory order");
@@ -235,7 +236,7 @@ BITMAPINFOHEADER* ReadDib(ByteSource& source) {
 }
 
 BITMAPINFOHEADER* ReadDibFile(const char* name) {
-    std::FILE* file = std::fopen(name, "rb");
+    std::FILE* file = OpenRegularFileStream(name);
     if (!file)
         return nullptr;
     FileByteSource source(file);

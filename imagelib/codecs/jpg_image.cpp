@@ -10,6 +10,8 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "platform/base/regular_file.h"
+
 namespace {
 
 // The library's memory for one picture (sample and coefficient buffers of multi-pass decoding)
@@ -34,7 +36,7 @@ int CJpgImageImpl::ReadFile(const CString& name) {
     if (!name.IsEmpty()) {
         filename = name;
     }
-    std::FILE* file = std::fopen(filename, "rb");
+    std::FILE* file = OpenRegularFileStream(filename);
     if (file == nullptr) {
         return 0;
     }

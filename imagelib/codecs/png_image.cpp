@@ -7,6 +7,8 @@
 
 #include <png.h>
 
+#include "platform/base/regular_file.h"
+
 namespace {
 
 // What transparent pixels are composited over: palette index 0, red 31, green 127, blue 255, grey
@@ -39,7 +41,7 @@ int CPngImageImpl::ReadFile(const CString& name) {
     if (!name.IsEmpty()) {
         filename = name;
     }
-    std::FILE* file = std::fopen(filename, "rb");
+    std::FILE* file = OpenRegularFileStream(filename);
     if (file == nullptr) {
         return 0;
     }

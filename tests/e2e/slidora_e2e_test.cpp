@@ -14,6 +14,7 @@
 #include "support/child_process.h"
 #include "support/picture_files.h"
 #include "support/skip.h"
+#include "support/special_files.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -243,6 +244,25 @@ TEST_F(SlidoraOnX, RunModeEndsAtTheFirstKeyClickOrMove) {
         EXPECT_EQ(slidora.WaitExit(kEnds), 0);
         slidora.Kill();
     }
+}
+
+// A FIFO among the pictures, and a picture that turns into one during the show, hold nothing up:
+// the good pictures show, the FIFO's turn shows the background alone, and a key still ends the
+// show.
+TEST_F(SlidoraOnX, AFifoAmongThePicturesBlocksNothing) {
+    ASSERT_TRUE(MakeSpecialFile(SpecialFile::Fifo, Pictures() + "/c.bmp"));
+    AddPicture("a.bmp", 200, 100, kRed);
+    AddPicture("b.bmp", 300, 150, kGreen);
+    WriteSettings(1, 0);
+    ASSERT_TRUE(Xdotool({"mousemove", "300", "300"}));
+    StartSlidora({"/s"});
+    ASSERT_TRUE(WaitForColor(512, 384, kRed).Valid());
+    ASSERT_TRUE(std::filesystem::remove(Pictures() + "/a.bmp"));
+    ASSERT_TRUE(MakeSpecialFile(SpecialFile::Fifo, Pictures() + "/a.bmp"));
+    ASSERT_TRUE(WaitForColor(512, 384, kBackground).Valid());
+    ASSERT_TRUE(WaitForColor(512, 384, kGreen).Valid());
+    ASSERT_TRUE(Xdotool({"key", "a"}));
+    EXPECT_EQ(slidora.WaitExit(kEnds), 0);
 }
 
 // A 640 x 480 picture in a 152 x 112 window is drawn 149 x 112, one pixel in from the left.

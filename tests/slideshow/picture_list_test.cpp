@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "slideshow/picture_list.h"
+#include "support/special_files.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -84,6 +85,18 @@ TEST_F(ScanFolder, KeepsTheFileSystemOrder) {
         }
     }
     EXPECT_EQ(Listed(Path()), expected);
+}
+
+// A picture name on a FIFO, socket or device, or on a link to nowhere, is not listed: opening
+// it could wait for ever or read without end.
+TEST_F(ScanFolder, OnlyRegularFilesAreListed) {
+    for (const SpecialFileKind& special : kSpecialFiles) {
+        SCOPED_TRACE(special.name);
+        TempFolder only;
+        ASSERT_TRUE(WriteFile(only / "good.bmp", "x"));
+        ASSERT_TRUE(MakeSpecialFile(special.kind, only / "special.jpg"));
+        EXPECT_EQ(Scan(only.Path() + "/", true), Names{"good.bmp"});
+    }
 }
 
 TEST_F(ScanFolder, NothingToList) {
