@@ -79,6 +79,15 @@ bool WriteRows(PngWriter& w, const PngPicture& p, std::vector<png_color>& plte,
     } else if (p.hasTransparentColor) {
         png_set_tRNS(w.png, w.info, nullptr, 0, &transparent);
     }
+    if (p.gamma > 0) {
+        png_set_gAMA(w.png, w.info, p.gamma);
+    }
+    if (p.srgb) {
+        png_set_sRGB(w.png, w.info, PNG_sRGB_INTENT_PERCEPTUAL);
+    }
+    if (p.chromaticities) {
+        png_set_cHRM(w.png, w.info, 0.3127, 0.3290, 0.64, 0.33, 0.30, 0.60, 0.15, 0.06);
+    }
     png_write_info(w.png, w.info);
     const int passes = p.interlaced ? png_set_interlace_handling(w.png) : 1;
     for (int pass = 0; pass < passes; ++pass) {

@@ -18,6 +18,9 @@ struct PngPicture {
     bool hasTransparentColor = false;        // tRNS of a grey or colour file
     std::uint16_t transparentGray = 0;
     std::uint16_t transparentRgb[3] = {0, 0, 0};
+    double gamma = 0;             // gAMA when above 0
+    bool srgb = false;            // sRGB
+    bool chromaticities = false;  // cHRM with the sRGB primaries and white point
     std::vector<std::vector<std::uint8_t>> rows;
 };
 

@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -29,8 +31,18 @@ struct PngDecode {
     std::vector<png_bytep> rowPointers;
 };
 
+// The file's own samples: no transformation but the interlace handling, so that nothing the
+// reader asks of the library (compositing, gamma, 16-bit stripping) shapes the reference.
+struct RawPng {
+    std::size_t rowBytes = 0;
+    std::vector<std::uint8_t> rows;
+    std::vector<std::uint8_t> paletteAlpha;  // tRNS of a palette file
+    bool hasTransparentColor = false;        // tRNS of a grey or colour file
+    png_color_16 transparent{};
+};
+
 // Everything with a destructor lives in the caller: an error jumps back into this frame.
-bool RunPngDecode(PngDecode& d, PngReference& out) {
+bool RunPngDecode(PngDecode& d, PngReference& out, RawPng& raw) {
     if (setjmp(png_jmpbuf(d.png)) != 0) {
         return false;
     }
@@ -50,21 +62,27 @@ bool RunPngDecode(PngDecode& d, PngReference& out) {
             out.palette.insert(out.palette.end(), {plte[i].red, plte[i].green, plte[i].blue});
         }
     }
-    const png_color_16 background = {0, 31, 127, 255, 0};
-    png_set_background(d.png, &background, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
-    if (out.bitDepth == 16) {
-        png_set_strip_16(d.png);
+    png_bytep alpha = nullptr;
+    int alphaCount = 0;
+    png_color_16p transparent = nullptr;
+    if (png_get_tRNS(d.png, d.info, &alpha, &alphaCount, &transparent) != 0) {
+        if (out.colorType == PNG_COLOR_TYPE_PALETTE && alpha != nullptr) {
+            raw.paletteAlpha.assign(alpha, alpha + alphaCount);
+        } else if (out.colorType != PNG_COLOR_TYPE_PALETTE && transparent != nullptr) {
+            raw.hasTransparentColor = true;
+            raw.transparent = *transparent;
+        }
     }
     png_set_interlace_handling(d.png);
     png_read_update_info(d.png, d.info);
-    out.rowBytes = png_get_rowbytes(d.png, d.info);
-    if (static_cast<unsigned long long>(out.rowBytes) * height > (1ULL << 30)) {
+    raw.rowBytes = png_get_rowbytes(d.png, d.info);
+    if (static_cast<unsigned long long>(raw.rowBytes) * height > (1ULL << 30)) {
         return false;  // beyond what a test should decode
     }
-    out.pixels.assign(out.rowBytes * height, 0);
+    raw.rows.assign(raw.rowBytes * height, 0);
     d.rowPointers.resize(height);
     for (png_uint_32 y = 0; y < height; ++y) {
-        d.rowPointers[y] = out.pixels.data() + y * out.rowBytes;
+        d.rowPointers[y] = raw.rows.data() + y * raw.rowBytes;
     }
     png_read_image(d.png, d.rowPointers.data());
     png_read_end(d.png, d.info);
@@ -79,7 +97,111 @@ int ExpectedPngDepth(const PngReference& r) {
     return HasColorSamples(r) ? 24 : std::min(r.bitDepth, 8);
 }
 
-// The palette the reader gives: the PLTE chunk, or for grey files their own levels.
+int PngChannels(int colorType) {
+    switch (colorType) {
+        case PNG_COLOR_TYPE_RGB:
+            return 3;
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+            return 2;
+        case PNG_COLOR_TYPE_RGB_ALPHA:
+            return 4;
+        default:
+            return 1;
+    }
+}
+
+unsigned RawSample(const std::uint8_t* row, std::size_t index, int bitDepth) {
+    if (bitDepth == 16) {
+        return static_cast<unsigned>(row[2 * index] << 8 | row[2 * index + 1]);
+    }
+    const std::size_t bit = index * static_cast<std::size_t>(bitDepth);
+    return (row[bit / 8] >> (8 - bitDepth - bit % 8)) & ((1U << bitDepth) - 1U);
+}
+
+void PutStored(std::vector<std::uint8_t>& row, std::size_t index, int depth, unsigned value) {
+    const std::size_t bit = index * static_cast<std::size_t>(depth);
+    row[bit / 8] |= static_cast<std::uint8_t>(value << (8 - depth - bit % 8));
+}
+
+// A sample of the file's depth over an 8-bit background with alpha of the same depth, blended
+// in plain arithmetic and given in 8 bits.
+std::uint8_t Blend(unsigned sample, unsigned alpha, unsigned background, int bitDepth) {
+    const double maxValue = bitDepth == 16 ? 65535.0 : 255.0;
+    const double scale = maxValue / 255.0;
+    const double value =
+        (sample * (alpha / maxValue) + background * scale * (1.0 - alpha / maxValue)) / scale;
+    return static_cast<std::uint8_t>(std::lround(value));
+}
+
+constexpr unsigned kBackgroundRgb[3] = {31, 127, 255};
+
+// The stored rows: palette indices and grey levels as the file has them (16-bit samples cut to
+// their high byte), colour as red-green-blue, transparency blended over red 31, green 127,
+// blue 255 (grey 0). Bytes blended from a partial alpha are marked in `blended`.
+void MakeExpectedRows(const RawPng& raw, PngReference& out) {
+    const int channels = PngChannels(out.colorType);
+    const int depth = ExpectedPngDepth(out);
+    const bool alphaChannel = (out.colorType & PNG_COLOR_MASK_ALPHA) != 0;
+    const unsigned opaque = out.bitDepth == 16 ? 65535U : (1U << out.bitDepth) - 1U;
+    const auto narrow = [&](unsigned v) { return out.bitDepth == 16 ? v >> 8 : v; };
+    out.rowBytes = (static_cast<std::size_t>(out.width) * depth + 7) / 8;
+    out.pixels.assign(out.rowBytes * out.height, 0);
+    out.blended.assign(out.pixels.size(), 0);
+    for (int y = 0; y < out.height; ++y) {
+        const std::uint8_t* in = &raw.rows[y * raw.rowBytes];
+        std::vector<std::uint8_t> row(out.rowBytes, 0);
+        std::uint8_t* blended = &out.blended[y * out.rowBytes];
+        for (int x = 0; x < out.width; ++x) {
+            unsigned s[4] = {};
+            for (int c = 0; c < channels; ++c) {
+                s[c] = RawSample(in, static_cast<std::size_t>(x) * channels + c, out.bitDepth);
+            }
+            const int colours = HasColorSamples(out) ? 3 : 1;
+            const unsigned alpha = alphaChannel ? s[channels - 1] : opaque;
+            bool transparent = alpha == 0;
+            if (raw.hasTransparentColor) {
+                transparent = colours == 1
+                                  ? s[0] == raw.transparent.gray
+                                  : s[0] == raw.transparent.red && s[1] == raw.transparent.green &&
+                                        s[2] == raw.transparent.blue;
+            }
+            for (int c = 0; c < colours; ++c) {
+                const unsigned background = colours == 1 ? 0 : kBackgroundRgb[c];
+                unsigned value = narrow(s[c]);
+                if (out.colorType == PNG_COLOR_TYPE_PALETTE) {
+                    value = s[0];
+                } else if (transparent) {
+                    value = background;
+                } else if (alpha != opaque) {
+                    value = Blend(s[c], alpha, background, out.bitDepth);
+                    if (depth == 24) {
+                        blended[3 * x + c] = 1;
+                    } else {
+                        blended[x] = 1;
+                    }
+                }
+                if (depth == 24) {
+                    row[3 * static_cast<std::size_t>(x) + c] = static_cast<std::uint8_t>(value);
+                } else {
+                    PutStored(row, static_cast<std::size_t>(x), depth, value);
+                }
+            }
+        }
+        std::copy(row.begin(), row.end(), out.pixels.begin() + y * out.rowBytes);
+    }
+    // Palette entries blended with their own alpha.
+    out.paletteBlended.assign(out.palette.size(), 0);
+    for (std::size_t i = 0; i < raw.paletteAlpha.size() && 3 * i + 2 < out.palette.size(); ++i) {
+        const unsigned alpha = raw.paletteAlpha[i];
+        for (int c = 0; c < 3 && alpha != 255; ++c) {
+            std::uint8_t& entry = out.palette[3 * i + c];
+            entry = Blend(entry, alpha, kBackgroundRgb[c], 8);
+            out.paletteBlended[3 * i + c] = alpha != 0;
+        }
+    }
+}
+
+// The palette the reader gives: the blended PLTE chunk, or for grey files their own levels.
 std::vector<std::uint8_t> ExpectedPngPalette(const PngReference& r) {
     if ((r.colorType & (PNG_COLOR_MASK_COLOR | PNG_COLOR_MASK_PALETTE)) != 0) {
         return r.palette;
@@ -93,7 +215,12 @@ std::vector<std::uint8_t> ExpectedPngPalette(const PngReference& r) {
     return ramp;
 }
 
-std::string DiffersInPalette(CImageImpl& image, const std::vector<std::uint8_t>& expected) {
+bool Near(int a, int b, bool blended) {
+    return blended ? std::abs(a - b) <= 1 : a == b;
+}
+
+std::string DiffersInPalette(CImageImpl& image, const std::vector<std::uint8_t>& expected,
+                             const std::vector<std::uint8_t>& blended) {
     const int count = static_cast<int>(expected.size() / 3);
     if (count == 0) {
         return image.imagePalette == nullptr ? "" : "a palette where the file has none";
@@ -107,9 +234,14 @@ std::string DiffersInPalette(CImageImpl& image, const std::vector<std::uint8_t>&
     }
     for (int i = 0; i < count; ++i) {
         BYTE rgb[3] = {};
-        if (image.imagePalette->GetEntry(i, &rgb[0], &rgb[1], &rgb[2]) == 0 ||
-            std::memcmp(rgb, &expected[3 * static_cast<std::size_t>(i)], 3) != 0) {
-            return "palette entry " + std::to_string(i) + " differs";
+        if (image.imagePalette->GetEntry(i, &rgb[0], &rgb[1], &rgb[2]) == 0) {
+            return "no palette entry " + std::to_string(i);
+        }
+        for (std::size_t c = 0; c < 3; ++c) {
+            const std::size_t at = 3 * static_cast<std::size_t>(i) + c;
+            if (!Near(rgb[c], expected[at], at < blended.size() && blended[at] != 0)) {
+                return "palette entry " + std::to_string(i) + " differs";
+            }
         }
     }
     return "";
@@ -212,7 +344,11 @@ PngReference DecodePngReference(const std::string& path) {
         [](png_structp png, png_const_charp) { png_longjmp(png, 1); },
         [](png_structp, png_const_charp) {});
     d.info = d.png != nullptr ? png_create_info_struct(d.png) : nullptr;
-    out.ok = d.info != nullptr && RunPngDecode(d, out);
+    RawPng raw;
+    out.ok = d.info != nullptr && RunPngDecode(d, out, raw);
+    if (out.ok) {
+        MakeExpectedRows(raw, out);
+    }
     png_destroy_read_struct(&d.png, &d.info, nullptr);
     std::fclose(d.file);
     return out;
@@ -225,7 +361,7 @@ std::string DiffersFromPngReference(CImageImpl& image, const PngReference& r) {
     if (image.depth != ExpectedPngDepth(r)) {
         return "depth " + std::to_string(image.depth);
     }
-    const std::string palette = DiffersInPalette(image, ExpectedPngPalette(r));
+    const std::string palette = DiffersInPalette(image, ExpectedPngPalette(r), r.paletteBlended);
     if (!palette.empty()) {
         return palette;
     }
@@ -235,17 +371,15 @@ std::string DiffersFromPngReference(CImageImpl& image, const PngReference& r) {
                std::to_string(r.rowBytes);
     }
     const bool color = HasColorSamples(r);
-    std::vector<std::uint8_t> expected(rowBytes);
     for (int y = 0; y < r.height; ++y) {
-        std::memcpy(expected.data(), &r.pixels[y * rowBytes], rowBytes);
-        if (color) {
-            for (std::size_t i = 0; i + 2 < rowBytes; i += 3) {
-                std::swap(expected[i], expected[i + 2]);
-            }
-        }
         const BYTE* row = image.bits + static_cast<std::size_t>(r.height - 1 - y) * image.effWidth;
-        if (std::memcmp(row, expected.data(), rowBytes) != 0) {
-            return "line " + std::to_string(y) + " differs";
+        for (std::size_t i = 0; i < rowBytes; ++i) {
+            // Colour is stored blue-green-red.
+            const std::size_t from = color ? i - i % 3 + (2 - i % 3) : i;
+            const std::size_t at = y * rowBytes + from;
+            if (!Near(row[i], r.pixels[at], r.blended[at] != 0)) {
+                return "line " + std::to_string(y) + " differs at byte " + std::to_string(i);
+            }
         }
         if (std::any_of(row + rowBytes, row + image.effWidth, [](BYTE b) { return b != 0; })) {
             return "bytes written beyond line " + std::to_string(y);
