@@ -11,19 +11,6 @@
 
 namespace {
 
-int ChannelsOf(int colorType) {
-    switch (colorType) {
-        case PNG_COLOR_TYPE_RGB:
-            return 3;
-        case PNG_COLOR_TYPE_GRAY_ALPHA:
-            return 2;
-        case PNG_COLOR_TYPE_RGB_ALPHA:
-            return 4;
-        default:
-            return 1;
-    }
-}
-
 // A sample of maxValue + 1 levels; the last channel of a picture with alpha runs through fully
 // transparent, half and opaque pixels.
 unsigned SampleFor(int x, int y, int channel, bool alphaChannel, unsigned maxValue) {
@@ -101,6 +88,19 @@ bool WriteRows(PngWriter& w, const PngPicture& p, std::vector<png_color>& plte,
 
 }  // namespace
 
+int PngChannels(int colorType) {
+    switch (colorType) {
+        case PNG_COLOR_TYPE_RGB:
+            return 3;
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+            return 2;
+        case PNG_COLOR_TYPE_RGB_ALPHA:
+            return 4;
+        default:
+            return 1;
+    }
+}
+
 std::uint8_t PatternSample(int x, int y, int channel) {
     // Smooth waves of different frequency per channel plus a little fine-grained texture.
     const double fx = x * (0.011 + 0.004 * channel);
@@ -122,7 +122,7 @@ PngPicture MakePngPicture(int width, int height, int bitDepth, int colorType, bo
     p.bitDepth = bitDepth;
     p.colorType = colorType;
     p.interlaced = interlaced;
-    const int channels = ChannelsOf(colorType);
+    const int channels = PngChannels(colorType);
     const bool hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0;
     const unsigned maxValue = (1U << bitDepth) - 1U;
     if (colorType == PNG_COLOR_TYPE_PALETTE) {

@@ -24,6 +24,9 @@ struct PngPicture {
     std::vector<std::vector<std::uint8_t>> rows;
 };
 
+// Samples a pixel of that PNG colour type holds.
+int PngChannels(int colorType);
+
 // A picture of the given kind whose samples vary over the whole range (alpha from fully
 // transparent to opaque, every palette index in use); palette files get 2^bitDepth entries.
 PngPicture MakePngPicture(int width, int height, int bitDepth, int colorType, bool interlaced);

@@ -13,6 +13,7 @@
 #include <sstream>
 
 // Our headers first: jpeglib.h defines TRUE and FALSE as macros.
+#include "codec_fixtures.h"
 #include "imagelib/image_impl.h"
 
 #include <jpeglib.h>
@@ -95,19 +96,6 @@ bool HasColorSamples(const PngReference& r) {
 
 int ExpectedPngDepth(const PngReference& r) {
     return HasColorSamples(r) ? 24 : std::min(r.bitDepth, 8);
-}
-
-int PngChannels(int colorType) {
-    switch (colorType) {
-        case PNG_COLOR_TYPE_RGB:
-            return 3;
-        case PNG_COLOR_TYPE_GRAY_ALPHA:
-            return 2;
-        case PNG_COLOR_TYPE_RGB_ALPHA:
-            return 4;
-        default:
-            return 1;
-    }
 }
 
 unsigned RawSample(const std::uint8_t* row, std::size_t index, int bitDepth) {
