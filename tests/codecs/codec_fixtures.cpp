@@ -115,6 +115,24 @@ std::uint8_t PatternSample(int x, int y, int channel) {
     return static_cast<std::uint8_t>(std::clamp(value, 0.0, 255.0));
 }
 
+void PatternCmyk(int x, int y, bool inverted, std::uint8_t cmyk[4]) {
+    int rgb[3];
+    for (int c = 0; c < 3; ++c) {
+        rgb[c] = PatternSample(x, y, c);
+    }
+    const int black = 255 - std::max({rgb[0], rgb[1], rgb[2]});
+    for (int c = 0; c < 3; ++c) {
+        cmyk[c] = black == 255
+                      ? 0
+                      : static_cast<std::uint8_t>(
+                            ((255 - rgb[c] - black) * 255 + (255 - black) / 2) / (255 - black));
+    }
+    cmyk[3] = static_cast<std::uint8_t>(black);
+    for (int c = 0; inverted && c < 4; ++c) {
+        cmyk[c] = static_cast<std::uint8_t>(255 - cmyk[c]);
+    }
+}
+
 PngPicture MakePngPicture(int width, int height, int bitDepth, int colorType, bool interlaced) {
     PngPicture p;
     p.width = width;
@@ -190,6 +208,7 @@ bool WriteJpeg(const std::string& path, const JpegPicture& picture) {
     if (picture.ycck) {
         jpeg_set_colorspace(&encoder, JCS_YCCK);
     }
+    encoder.write_Adobe_marker = picture.components == 4 && picture.adobeMarker;
     jpeg_set_quality(&encoder, picture.quality, TRUE);
     if (picture.progressive) {
         jpeg_simple_progression(&encoder);
@@ -199,8 +218,13 @@ bool WriteJpeg(const std::string& path, const JpegPicture& picture) {
     while (encoder.next_scanline < encoder.image_height) {
         const int y = static_cast<int>(encoder.next_scanline);
         for (int x = 0; x < picture.width; ++x) {
+            JSAMPLE* pixel = &row[static_cast<std::size_t>(x) * picture.components];
+            if (picture.components == 4) {
+                PatternCmyk(x, y, picture.adobeMarker, pixel);
+                continue;
+            }
             for (int c = 0; c < picture.components; ++c) {
-                row[static_cast<std::size_t>(x) * picture.components + c] = PatternSample(x, y, c);
+                pixel[c] = PatternSample(x, y, c);
             }
         }
         JSAMPROW rows[1] = {row.data()};

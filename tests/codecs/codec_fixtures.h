@@ -36,8 +36,9 @@ bool WritePng(const std::string& path, const PngPicture& picture);
 struct JpegPicture {
     int width = 0;
     int height = 0;
-    int components = 3;  // 1 grey, 3 colour, 4 CMYK
-    bool ycck = false;   // store four components as YCCK
+    int components = 3;       // 1 grey, 3 colour, 4 CMYK of the colour pattern
+    bool ycck = false;        // store four components as YCCK
+    bool adobeMarker = true;  // four components: Adobe's marker, and the samples inverted
     bool progressive = false;
     int quality = 90;
 };
@@ -45,6 +46,9 @@ bool WriteJpeg(const std::string& path, const JpegPicture& picture);
 
 // One sample of the photograph-like test pattern, 0 to 255.
 std::uint8_t PatternSample(int x, int y, int channel);
+// The pattern's colour (channels 0 to 2) as cyan, magenta, yellow and black with all the black
+// taken out, inverted as in Adobe's files when asked.
+void PatternCmyk(int x, int y, bool inverted, std::uint8_t cmyk[4]);
 
 // A whole, valid BMP file of one white pixel: what a reader of another format must refuse.
 std::string OnePixelBmpFile();

@@ -246,7 +246,10 @@ struct HeaderErrors {
     std::longjmp(reinterpret_cast<HeaderErrors*>(common->err)->recovery, 1);
 }
 
-// 1 grey, 3 colour, 0 for files that the reader refuses (no header, CMYK, YCCK, ...).
+constexpr int kCmykWithoutAdobeMarker = -4;
+
+// 1 grey, 3 colour, 4 CMYK or YCCK with Adobe's marker, kCmykWithoutAdobeMarker, 0 for files
+// that the reader refuses (no header, ...).
 int JpegKind(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
@@ -266,6 +269,8 @@ int JpegKind(const std::string& path) {
             kind = 1;
         } else if (decoder.out_color_space == JCS_RGB) {
             kind = 3;
+        } else if (decoder.jpeg_color_space == JCS_CMYK || decoder.jpeg_color_space == JCS_YCCK) {
+            kind = decoder.saw_Adobe_marker ? 4 : kCmykWithoutAdobeMarker;
         }
     }
     jpeg_destroy_decompress(&decoder);
@@ -382,6 +387,11 @@ JpegReference DecodeJpegReference(const std::string& path, const std::string& wo
     if (kind == 0) {
         return out;
     }
+    if (kind == kCmykWithoutAdobeMarker) {
+        out.status = JpegReference::Status::kUnsupportedColors;
+        return out;
+    }
+    out.fromCmyk = kind == 4;
     const std::string decoded = workDir + "/djpeg-output.pnm";
     std::remove(decoded.c_str());
     std::vector<std::string> arguments = {"djpeg"};
@@ -391,7 +401,8 @@ JpegReference DecodeJpegReference(const std::string& path, const std::string& wo
     arguments.insert(arguments.end(), {"-outfile", decoded, path});
     const int status = RunProgram(arguments);
     // djpeg ends with 2 after warnings (a cut-off file, say): the picture is still its decoding.
-    if ((status == 0 || status == 2) && ReadPnm(decoded, out) && out.channels == kind) {
+    if ((status == 0 || status == 2) && ReadPnm(decoded, out) &&
+        out.channels == (out.fromCmyk ? 3 : kind)) {
         out.status = JpegReference::Status::kDecoded;
     }
     std::remove(decoded.c_str());
@@ -402,11 +413,15 @@ std::string DiffersFromJpegReference(CImageImpl& image, const JpegReference& r) 
     if (image.lpbi == nullptr || image.width != r.width || image.height != r.height) {
         return "not the reference's size";
     }
-    if (image.depth != 8 || image.imagePalette == nullptr) {
+    if (r.fromCmyk) {
+        if (image.depth != 24 || image.imagePalette != nullptr) {
+            return "not a 24-bit picture";
+        }
+    } else if (image.depth != 8 || image.imagePalette == nullptr) {
         return "not an 8-bit palette picture";
     }
-    const int entries = image.imagePalette->GetEntryCount();
-    if (r.channels == 1 ? entries != 256 : entries < 1 || entries > 128) {
+    const int entries = r.fromCmyk ? 0 : image.imagePalette->GetEntryCount();
+    if (!r.fromCmyk && (r.channels == 1 ? entries != 256 : entries < 1 || entries > 128)) {
         return "palette of " + std::to_string(entries) + " entries";
     }
     for (int y = 0; y < r.height; ++y) {
@@ -415,7 +430,11 @@ std::string DiffersFromJpegReference(CImageImpl& image, const JpegReference& r) 
             const std::uint8_t* want =
                 &r.pixels[(static_cast<std::size_t>(y) * r.width + x) * r.channels];
             BYTE rgb[3] = {};
-            image.imagePalette->GetEntry(row[x], &rgb[0], &rgb[1], &rgb[2]);
+            if (r.fromCmyk) {
+                image.GetColor(x, r.height - 1 - y, &rgb[0], &rgb[1], &rgb[2]);
+            } else {
+                image.imagePalette->GetEntry(row[x], &rgb[0], &rgb[1], &rgb[2]);
+            }
             const bool same = r.channels == 1
                                   ? rgb[0] == want[0] && rgb[1] == want[0] && rgb[2] == want[0]
                                   : std::memcmp(rgb, want, 3) == 0;

@@ -29,13 +29,17 @@ PngReference DecodePngReference(const std::string& path);
 // row byte, a blended one within 1 (empty when they agree, else what differs first).
 std::string DiffersFromPngReference(CImageImpl& image, const PngReference& reference);
 
-// A JPEG decoded by djpeg: "-colors 128" for colour files, plain for grey ones.
+// A JPEG decoded by djpeg: "-colors 128" for colour files, plain for grey ones and for CMYK and
+// YCCK files, which djpeg turns into RGB itself as Adobe's inverted CMYK.
 struct JpegReference {
+    // kUnsupportedColors: CMYK without Adobe's marker, whose samples djpeg takes as inverted
+    // all the same; nothing to hold the reader against.
     enum class Status { kDecoded, kRefused, kUnsupportedColors };
     Status status = Status::kRefused;
     int width = 0;
     int height = 0;
     int channels = 0;                  // 1 grey, 3 colour
+    bool fromCmyk = false;             // CMYK or YCCK, not quantised
     std::vector<std::uint8_t> pixels;  // rows top line first
 };
 JpegReference DecodeJpegReference(const std::string& path, const std::string& workDir);
