@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "imagelib/rgb_lines.h"
 #include "platform/base/file_replace.h"
@@ -29,15 +30,22 @@ public:
           file_(file),
           width_(image.width),
           height_(image.height),
-          pixelsLeft_(static_cast<std::int64_t>(image.width) * image.height),
           currentY_(image.height - 1),
-          byteRows_(image.depth == 8) {}
+          byteRows_(image.depth == 8) {
+        if (!byteRows_)
+            unpacked_.resize(static_cast<std::size_t>(width_));
+    }
 
     void WriteFile(const IndexColors colors);
 
 private:
     void WriteLe16(int value);
-    int NextGifPixel();
+    int NextGifPixel() {
+        if (next_ == end_ && !NextLine())
+            return -1;
+        return *next_++;
+    }
+    bool NextLine();
     void CompressGifLzw(int initialWidth);
     void ClearHashTable();
     void WriteLzwCode(int code);
@@ -47,14 +55,16 @@ private:
     CImageImpl& image_;
     std::FILE* file_;
 
-    // Pixel source: the top line of the picture (the last row of the bottom-up block) first.
+    // Pixel source: the top line of the picture (the last row of the bottom-up block) first, one
+    // line at a time. 8-bit lines are read where they lie; narrower ones are unpacked through
+    // GetIndex into a line of their own.
     int width_;
     int height_;
-    std::int64_t pixelsLeft_;
-    int currentX_ = 0;
     int currentY_;
-    bool byteRows_;  // 8 bits: bytes read straight from the row; fewer: through GetIndex
-    const BYTE* row_ = nullptr;
+    bool byteRows_;
+    std::vector<BYTE> unpacked_;
+    const BYTE* next_ = nullptr;  // the next pixel of the current line
+    const BYTE* end_ = nullptr;   // the end of the current line
 
     // Compressor.
     std::int32_t hashTable_[kHashSize];
@@ -101,23 +111,23 @@ void GifEncoder::WriteLe16(int value) {
     std::fputc((value >> 8) & 0xFF, file_);
 }
 
-int GifEncoder::NextGifPixel() {
-    if (pixelsLeft_ == 0)
-        return -1;
-    --pixelsLeft_;
-    int pixel;
+bool GifEncoder::NextLine() {
+    if (currentY_ < 0 || width_ == 0)
+        return false;
+    const BYTE* line;
     if (byteRows_) {
-        if (currentX_ == 0)
-            row_ = image_.bits + static_cast<std::size_t>(currentY_) * image_.effWidth;
-        pixel = row_[currentX_];
+        line = image_.bits + static_cast<std::size_t>(currentY_) * image_.effWidth;
     } else {
-        pixel = image_.GetIndex(currentX_, currentY_);
+        for (int x = 0; x < width_; ++x) {
+            unpacked_[static_cast<std::size_t>(x)] =
+                static_cast<BYTE>(image_.GetIndex(x, currentY_));
+        }
+        line = unpacked_.data();
     }
-    if (++currentX_ == width_) {
-        currentX_ = 0;
-        --currentY_;
-    }
-    return pixel;
+    --currentY_;
+    next_ = line;
+    end_ = line + width_;
+    return true;
 }
 
 void GifEncoder::ClearHashTable() {

@@ -62,6 +62,16 @@ int CJpgImageImpl::SaveFile(const CString& name) {
     encoder.image_height = static_cast<JDIMENSION>(height);
     encoder.input_components = 3;
     encoder.in_color_space = JCS_RGB;
+#ifdef JCS_EXTENSIONS
+    // The library takes 24-bit rows in their own blue-green-red order and converts them with the
+    // same arithmetic as red-green-blue ones: the same file, without a copy of every row.
+    const bool rowsAsStored = depth == 24;
+    if (rowsAsStored) {
+        encoder.in_color_space = JCS_EXT_BGR;
+    }
+#else
+    const bool rowsAsStored = false;
+#endif
     jpeg_set_defaults(&encoder);
     jpeg_set_quality(&encoder, quality, TRUE);
     jpeg_start_compress(&encoder, TRUE);
@@ -69,10 +79,16 @@ int CJpgImageImpl::SaveFile(const CString& name) {
     JSAMPARRAY row =
         (*encoder.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&encoder), JPOOL_IMAGE,
                                      static_cast<JDIMENSION>(width) * 3, 1);
-    // The top line of the picture first.
+    // The top line of the picture (the last row of the bottom-up block) first.
     while (encoder.next_scanline < encoder.image_height) {
-        lines.ReadLine(static_cast<int>(encoder.next_scanline), row[0]);
-        jpeg_write_scanlines(&encoder, row, 1);
+        const int y = static_cast<int>(encoder.next_scanline);
+        if (rowsAsStored) {
+            JSAMPROW stored = bits + static_cast<std::size_t>(height - 1 - y) * effWidth;
+            jpeg_write_scanlines(&encoder, &stored, 1);
+        } else {
+            lines.ReadLine(y, row[0]);
+            jpeg_write_scanlines(&encoder, row, 1);
+        }
     }
 
     jpeg_finish_compress(&encoder);
