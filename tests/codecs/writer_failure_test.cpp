@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+#include <set>
 #include <string>
 
 #include "gif_test_support.h"
@@ -53,7 +55,12 @@ private:
     MessageBoxHandler previous_;
 };
 
-TEST(WriterFailure, ReadOnlyFolderKeepsTheOldFileAndAddsNothing) {
+// Runs the writes of every format under a condition that makes them fail: `underFailure` gets the
+// folder, the old file and the writes, and says whether they all returned 0. Afterwards the old
+// file must be as it was and alone in its folder.
+void ExpectFailedWritesLeaveNoTrace(
+    const std::function<bool(const TempFolder&, const std::string&, const std::function<bool()>&)>&
+        underFailure) {
     QuietMessages quiet;
     for (const char* ext : kExtensions) {
         TempFolder dir;
@@ -62,33 +69,30 @@ TEST(WriterFailure, ReadOnlyFolderKeepsTheOldFileAndAddsNothing) {
         ASSERT_TRUE(WriteFile(old, kOldContents));
         Picture picture(old);
         ASSERT_TRUE(picture.ok()) << ext;
-        ASSERT_EQ(chmod(dir.Path().c_str(), 0555), 0);
-        EXPECT_TRUE(HoldsWithoutRoot({dir.Path(), old}, [&] {
+        EXPECT_TRUE(underFailure(dir, old, [&] {
             return picture.Save(old) == 0 && picture.Save(fresh) == 0;
         })) << ext;
         EXPECT_EQ(ReadFile(old), kOldContents) << ext;
         EXPECT_EQ(dir.Names(), std::set<std::string>{"old." + std::string(ext)}) << ext;
+        // The same write succeeds once the condition is gone: it, not the picture, made it fail.
+        chmod(dir.Path().c_str(), 0700);
+        EXPECT_EQ(picture.Save(fresh), 1) << ext;
     }
 }
 
+TEST(WriterFailure, ReadOnlyFolderKeepsTheOldFileAndAddsNothing) {
+    ExpectFailedWritesLeaveNoTrace([](const TempFolder& dir, const std::string& old,
+                                      const std::function<bool()>& writes) {
+        return chmod(dir.Path().c_str(), 0555) == 0 && HoldsWithoutRoot({dir.Path(), old}, writes);
+    });
+}
+
 TEST(WriterFailure, FullDiskKeepsTheOldFileAndAddsNothing) {
-    QuietMessages quiet;
-    for (const char* ext : kExtensions) {
-        TempFolder dir;
-        const std::string old = dir / (std::string("old.") + ext);
-        const std::string fresh = dir / (std::string("new.") + ext);
-        ASSERT_TRUE(WriteFile(old, kOldContents));
-        Picture picture(old);
-        ASSERT_TRUE(picture.ok()) << ext;
-        // Room for the headers, not for the pixels.
-        EXPECT_TRUE(HoldsOnFullDisk(2048, [&] {
-            return picture.Save(old) == 0 && picture.Save(fresh) == 0;
-        })) << ext;
-        EXPECT_EQ(ReadFile(old), kOldContents) << ext;
-        EXPECT_EQ(dir.Names(), std::set<std::string>{"old." + std::string(ext)}) << ext;
-        // The same write with room succeeds: the limit, not the picture, made it fail.
-        EXPECT_EQ(picture.Save(fresh), 1) << ext;
-    }
+    // Room for the headers, not for the pixels.
+    ExpectFailedWritesLeaveNoTrace(
+        [](const TempFolder&, const std::string&, const std::function<bool()>& writes) {
+            return HoldsOnFullDisk(2048, writes);
+        });
 }
 
 TEST(WriterFailure, GifWriteErrorIsShownAndAnsweredWithZero) {
