@@ -278,6 +278,27 @@ int JpegKind(const std::string& path) {
     return kind;
 }
 
+// Fills out from an opened file; the library's errors jump to the caller's recovery point, so
+// everything with a destructor lives in the caller.
+void DecodeJpegInto(std::FILE* file, jpeg_decompress_struct& decoder, JpegRgb& out) {
+    jpeg_create_decompress(&decoder);
+    jpeg_stdio_src(&decoder, file);
+    jpeg_read_header(&decoder, TRUE);
+    out.components = decoder.num_components;
+    decoder.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&decoder);
+    out.width = static_cast<int>(decoder.output_width);
+    out.height = static_cast<int>(decoder.output_height);
+    const std::size_t rowBytes = static_cast<std::size_t>(out.width) * 3;
+    out.pixels.resize(rowBytes * static_cast<std::size_t>(out.height));
+    while (decoder.output_scanline < decoder.output_height) {
+        JSAMPROW row = out.pixels.data() + rowBytes * decoder.output_scanline;
+        jpeg_read_scanlines(&decoder, &row, 1);
+    }
+    jpeg_finish_decompress(&decoder);
+    out.ok = true;
+}
+
 // Runs a program with its standard error silenced; its exit status, or -1.
 int RunProgram(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
@@ -446,4 +467,24 @@ std::string DiffersFromJpegReference(CImageImpl& image, const JpegReference& r) 
         }
     }
     return "";
+}
+
+JpegRgb DecodeJpegRgb(const std::string& path) {
+    JpegRgb out;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return out;
+    }
+    jpeg_decompress_struct decoder;
+    HeaderErrors errors;
+    decoder.err = jpeg_std_error(&errors.standard);
+    errors.standard.error_exit = HeaderErrorExit;
+    if (setjmp(errors.recovery) == 0) {
+        DecodeJpegInto(file, decoder, out);
+    } else {
+        out.ok = false;
+    }
+    jpeg_destroy_decompress(&decoder);
+    std::fclose(file);
+    return out;
 }

@@ -46,3 +46,14 @@ JpegReference DecodeJpegReference(const std::string& path, const std::string& wo
 
 // Pixel-for-pixel comparison of a read JPEG with djpeg's colours (empty when equal).
 std::string DiffersFromJpegReference(CImageImpl& image, const JpegReference& reference);
+
+// A JPEG decoded by a bare libjpeg read into red-green-blue rows (grey files as three equal
+// samples). ok false when the library refuses the file.
+struct JpegRgb {
+    bool ok = false;
+    int width = 0;
+    int height = 0;
+    int components = 0;                // of the file: 1 grey, 3 colour
+    std::vector<std::uint8_t> pixels;  // rows top line first, red-green-blue
+};
+JpegRgb DecodeJpegRgb(const std::string& path);
