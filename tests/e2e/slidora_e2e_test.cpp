@@ -14,6 +14,7 @@
 
 #include "support/child_process.h"
 #include "support/picture_files.h"
+#include "support/screenshot.h"
 #include "support/skip.h"
 #include "support/temp_folder.h"
 
@@ -33,30 +34,6 @@ constexpr auto kAppears = 15s;
 constexpr auto kEnds = 10s;
 // How long a program that should keep running is watched.
 constexpr auto kKeepsRunning = 1500ms;
-
-struct Screenshot {
-    int width = 0;
-    int height = 0;
-    std::string rgb;  // 3 bytes a pixel, rows top-down
-
-    bool Valid() const { return rgb.size() == static_cast<std::size_t>(width) * height * 3; }
-    COLORREF At(int x, int y) const {
-        const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
-        return RGB(static_cast<BYTE>(rgb[at]), static_cast<BYTE>(rgb[at + 1]),
-                   static_cast<BYTE>(rgb[at + 2]));
-    }
-    // Glyphs of white text, smoothed at their edges, have bright pixels in every channel.
-    bool BrightIn(int left, int top, int right, int bottom) const {
-        for (int y = std::max(top, 0); y < std::min(bottom, height); ++y) {
-            for (int x = std::max(left, 0); x < std::min(right, width); ++x) {
-                const COLORREF c = At(x, y);
-                if (GetRValue(c) > 0xC0 && GetGValue(c) > 0xC0 && GetBValue(c) > 0xC0)
-                    return true;
-            }
-        }
-        return false;
-    }
-};
 
 class SlidoraOnX : public testing::Test {
 protected:
