@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "app/long_options.h"
 #include "app/saver_mode.h"
 #include "slideshow/saver_wnd.h"
 
@@ -15,6 +16,8 @@ END_MESSAGE_MAP()
 BOOL CSaverApp::InitInstance() {
     CString settingsPath = GetSettingsFilePath();
     SaverSettings settings = ReadSaverSettings(settingsPath);
+    if (StartsWithLongOption(__argc, __argv))
+        return StartFromLongOptions(settings);
     switch (DecideSaverMode(__argc, __argv)) {
         case SAVER_MODE_CONFIGURE:  // no settings dialog on this platform yet: nothing to open
         case SAVER_MODE_PREVIEW:

@@ -14,6 +14,7 @@
 #include "platform/qt/qt_timers.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_x11.h"
+#include "platform/qt/qt_x11_target.h"
 #include "platform/window/message_queue.h"
 
 namespace {
@@ -35,6 +36,7 @@ public:
     int ScreenWidth() override { return PrimaryScreenSize().width(); }
     int ScreenHeight() override { return PrimaryScreenSize().height(); }
     int LogicalDpiY() override;
+    std::uint32_t RootWindowId() override { return X11RootWindow(); }
     bool DrawText(Surface& surface, const TextRequest& request) override {
         return QtDrawText(surface, request);
     }
@@ -91,6 +93,12 @@ QtDisplay::~QtDisplay() {
 }
 
 std::unique_ptr<NativeWindow> QtDisplay::CreateNativeWindow(const NativeWindowParams& params) {
+    if (params.drawIntoParent) {
+        const std::uint32_t id = ForeignWindowId(params.parent);
+        if (!x11_ || !X11WindowExists(id))
+            return nullptr;
+        return X11TargetWindow::Create(QtX11Connection(), id, params, &watch_);
+    }
     std::unique_ptr<QWindow> foreignParent;
     QWindow* parent = nullptr;
     if (params.ownParent) {

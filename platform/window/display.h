@@ -58,6 +58,12 @@ struct NativeWindowParams {
     const Surface* surface = nullptr;
     // The pointer shape over the window (its class cursor); null leaves the backend's default.
     const CursorObject* cursor = nullptr;
+    // Draw straight into the foreign parent itself instead of a child window of it: the window a
+    // screen-saver daemon or a settings program hands over. rect is the parent's client area. The
+    // parent's input stays its owner's: no input is selected, no cursor set, no focus taken. The
+    // display reports the parent's size changes (DisplayWindowResized) and its destruction
+    // (DisplayWindowGone).
+    bool drawIntoParent = false;
 };
 
 class PlatformDisplay {
@@ -77,6 +83,8 @@ public:
     virtual int ScreenWidth() = 0;
     virtual int ScreenHeight() = 0;
     virtual int LogicalDpiY() = 0;
+    // The X11 id of the screen's root window; 0 when the display has none.
+    virtual std::uint32_t RootWindowId() { return 0; }
 
     // Draws one line of text onto the surface; pixels outside the surface are never touched.
     // False when nothing could be drawn.
@@ -123,5 +131,8 @@ void DisplayWindowExposed(HWND window);
 // - the native window was destroyed from outside (its foreign parent was destroyed): the core
 //   destroys the window (WM_DESTROY, WM_NCDESTROY) at its next message retrieval;
 void DisplayWindowGone(HWND window);
+// - a window drawn into a foreign window (drawIntoParent) took that window's new size: the core
+//   resizes its surface, posts WM_SIZE and invalidates the whole window;
+void DisplayWindowResized(HWND window, int width, int height);
 // - a timer started with StartTimer elapsed.
 void DisplayTimerElapsed(std::uint64_t key);

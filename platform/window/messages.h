@@ -72,6 +72,9 @@ inline constexpr UINT WA_INACTIVE = 0;
 inline constexpr UINT WA_ACTIVE = 1;
 inline constexpr UINT WA_CLICKACTIVE = 2;
 
+// WM_SIZE kinds (wParam); the new client width and height are lParam's low and high words.
+inline constexpr UINT SIZE_RESTORED = 0;
+
 // WM_SYSCOMMAND commands; the four low bits are the system's own and are masked off before
 // the default processing compares them.
 inline constexpr UINT SC_CLOSE = 0xF060;
