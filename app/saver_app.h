@@ -13,6 +13,7 @@ public:
     BOOL InitInstance() override;
 
 private:
+    BOOL OpenSettingsDialog(const SaverSettings& settings, const CString& settingsPath);
     BOOL OpenPreview(const SaverSettings& settings, const char* parentHandle);
     BOOL OpenFullScreen(const SaverSettings& settings);
 
