@@ -32,7 +32,8 @@ void CDataExchange::Fail() {
 }
 
 void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
-    if (dx->Failed() || control.m_hWnd)
+    // A dialog shown again has new controls: a handle of the last run names no window any more.
+    if (dx->Failed() || ::IsWindow(control.m_hWnd))
         return;
     if (CWnd* item = dx->m_pDlgWnd->GetDlgItem(id))
         control.m_hWnd = item->m_hWnd;

@@ -32,8 +32,8 @@ private:
     bool failed_ = false;
 };
 
-// Binds the control id to control (it then addresses that control's window). Once bound, later
-// runs leave it as it is.
+// Binds the control id to control (it then addresses that control's window). While that window
+// exists, later runs leave it as it is.
 void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 // The radio group that starts with the button id: loading checks the button whose index in the
 // group equals value (none for any other value); saving gives the checked button's index, or -1.

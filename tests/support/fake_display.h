@@ -50,6 +50,8 @@ public:
 
     // An event that the next PumpEvents delivers (as a backend would from its event handling).
     void QueueEvent(std::function<void()> event) { events.push_back(std::move(event)); }
+    // Drops the events not delivered yet.
+    void DropEvents() { events.clear(); }
     // Fires the timer with this key now, as if it elapsed.
     void FireTimer(std::uint64_t key) { DisplayTimerElapsed(key); }
 
