@@ -15,6 +15,7 @@ public:
     BOOL InitInstance() override;
 
 private:
+    BOOL OpenSettingsDialog(const SaverSettings& settings, const CString& settingsPath);
     BOOL OpenPreview(const SaverSettings& settings, const char* parentHandle);
     BOOL OpenFullScreen(const SaverSettings& settings);
     // Argument 1 is a long option (app/long_options.h): hack mode, --full-screen, --help, ...

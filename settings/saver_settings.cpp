@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "platform/base/module_path.h"
@@ -140,4 +141,14 @@ SaverSettings ReadSaverSettings(const char* path) {
     settings.gif = ParseFlag(Fetch(buffer, kKeyGif, FormatFlag(defaults.gif), path));
     settings.info = ParseFlag(Fetch(buffer, kKeyInfo, FormatFlag(defaults.info), path));
     return settings;
+}
+
+BOOL WriteSaverSettingsTexts(const char* path, const SaverSettingsTexts& texts) {
+    const CString dispMode = FormatInt(texts.dispMode);
+    const CString dispTurn = FormatInt(texts.dispTurn);
+    const ProfileEntry entries[] = {
+        {kKeyImagePath, texts.imagePath}, {kKeyWaitSec, texts.waitSec}, {kKeyDispMode, dispMode},
+        {kKeyDispTurn, dispTurn},         {kKeyBgColor, texts.bgColor},
+    };
+    return WritePrivateProfileEntries(kSection, entries, std::size(entries), path);
 }

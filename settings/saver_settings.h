@@ -48,3 +48,17 @@ SaverSettings ReadSaverSettings(const char* path);
 
 // The colour's text in the file: six upper-case hex digits, BBGGRR.
 CString FormatSettingsColor(COLORREF color);
+
+// What the settings dialog saves: the five values it edits, as the texts that go into the file.
+struct SaverSettingsTexts {
+    CString imagePath;
+    CString waitSec;
+    int dispMode = DISP_MODE_CENTER;
+    int dispTurn = DISP_TURN_ASCENDING;
+    CString bgColor;
+};
+
+// Writes ImagePath, WaitSec, DispMode, DispTurn (decimal) and BGColor, in this order, into the
+// settings file at path, keeping every other line (Gif and Info too) as it is. One replacement of
+// the file: FALSE, with the old file as it was, when any of them cannot be written.
+BOOL WriteSaverSettingsTexts(const char* path, const SaverSettingsTexts& texts);

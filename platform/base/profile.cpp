@@ -67,13 +67,24 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
 
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* path) {
-    if (!section || !key || !value || !path || !*path)
+    const ProfileEntry entry{key, value};
+    return WritePrivateProfileEntries(section, &entry, 1, path);
+}
+
+BOOL WritePrivateProfileEntries(const char* section, const ProfileEntry* entries, std::size_t count,
+                                const char* path) {
+    if (!section || !entries || !path || !*path)
         return FALSE;
     std::string text;
     if (ReadProfileFile(path, text) == ReadResult::kUnreadable)
         return FALSE;
-    auto updated = SetProfileValue(text, section, key, value);
-    if (!updated)
-        return FALSE;
-    return ReplaceFileContents(path, *updated) ? TRUE : FALSE;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!entries[i].key || !entries[i].value)
+            return FALSE;
+        auto updated = SetProfileValue(text, section, entries[i].key, entries[i].value);
+        if (!updated)
+            return FALSE;
+        text = std::move(*updated);
+    }
+    return ReplaceFileContents(path, text) ? TRUE : FALSE;
 }

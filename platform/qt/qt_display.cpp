@@ -9,6 +9,8 @@
 #include <cstdlib>
 
 #include "platform/base/message_box.h"
+#include "platform/qt/qt_choosers.h"
+#include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_timers.h"
@@ -50,6 +52,18 @@ public:
             text, caption ? caption : qPrintable(QCoreApplication::applicationName()), type);
     }
     bool OpenUrl(const char* url) override { return QtOpenUrl(url); }
+    bool MeasureDialogFont(const LOGFONT& font, int* averageWidth, int* height) override {
+        return QtMeasureDialogFont(font, averageWidth, height);
+    }
+    std::unique_ptr<NativeDialog> CreateNativeDialog(const NativeDialogParams& params) override {
+        return CreateQtDialog(params);
+    }
+    bool ChooseColor(COLORREF initial, COLORREF customColors[16], COLORREF* result) override {
+        return QtChooseColor(initial, customColors, result);
+    }
+    bool ChooseFolder(const char* title, const char* startFolder, std::string* folder) override {
+        return QtChooseFolder(title, startFolder, folder);
+    }
 
 private:
     static QSize PrimaryScreenSize();

@@ -12,10 +12,12 @@
 struct WindowHandleTag;
 using HWND = WindowHandleTag*;
 using UINT_PTR = std::uintptr_t;
+using INT_PTR = std::intptr_t;
 using LPVOID = void*;
 using HMENU = void*;
 using HINSTANCE = void*;
-using HICON = void*;
+struct IconObject;  // platform/window/icon.h
+using HICON = IconObject*;
 using HBRUSH = void*;
 
 // The X11 id of a foreign window handle, 0 for null and for handles of our own windows.

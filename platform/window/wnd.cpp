@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/base/message_box.h"
 #include "platform/window/display.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/paint_dc.h"
@@ -326,6 +327,12 @@ int CWnd::ReleaseDC(CDC* dc) {
     const int released = ::ReleaseDC(m_hWnd, dc->m_hDC);
     delete dc;
     return released;
+}
+
+int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
+    if (PlatformDisplay* display = AfxGetDisplay())
+        return display->MessageBox(text ? text : "", caption, type);
+    return AfxMessageBox(text, type);
 }
 
 LRESULT CWnd::Default() {

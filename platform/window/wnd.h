@@ -134,6 +134,10 @@ public:
     CDC* GetDC();
     int ReleaseDC(CDC* dc);
 
+    // A modal message box owned by this window; type and result as AfxMessageBox's. A null
+    // caption is the program's name.
+    int MessageBox(const char* text, const char* caption = nullptr, UINT type = 0);
+
     // Hands the message being handled now to the default processing (DefWindowProc).
     LRESULT Default();
 

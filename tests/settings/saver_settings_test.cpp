@@ -235,3 +235,31 @@ TEST(CreateSettingsFolder, MakesTheMissingFoldersOfTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WriteSaverSettingsTexts, WritesTheFiveKeysInOrderAndKeepsTheRest) {
+    TempFolder folder;
+    const std::string path = folder / "slidora.ini";
+    ASSERT_TRUE(WriteFile(path, "[Slidora]\nInfo=1\nWaitSec=9\nGif=1\n"));
+    const SaverSettingsTexts texts{"/pictures/", "5", -1, 1, "0000FF"};
+    ASSERT_TRUE(WriteSaverSettingsTexts(path.c_str(), texts));
+    EXPECT_EQ(*ReadFile(path),
+              "[Slidora]\nInfo=1\nWaitSec=5\nGif=1\nImagePath=/pictures/\nDispMode=-1\n"
+              "DispTurn=1\nBGColor=0000FF\n");
+}
+
+// The five keys are one replacement of the file: when the last of them cannot be written, none of
+// the others is either.
+TEST(WriteSaverSettingsTexts, AllOrNothing) {
+    TempFolder folder;
+    const std::string path = folder / "slidora.ini";
+    const std::string before = "[Slidora]\nWaitSec=9\n";
+    ASSERT_TRUE(WriteFile(path, before));
+    const SaverSettingsTexts texts{"/pictures/", "5", 0, 0, "00\n00FF"};
+    EXPECT_FALSE(WriteSaverSettingsTexts(path.c_str(), texts));
+    EXPECT_EQ(*ReadFile(path), before);
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"slidora.ini"});
+}
+
+}  // namespace
