@@ -150,5 +150,7 @@ BOOL WriteSaverSettingsTexts(const char* path, const SaverSettingsTexts& texts) 
         {kKeyImagePath, texts.imagePath}, {kKeyWaitSec, texts.waitSec}, {kKeyDispMode, dispMode},
         {kKeyDispTurn, dispTurn},         {kKeyBgColor, texts.bgColor},
     };
+    if (!CreateSettingsFolder(path))
+        return FALSE;
     return WritePrivateProfileEntries(kSection, entries, std::size(entries), path);
 }

@@ -60,5 +60,6 @@ struct SaverSettingsTexts {
 
 // Writes ImagePath, WaitSec, DispMode, DispTurn (decimal) and BGColor, in this order, into the
 // settings file at path, keeping every other line (Gif and Info too) as it is. One replacement of
-// the file: FALSE, with the old file as it was, when any of them cannot be written.
+// the file, made with its folder when missing: FALSE, with the old file as it was, when any of
+// them cannot be written.
 BOOL WriteSaverSettingsTexts(const char* path, const SaverSettingsTexts& texts);

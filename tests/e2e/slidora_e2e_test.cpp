@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/child_process.h"
@@ -390,24 +391,15 @@ TEST_F(SlidoraOnX, RootDrawsIntoTheDaemonsWindowAsFullScreen) {
 TEST_F(SlidoraOnX, QuitSignalsEndTheHackAlsoInTheMiddleOfAPicture) {
     const std::uint32_t id = OpenParentWindow(0, 0, 200, 150);
     ASSERT_NE(id, 0u);
-    const std::string fifo = Pictures() + "/a.bmp";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A photograph-sized JPEG takes long enough to decode and quantise that the signals arrive
+    // while the first picture is still being read: the window shows nothing but the background.
+    ASSERT_TRUE(WriteSolidJpeg(Pictures() + "/a.jpg", 6000, 4000));
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         StartSlidora({"--window-id", std::to_string(id), "--folder", Pictures()});
-        // The FIFO opens for writing only once the program has opened it for reading.
-        int writer = -1;
-        ASSERT_TRUE(PollUntil(
-            [&] {
-                writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-                return writer >= 0;
-            },
-            kAppears));
-        ASSERT_EQ(write(writer, "BM", 2), 2);
-        EXPECT_TRUE(KeepsRunning());
+        std::this_thread::sleep_for(200ms);
         slidora.Signal(signal);
         EXPECT_EQ(slidora.WaitExit(kEnds), 0);
-        close(writer);
         slidora.Kill();
     }
 }

@@ -249,6 +249,15 @@ TEST(WriteSaverSettingsTexts, WritesTheFiveKeysInOrderAndKeepsTheRest) {
               "DispTurn=1\nBGColor=0000FF\n");
 }
 
+// In the user's configuration folder the first save makes the folder.
+TEST(WriteSaverSettingsTexts, MakesTheFolderOfANewFile) {
+    TempFolder folder;
+    const std::string path = folder / "config/slidora/slidora.ini";
+    const SaverSettingsTexts texts{"/pictures/", "5", 0, 0, "0000FF"};
+    ASSERT_TRUE(WriteSaverSettingsTexts(path.c_str(), texts));
+    EXPECT_EQ(ReadSaverSettings(path.c_str()).waitSec, 5);
+}
+
 // The five keys are one replacement of the file: when the last of them cannot be written, none of
 // the others is either.
 TEST(WriteSaverSettingsTexts, AllOrNothing) {

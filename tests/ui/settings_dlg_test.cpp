@@ -404,7 +404,7 @@ TEST_F(SettingsDialog, FailedSaveIsReportedAndKeepsTheOldFile) {
         std::string imagePath;
     };
     const Case cases[] = {
-        {"folder missing", folder / "missing/slidora.ini", "/pictures/"},
+        {"folder is a file", iniPath + "/slidora.ini", "/pictures/"},
         {"a line break in the folder name", iniPath, "/pic\ntures/"},
     };
     for (const Case& c : cases) {
