@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "app/long_options.h"
 #include "app/saver_mode.h"
 #include "slideshow/saver_wnd.h"
+#include "ui/settings_dlg.h"
 
 BEGIN_MESSAGE_MAP(CSaverApp, CWinApp)
 ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
@@ -15,8 +17,11 @@ END_MESSAGE_MAP()
 BOOL CSaverApp::InitInstance() {
     CString settingsPath = GetSettingsFilePath();
     SaverSettings settings = ReadSaverSettings(settingsPath);
+    if (StartsWithLongOption(__argc, __argv))
+        return StartFromLongOptions(settings);
     switch (DecideSaverMode(__argc, __argv)) {
-        case SAVER_MODE_CONFIGURE:  // no settings dialog on this platform yet: nothing to open
+        case SAVER_MODE_CONFIGURE:
+            return OpenSettingsDialog(settings, settingsPath);
         case SAVER_MODE_PREVIEW:
             return OpenPreview(settings, __argc > 2 ? __argv[2] : nullptr);
         case SAVER_MODE_RUN:
@@ -24,6 +29,24 @@ BOOL CSaverApp::InitInstance() {
         case SAVER_MODE_UNKNOWN:
             break;
     }
+    return FALSE;
+}
+
+// The dialog edits five of the settings (not the GIF and information switches) and saves them to
+// the file they were read from; the program ends when it closes, saved or not.
+BOOL CSaverApp::OpenSettingsDialog(const SaverSettings& settings, const CString& settingsPath) {
+    CSettingsDlg dialog;
+    dialog.imagePath = settings.imagePath;
+    dialog.dispMode = settings.dispMode;
+    dialog.dispTurn = settings.dispTurn;
+    dialog.bgColorText = FormatSettingsColor(settings.bgColor);
+    dialog.waitSecText.Format("%d", settings.waitSec);
+    dialog.iniPath = settingsPath;
+    m_pMainWnd = &dialog;
+    // Like a window that cannot be made, a dialog that cannot be shown ends with a failure code.
+    if (dialog.DoModal() == -1)
+        m_nExitCode = 1;
+    m_pMainWnd = nullptr;
     return FALSE;
 }
 

@@ -34,6 +34,17 @@ private:
     std::map<std::string, double> seconds_;
 };
 
+// benchmark::Initialize for benchmarks whose one run takes a good part of a second: each is
+// measured for `seconds` by default, so that several runs count; a --benchmark_min_time on the
+// command line still wins.
+inline void InitializeMeasuringFor(int argc, char** argv, const char* seconds) {
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string minTime = std::string("--benchmark_min_time=") + seconds;
+    arguments.insert(arguments.begin() + 1, minTime.data());
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+}
+
 // Use in main after benchmark::Initialize: runs everything and prints each pair's ratio.
 inline int RunAndPrintRatios(const std::vector<std::pair<std::string, std::string>>& pairs) {
     RatioReporter reporter;

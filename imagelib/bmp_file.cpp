@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "imagelib/packed_dib.h"
+#include "platform/base/file_replace.h"
 #include "platform/base/global_memory.h"
+#include "platform/base/regular_file.h"
 
 static_assert(std::endian::native == std::endian::little,
               "the bitmap structures are read and written in memory order");
@@ -235,7 +237,7 @@ BITMAPINFOHEADER* ReadDib(ByteSource& source) {
 }
 
 BITMAPINFOHEADER* ReadDibFile(const char* name) {
-    std::FILE* file = std::fopen(name, "rb");
+    std::FILE* file = OpenRegularFileStream(name);
     if (!file)
         return nullptr;
     FileByteSource source(file);
@@ -276,15 +278,15 @@ int WriteDibFile(const char* name, const BITMAPINFOHEADER* lpbi) {
     // A header that claims more than its block holds is never written out of bounds.
     if (count > GlobalSize(GlobalHandle(lpbi)))
         return 0;
-    std::FILE* file = std::fopen(name, "w+b");
+    FileReplacement replacement(name);
+    std::FILE* file = replacement.Stream();
     if (!file)
         return 0;
     BITMAPFILEHEADER fileHeader{};
     fileHeader.bfType = kFileType;
     fileHeader.bfSize = static_cast<DWORD>(kFileHeaderBytes + count);
     fileHeader.bfOffBits = static_cast<DWORD>(kFileHeaderBytes + pixelOffset);
-    bool ok = std::fwrite(&fileHeader, 1, kFileHeaderBytes, file) == kFileHeaderBytes;
-    ok = ok && WriteChunked(file, lpbi, count) == count;
-    ok = (std::fclose(file) == 0) && ok;
-    return ok ? 1 : 0;
+    const bool ok = std::fwrite(&fileHeader, 1, kFileHeaderBytes, file) == kFileHeaderBytes &&
+                    WriteChunked(file, lpbi, count) == count;
+    return ok && replacement.Commit() ? 1 : 0;
 }

@@ -34,6 +34,7 @@ std::size_t DibColorTableSize(const BITMAPINFOHEADER* lpbi);
 
 // Writes count bytes in pieces of at most 32768; returns count, or 0 at the first short write.
 std::size_t WriteChunked(std::FILE* file, const void* data, std::size_t count);
-// Creates or truncates the file and writes file header, bitmap header, colour table (or masks)
-// and pixel data as they lie in the block. 1 on success, 0 on failure.
+// Writes file header, bitmap header, colour table (or masks) and pixel data as they lie in the
+// block, to a new file that replaces name only once it is whole (FileReplacement). 1 on success,
+// 0 on failure, with an existing file left as it was.
 int WriteDibFile(const char* name, const BITMAPINFOHEADER* lpbi);

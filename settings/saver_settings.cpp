@@ -1,7 +1,12 @@
 #include "settings/saver_settings.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "platform/base/module_path.h"
@@ -10,6 +15,7 @@
 namespace {
 
 constexpr char kFileName[] = "slidora.ini";
+constexpr char kFolderName[] = "slidora";  // in the user's configuration folder
 constexpr char kSection[] = "Slidora";
 constexpr char kKeyImagePath[] = "ImagePath";
 constexpr char kKeyWaitSec[] = "WaitSec";
@@ -85,9 +91,39 @@ CString GetSettingsFilePath() {
     if (length == 0 || length >= path.size())
         return CString();
     path.resize(length);
-    path.resize(path.rfind('/') + 1);
-    path += kFileName;
-    return CString(std::move(path));
+    return SettingsFilePathFor(path.c_str());
+}
+
+CString SettingsFilePathFor(const char* programPath) {
+    std::string folder = programPath ? programPath : "";
+    folder.resize(folder.rfind('/') == std::string::npos ? 0 : folder.rfind('/') + 1);
+    if (!folder.empty() && !folder.starts_with("/usr/") && access(folder.c_str(), W_OK) == 0)
+        return CString(folder + kFileName);
+    std::string config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') {
+        config = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] != '/') {
+            const passwd* user = getpwuid(geteuid());
+            home = user ? user->pw_dir : nullptr;
+        }
+        if (!home || home[0] != '/')
+            return CString();
+        config = std::string(home) + "/.config";
+    }
+    if (config.back() != '/')
+        config += '/';
+    return CString(config + kFolderName + "/" + kFileName);
+}
+
+BOOL CreateSettingsFolder(const char* path) {
+    const std::filesystem::path folder = std::filesystem::path(path ? path : "").parent_path();
+    if (folder.empty())
+        return FALSE;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return std::filesystem::is_directory(folder, error) ? TRUE : FALSE;
 }
 
 // A missing key reads as the text of its default, so it goes through the same conversion as a
@@ -105,4 +141,16 @@ SaverSettings ReadSaverSettings(const char* path) {
     settings.gif = ParseFlag(Fetch(buffer, kKeyGif, FormatFlag(defaults.gif), path));
     settings.info = ParseFlag(Fetch(buffer, kKeyInfo, FormatFlag(defaults.info), path));
     return settings;
+}
+
+BOOL WriteSaverSettingsTexts(const char* path, const SaverSettingsTexts& texts) {
+    const CString dispMode = FormatInt(texts.dispMode);
+    const CString dispTurn = FormatInt(texts.dispTurn);
+    const ProfileEntry entries[] = {
+        {kKeyImagePath, texts.imagePath}, {kKeyWaitSec, texts.waitSec}, {kKeyDispMode, dispMode},
+        {kKeyDispTurn, dispTurn},         {kKeyBgColor, texts.bgColor},
+    };
+    if (!CreateSettingsFolder(path))
+        return FALSE;
+    return WritePrivateProfileEntries(kSection, entries, std::size(entries), path);
 }

@@ -1,8 +1,10 @@
 // The saver's settings record and the settings file it is kept in.
 //
-// The file is slidora.ini beside the program. The settings dialog writes back the folder, the
-// interval, the placement, the order and the colour; the GIF and information-line switches are
-// only ever set by hand. Every key name and every default lives in saver_settings.cpp only.
+// The file is slidora.ini beside the program, or in the user's configuration folder when the
+// program is installed where the user may not write (see SettingsFilePathFor). The settings dialog
+// writes back the folder, the interval, the placement, the order and the colour; the GIF and
+// information-line switches are only ever set by hand. Every key name and every default lives in
+// saver_settings.cpp only.
 #pragma once
 
 #include "platform/base/cstring.h"
@@ -24,9 +26,20 @@ struct SaverSettings {
     bool info = false;                // draw the information line
 };
 
-// The program's folder followed by slidora.ini; never cut, however long. Empty when the
-// program's own path cannot be found.
+// The settings file of this program, as SettingsFilePathFor the running program decides; never
+// cut, however long. Empty when the program's own path cannot be found.
 CString GetSettingsFilePath();
+
+// Where the settings of the program at programPath live. Beside the program when its folder is
+// the user's own: writable, and not in the system's /usr tree (root may write there, yet a
+// package's folder is no place for one user's settings). Otherwise
+// $XDG_CONFIG_HOME/slidora/slidora.ini, or ~/.config/slidora/slidora.ini when that variable is
+// unset, empty or not an absolute path. Empty when neither place can be found.
+CString SettingsFilePathFor(const char* programPath);
+
+// Makes the folder of the settings file at path, with its missing parents, before a write (the
+// configuration folder may not exist yet). TRUE when the folder exists afterwards.
+BOOL CreateSettingsFolder(const char* path);
 
 // Reads the settings file at path; anything missing or unreadable gives its default. The folder
 // is read whole; every other value is fetched into a buffer of 259 bytes, so it is cut to 258
@@ -35,3 +48,18 @@ SaverSettings ReadSaverSettings(const char* path);
 
 // The colour's text in the file: six upper-case hex digits, BBGGRR.
 CString FormatSettingsColor(COLORREF color);
+
+// What the settings dialog saves: the five values it edits, as the texts that go into the file.
+struct SaverSettingsTexts {
+    CString imagePath;
+    CString waitSec;
+    int dispMode = DISP_MODE_CENTER;
+    int dispTurn = DISP_TURN_ASCENDING;
+    CString bgColor;
+};
+
+// Writes ImagePath, WaitSec, DispMode, DispTurn (decimal) and BGColor, in this order, into the
+// settings file at path, keeping every other line (Gif and Info too) as it is. One replacement of
+// the file, made with its folder when missing: FALSE, with the old file as it was, when any of
+// them cannot be written.
+BOOL WriteSaverSettingsTexts(const char* path, const SaverSettingsTexts& texts);

@@ -15,7 +15,8 @@ bool IsPictureExtension(const char* extension, bool gif) {
 }
 
 bool IsPicture(const WIN32_FIND_DATAA& entry, bool gif) {
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    // Folders, and FIFOs and devices that a reader could wait on for ever.
+    if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
         return false;
     const char* extension = GetExtension(entry.cFileName);
     return extension && IsPictureExtension(extension, gif);

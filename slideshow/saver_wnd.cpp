@@ -27,6 +27,7 @@ ON_WM_MBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_NCACTIVATE()
 ON_WM_RBUTTONDOWN()
+ON_WM_SIZE()
 ON_WM_SETCURSOR()
 ON_WM_SYSCOMMAND()
 ON_WM_SYSKEYDOWN()
@@ -59,24 +60,42 @@ CSaverWnd::~CSaverWnd() {
     delete[] order;
 }
 
+namespace {
+
+const char* SaverWindowClass() {
+    static const char* className =
+        AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, LoadCursorResource(kInvisibleCursor));
+    return className;
+}
+
+}  // namespace
+
 BOOL CSaverWnd::Create(DWORD exStyle, DWORD style, const RECT* rect, CWnd* parent) {
-    static const char* className = nullptr;
-    if (!className) {
-        className =
-            AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, LoadCursorResource(kInvisibleCursor));
-    }
     const RECT area = rect ? *rect : RECT{0, 0, 0, 0};
-    if (!CreateEx(exStyle, className, "", style, area, parent, 0))
+    if (!CreateEx(exStyle, SaverWindowClass(), "", style, area, parent, 0))
         return FALSE;
-    reader.NotifyWindow(m_hWnd, WM_SAVER_PICTURE_READ);
     if (parent)
         isPreview = true;
     wndRect = area;
+    StartShow();
+    return TRUE;
+}
+
+BOOL CSaverWnd::CreateInForeignWindow(HWND target, bool fitted) {
+    if (!CWnd::CreateInForeignWindow(SaverWindowClass(), target))
+        return FALSE;
+    isPreview = fitted;
+    GetClientRect(&wndRect);
+    StartShow();
+    return TRUE;
+}
+
+void CSaverWnd::StartShow() {
+    reader.NotifyWindow(m_hWnd, WM_SAVER_PICTURE_READ);
     if (fileList.GetCount() == 0)
-        return TRUE;
+        return;
     ShowNextImage();
     SetTimer(SAVER_TIMER_ID, TimerInterval(waitSec), nullptr);
-    return TRUE;
 }
 
 void CSaverWnd::ScanFolder() {
@@ -234,6 +253,14 @@ void CSaverWnd::OnRButtonDown(UINT flags, CPoint point) {
     if (!isPreview)
         PostClose();
     CWnd::OnRButtonDown(flags, point);
+}
+
+// Only a window drawn into a foreign window changes its size: the show goes on at the new size,
+// the current picture placed again.
+void CSaverWnd::OnSize(UINT type, int cx, int cy) {
+    wndRect = RECT{0, 0, cx, cy};
+    Invalidate(TRUE);
+    CWnd::OnSize(type, cx, cy);
 }
 
 BOOL CSaverWnd::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {

@@ -35,6 +35,11 @@ public:
     // starts the timer. FALSE, with nothing shown and no timer, when the window cannot be made;
     // no message has reached the window then, so the caller still owns the object.
     BOOL Create(DWORD exStyle, DWORD style, const RECT* rect, CWnd* parent);
+    // Draws the show straight into a foreign window (a screen-saver daemon's, or a settings
+    // program's preview pane): fitted as the preview when `fitted`, else as full screen on a
+    // screen of that window's size. The window's input stays its owner's, so nothing but the
+    // window's destruction ends the show; the show follows the window's size. FALSE as Create.
+    BOOL CreateInForeignWindow(HWND target, bool fitted);
     // The next picture of the order becomes the current one (the old one is freed first) and is
     // painted at once: the picture read ahead, or, while its read goes on, the background alone,
     // with the picture painted the moment it arrives.
@@ -67,6 +72,7 @@ protected:
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg BOOL OnNcActivate(BOOL active);
     afx_msg void OnRButtonDown(UINT flags, CPoint point);
+    afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
     afx_msg void OnSysCommand(UINT id, LPARAM lParam);
     afx_msg void OnSysKeyDown(UINT virtualKey, UINT repeatCount, UINT flags);
@@ -84,6 +90,8 @@ protected:
 
     // Asks for the window's end: the default processing of WM_CLOSE destroys it.
     void PostClose();
+    // After the window is made: the order, the first picture and the timer.
+    void StartShow();
     // The drawn size of the current picture: its own size full screen, fitted in the preview;
     // 0 x 0 for a picture that could not be read.
     void DrawnSize(int W, int H, int& w, int& h);

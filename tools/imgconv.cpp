@@ -1,12 +1,15 @@
 // imgconv: the image library from the command line.
 //   imgconv --info FILE   prints the picture's shape, colour type, palette and transparent index
-//   imgconv IN OUT        reads IN and writes OUT, each in the format of its extension
+//   imgconv IN OUT        reads IN and writes OUT, each in the format of its extension, converting
+//                         the picture first where the writer cannot take its depth
 // Exit code 0 on success, 1 with a one-line message on standard error on failure.
 #include <cstdio>
 #include <cstring>
-#include <utility>
+#include <string>
 
 #include "imagelib/image_file.h"
+#include "imagelib/picture_convert.h"
+#include "platform/base/message_box.h"
 
 namespace {
 
@@ -34,18 +37,21 @@ int Info(const char* name) {
     return 0;
 }
 
-// Hands the picture (block, shape, palette, transparent index) from one implementation to another,
-// so that any format's writer can write what any format's reader read.
-void MovePicture(CImageImpl& from, CImageImpl& to) {
-    std::swap(from.bits, to.bits);
-    std::swap(from.width, to.width);
-    std::swap(from.height, to.height);
-    std::swap(from.depth, to.depth);
-    std::swap(from.colorType, to.colorType);
-    std::swap(from.effWidth, to.effWidth);
-    std::swap(from.lpbi, to.lpbi);
-    std::swap(from.transparentIndex, to.transparentIndex);
-    std::swap(from.imagePalette, to.imagePalette);
+// What a writer cannot take is converted first, as a user of the output expects: run-length
+// encoded rows are decoded for the formats without them, PNG and JPEG get 24 bits instead of 16 or
+// 32, BMP gets 4 bits instead of 2 (files that few programs open). Deeper pictures stay as they
+// are for GIF, whose writer refuses them with its own message.
+int PrepareForFormat(CImageImpl& picture, int format) {
+    const DWORD compression = picture.lpbi ? picture.lpbi->biCompression : BI_RGB;
+    if (format != IMAGE_FORMAT_BMP && (compression == BI_RLE8 || compression == BI_RLE4) &&
+        !DecodeRunLengthRows(picture))
+        return 0;
+    if ((format == IMAGE_FORMAT_PNG || format == IMAGE_FORMAT_JPG) &&
+        (picture.depth == 16 || picture.depth == 32))
+        return ConvertToRgb24(picture);
+    if (format == IMAGE_FORMAT_BMP && picture.depth == 2)
+        return WidenIndexDepth(picture, 4);
+    return 1;
 }
 
 int Convert(const char* in, const char* out) {
@@ -56,9 +62,20 @@ int Convert(const char* in, const char* out) {
     CImageFile target("", IMAGE_FORMAT_UNKNOWN);
     if (!target.CreateImpl(out, format))
         return Fail("no writer for the extension of", out);
-    MovePicture(*source.GetImpl(), *target.GetImpl());
-    if (!target.GetImpl()->SaveFile(out))
-        return Fail("cannot write", out);
+    CImageImpl& picture = *target.GetImpl();
+    SwapPicture(*source.GetImpl(), picture);
+    if (!PrepareForFormat(picture, format))
+        return Fail("cannot convert the picture for", out);
+    // A writer's own message (the GIF writer's) becomes the one line of the failure.
+    std::string message;
+    MessageBoxHandler previous = SetMessageBoxHandler([&message](const char* text, UINT) {
+        message = text;
+        return IDOK;
+    });
+    const int written = picture.SaveFile(out);
+    SetMessageBoxHandler(previous);
+    if (!written)
+        return Fail(message.empty() ? "cannot write" : message.c_str(), out);
     return 0;
 }
 

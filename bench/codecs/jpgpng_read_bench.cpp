@@ -110,13 +110,7 @@ BENCHMARK(BM_PngBare)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A decoding takes a good part of a second: measure several of each by default (a flag on
-    // the command line still wins).
-    std::vector<char*> arguments(argv, argv + argc);
-    char minTime[] = "--benchmark_min_time=3";
-    arguments.insert(arguments.begin() + 1, minTime);
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
+    InitializeMeasuringFor(argc, argv, "3");
     TempFolder dir;
     gJpegPath = dir / "photo.jpg";
     gPngPath = dir / "photo.png";

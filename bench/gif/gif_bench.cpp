@@ -1,5 +1,6 @@
-// Our GIF reader against giflib on one 4000 × 3000 photographic picture (a smooth colour field with
-// noise, quantised to 256 colours), made with giflib's encoder at start; prints ours/giflib.
+// Our GIF reader and writer against giflib on one 4000 × 3000 photographic picture (a smooth colour
+// field with noise, quantised to 256 colours), made with giflib's encoder at start; prints
+// ours/giflib for each.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 #include <unistd.h>
@@ -96,6 +97,41 @@ void BM_Giflib(benchmark::State& state) {
 }
 BENCHMARK(BM_Giflib)->Unit(benchmark::kMillisecond);
 
+// The picture as our reader gives it: what both writers write.
+CGifImageImpl* gPicture = nullptr;
+std::string gOutPath;
+
+void BM_OurWriter(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!gPicture->SaveFile(gOutPath.c_str()))
+            state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_OurWriter)->Unit(benchmark::kMillisecond);
+
+// giflib's encoder on the same indices and colour table, a line at a time from the bottom-up block.
+void BM_GiflibWriter(benchmark::State& state) {
+    std::vector<GifColorType> colors(256);
+    for (int i = 0; i < 256; ++i) {
+        gPicture->imagePalette->GetEntry(i, &colors[i].Red, &colors[i].Green, &colors[i].Blue);
+    }
+    for (auto _ : state) {
+        int error = 0;
+        GifFileType* gif = EGifOpenFileName(gOutPath.c_str(), false, &error);
+        ColorMapObject* table = GifMakeMapObject(256, colors.data());
+        bool ok = gif && EGifPutScreenDesc(gif, kWidth, kHeight, 8, 0, table) != GIF_ERROR &&
+                  EGifPutImageDesc(gif, 0, 0, kWidth, kHeight, false, nullptr) != GIF_ERROR;
+        for (int y = kHeight - 1; ok && y >= 0; --y) {
+            ok = EGifPutLine(gif, gPicture->bits + static_cast<std::size_t>(y) * gPicture->effWidth,
+                             kWidth) != GIF_ERROR;
+        }
+        GifFreeMapObject(table);
+        if (!gif || EGifCloseFile(gif, &error) == GIF_ERROR || !ok)
+            state.SkipWithError("giflib failed");
+    }
+}
+BENCHMARK(BM_GiflibWriter)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,7 +145,16 @@ int main(int argc, char** argv) {
     }
     std::printf("picture: %d x %d, %ju bytes\n", kWidth, kHeight,
                 static_cast<std::uintmax_t>(std::filesystem::file_size(gPath)));
-    const int result = RunAndPrintRatios({{"BM_OurReader", "BM_Giflib"}});
+    CGifImageImpl picture(gPath.c_str());
+    if (!picture.ReadFile("") || !picture.imagePalette) {
+        std::fprintf(stderr, "cannot read the benchmark picture\n");
+        return 1;
+    }
+    gPicture = &picture;
+    gOutPath = gPath + ".out.gif";
+    const int result =
+        RunAndPrintRatios({{"BM_OurReader", "BM_Giflib"}, {"BM_OurWriter", "BM_GiflibWriter"}});
     std::filesystem::remove(gPath);
+    std::filesystem::remove(gOutPath);
     return result;
 }

@@ -4,11 +4,12 @@
 
 #include "imagelib/byte_source.h"
 #include "imagelib/codecs/gif_decoder.h"
+#include "platform/base/regular_file.h"
 
 int CGifImageImpl::ReadFile(const CString& name) {
     if (!name.IsEmpty())
         filename = name;
-    std::FILE* file = std::fopen(filename, "rb");
+    std::FILE* file = OpenRegularFileStream(filename);
     if (!file)
         return 0;
     FileByteSource stream(file);

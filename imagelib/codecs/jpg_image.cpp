@@ -1,5 +1,6 @@
 // JPEG reading through libjpeg: grey files become 256 grey levels, colour files are reduced by
-// the library's two-pass quantiser to at most 128 colours.
+// the library's two-pass quantiser to at most 128 colours. CMYK and YCCK files, which the
+// library can neither turn into RGB nor quantise, are converted here into 24-bit pictures.
 #include "imagelib/codecs/jpg_image.h"
 
 #include <csetjmp>
@@ -9,6 +10,8 @@
 // jpeglib.h needs <cstdio> before it.
 #include <jerror.h>
 #include <jpeglib.h>
+
+#include "platform/base/regular_file.h"
 
 namespace {
 
@@ -41,13 +44,27 @@ void StopWhenCancelled(j_common_ptr common) {
         ERREXIT(common, JERR_FILE_READ);
 }
 
+// Red is what cyan and black leave of white, (255 − C) × (255 − K) / 255; green likewise from
+// magenta, blue from yellow. Files with Adobe's marker store every sample inverted (255 − ink,
+// so 0 is full ink), others the ink itself.
+void CmykRowToBgr(const JSAMPLE* cmyk, JDIMENSION width, bool inverted, BYTE* bgr) {
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
+        const unsigned flip = inverted ? 0 : 255;
+        const unsigned k = cmyk[3] ^ flip;
+        for (int c = 0; c < 3; ++c) {
+            // (a × b + 127) / 255 is a × b / 255 rounded.
+            bgr[2 - c] = static_cast<BYTE>(((cmyk[c] ^ flip) * k + 127) / 255);
+        }
+    }
+}
+
 }  // namespace
 
 int CJpgImageImpl::ReadFile(const CString& name) {
     if (!name.IsEmpty()) {
         filename = name;
     }
-    std::FILE* file = std::fopen(filename, "rb");
+    std::FILE* file = OpenRegularFileStream(filename);
     if (file == nullptr) {
         return 0;
     }
@@ -81,8 +98,11 @@ int CJpgImageImpl::ReadFile(const CString& name) {
     jpeg_read_header(&decoder, TRUE);
 
     const bool gray = decoder.jpeg_color_space == JCS_GRAYSCALE;
-    if (!gray) {
-        // The quantiser's map must hold red, green and blue: CMYK and YCCK files are refused.
+    const bool cmyk = decoder.jpeg_color_space == JCS_CMYK || decoder.jpeg_color_space == JCS_YCCK;
+    if (cmyk) {
+        decoder.out_color_space = JCS_CMYK;  // the library turns YCCK into CMYK
+    } else if (!gray) {
+        // The quantiser's map must hold red, green and blue.
         if (decoder.out_color_space != JCS_RGB) {
             ERREXIT(&decoder, JERR_CONVERSION_NOTIMPL);
         }
@@ -90,36 +110,43 @@ int CJpgImageImpl::ReadFile(const CString& name) {
         decoder.desired_number_of_colors = 128;
     }
 
-    if (Create(static_cast<int>(decoder.image_width), static_cast<int>(decoder.image_height), 8,
-               -1) == 0) {
+    if (Create(static_cast<int>(decoder.image_width), static_cast<int>(decoder.image_height),
+               cmyk ? 24 : 8, -1) == 0) {
         fail();
     }
     blockIsProvisional = true;
 
     jpeg_start_decompress(&decoder);
-    if (decoder.output_components != 1 || decoder.output_width != decoder.image_width ||
+    if (decoder.output_components != (cmyk ? 4 : 1) ||
+        decoder.output_width != decoder.image_width ||
         decoder.output_height != decoder.image_height) {
         fail();
     }
 
     if (gray) {
         SetGrayPalette(256);
-    } else {
+    } else if (!cmyk) {
         SetPalette(decoder.actual_number_of_colors, decoder.colormap[0], decoder.colormap[1],
                    decoder.colormap[2]);
     }
     blockIsProvisional = false;
 
-    const JDIMENSION rowLength = decoder.output_width;
-    JSAMPARRAY rowBuffer = (*decoder.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&decoder),
-                                                        JPOOL_IMAGE, rowLength, 1);
+    const JDIMENSION width = decoder.output_width;
+    JSAMPARRAY rowBuffer =
+        (*decoder.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&decoder), JPOOL_IMAGE,
+                                     width * static_cast<JDIMENSION>(decoder.output_components), 1);
     while (decoder.output_scanline < decoder.output_height) {
         // The file's first line is the top of the picture, the last row of the bottom-up block.
         const int y = height - 1 - static_cast<int>(decoder.output_scanline);
         if (jpeg_read_scanlines(&decoder, rowBuffer, 1) != 1) {
             fail();
         }
-        std::memcpy(bits + static_cast<std::size_t>(y) * effWidth, rowBuffer[0], rowLength);
+        BYTE* row = bits + static_cast<std::size_t>(y) * effWidth;
+        if (cmyk) {
+            CmykRowToBgr(rowBuffer[0], width, decoder.saw_Adobe_marker, row);
+        } else {
+            std::memcpy(row, rowBuffer[0], width);
+        }
     }
 
     jpeg_finish_decompress(&decoder);

@@ -10,6 +10,11 @@ public:
     // Every picture becomes 8-bit: 256 greys, or at most 128 colours chosen by the library's
     // quantiser. 0 when the file cannot be opened or the library reports an error.
     int ReadFile(const CString& name) override;
+    // Writes a baseline JPEG file at `quality`; palette pictures are expanded through their
+    // palette, 16- and 32-bit pictures converted to 24 bits line by line. 0 when the file cannot
+    // be made, the library reports an error (a picture without pixels among others) or the write
+    // fails; an existing file then stays as it was.
+    int SaveFile(const CString& name) override;
 
     int quality = 75;  // of the writer
 };

@@ -7,6 +7,8 @@
 
 #include <png.h>
 
+#include "platform/base/regular_file.h"
+
 namespace {
 
 // What transparent pixels are composited over: palette index 0, red 31, green 127, blue 255, grey
@@ -39,7 +41,7 @@ int CPngImageImpl::ReadFile(const CString& name) {
     if (!name.IsEmpty()) {
         filename = name;
     }
-    std::FILE* file = std::fopen(filename, "rb");
+    std::FILE* file = OpenRegularFileStream(filename);
     if (file == nullptr) {
         return 0;
     }
@@ -70,21 +72,10 @@ int CPngImageImpl::ReadFile(const CString& name) {
     png_get_IHDR(png, info, &fileWidth, &fileHeight, &bitDepth, &fileColorType, &interlace, nullptr,
                  nullptr);
 
-    // The PLTE entries as the file holds them: the library composites transparent entries into
-    // its own copy once the transformations start.
-    BYTE paletteRgb[3 * 256];
-    int paletteCount = 0;
-    png_colorp palette = nullptr;
-    if (png_get_PLTE(png, info, &palette, &paletteCount) == 0) {
-        paletteCount = 0;
-    }
-    paletteCount = std::clamp(paletteCount, 0, 256);
-    for (int i = 0; i < paletteCount; ++i) {
-        paletteRgb[3 * i] = palette[i].red;
-        paletteRgb[3 * i + 1] = palette[i].green;
-        paletteRgb[3 * i + 2] = palette[i].blue;
-    }
-
+    // Transparency is a plain blend of the stored values over the background. Without this the
+    // library blends in linear light whenever the file states a gamma (gAMA, sRGB, iCCP), so the
+    // same pixel would come out differently with and without those chunks.
+    png_set_gamma_fixed(png, PNG_FP_1, PNG_FP_1);
     png_set_background(png, &kBackground, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
     if (bitDepth == 16) {
         png_set_strip_16(png);
@@ -114,8 +105,22 @@ int CPngImageImpl::ReadFile(const CString& name) {
         int levelCount = 0;
         MakeGrayLevels(depth, levels, &levelCount);
         SetPalette(levelCount, levels, nullptr, nullptr);
-    } else if (paletteCount > 0) {
-        SetPaletteRGB(paletteCount, paletteRgb);
+    } else {
+        // Taken once the transformations have started: the library has by then blended each
+        // entry with its tRNS alpha over the background, so the indices stay as they are and
+        // transparent entries show the background.
+        png_colorp palette = nullptr;
+        int paletteCount = 0;
+        if (png_get_PLTE(png, info, &palette, &paletteCount) != 0 && paletteCount > 0) {
+            paletteCount = std::min(paletteCount, 256);
+            BYTE paletteRgb[3 * 256];
+            for (int i = 0; i < paletteCount; ++i) {
+                paletteRgb[3 * i] = palette[i].red;
+                paletteRgb[3 * i + 1] = palette[i].green;
+                paletteRgb[3 * i + 2] = palette[i].blue;
+            }
+            SetPaletteRGB(paletteCount, paletteRgb);
+        }
     }
 
     // The rows are read in place: the top line of the picture is the last row of the bottom-up

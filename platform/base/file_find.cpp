@@ -62,22 +62,36 @@ bool MatchesName(std::string_view pattern, std::string_view name) {
     return pattern.ends_with(".*") && MatchesWildcards(pattern.substr(0, pattern.size() - 2), name);
 }
 
+DWORD AttributesOfMode(mode_t mode) {
+    if (S_ISDIR(mode))
+        return FILE_ATTRIBUTE_DIRECTORY;
+    return S_ISREG(mode) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_DEVICE;
+}
+
 // Only links and entries of unknown type need a stat; a link counts as what it points to.
-bool IsFolder(DIR* folder, const dirent* entry) {
-    if (entry->d_type == DT_DIR)
-        return true;
-    if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
-        return false;
+DWORD EntryAttributes(DIR* folder, const dirent* entry) {
+    switch (entry->d_type) {
+        case DT_DIR:
+            return FILE_ATTRIBUTE_DIRECTORY;
+        case DT_REG:
+            return FILE_ATTRIBUTE_NORMAL;
+        case DT_LNK:
+        case DT_UNKNOWN:
+            break;
+        default:
+            return FILE_ATTRIBUTE_DEVICE;
+    }
     struct stat status;
-    return fstatat(dirfd(folder), entry->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+    if (fstatat(dirfd(folder), entry->d_name, &status, 0) != 0)
+        return FILE_ATTRIBUTE_DEVICE;
+    return AttributesOfMode(status.st_mode);
 }
 
 bool NextMatch(FolderSearch& search, WIN32_FIND_DATAA* data) {
     while (const dirent* entry = readdir(search.folder)) {
         if (!search.matchesAll && !MatchesName(search.namePattern, entry->d_name))
             continue;
-        data->dwFileAttributes =
-            IsFolder(search.folder, entry) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+        data->dwFileAttributes = EntryAttributes(search.folder, entry);
         data->cFileName = entry->d_name;
         return true;
     }

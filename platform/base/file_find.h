@@ -12,13 +12,15 @@
 #include "platform/base/win_types.h"
 
 inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+inline constexpr DWORD FILE_ATTRIBUTE_DEVICE = 0x40;
 inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 
 inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(~std::uintptr_t{0});
 
 struct WIN32_FIND_DATAA {
-    // FILE_ATTRIBUTE_DIRECTORY for a folder (also a symbolic link to one), otherwise
-    // FILE_ATTRIBUTE_NORMAL.
+    // FILE_ATTRIBUTE_DIRECTORY for a folder, FILE_ATTRIBUTE_NORMAL for a regular file, and
+    // FILE_ATTRIBUTE_DEVICE for anything else: a FIFO, socket or device, which a reader may wait
+    // on for ever, or a link that leads nowhere. A link counts as what it points to.
     DWORD dwFileAttributes = 0;
     // The entry's name without its folder; held whole, however long.
     CString cFileName;

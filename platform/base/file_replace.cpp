@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -50,19 +49,6 @@ int CreateSibling(const std::string& path, mode_t mode, std::string& name) {
     return -1;
 }
 
-bool WriteAll(int fd, std::string_view contents) {
-    while (!contents.empty()) {
-        ssize_t written = write(fd, contents.data(), contents.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        contents.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 void SyncFolder(const std::string& folder) {
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -73,25 +59,64 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-bool ReplaceFileContents(const std::string& path, std::string_view contents) {
-    std::string target = ResolveTarget(path);
+FileReplacement::FileReplacement(const std::string& path) : target_(ResolveTarget(path)) {
     struct stat old;
-    bool exists = stat(target.c_str(), &old) == 0;
+    const bool exists = stat(target_.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
-        return false;
+        return;
+    const int fd = CreateSibling(target_, 0666, temporary_);
+    if (fd < 0) {
+        temporary_.clear();
+        return;
+    }
+    if (exists && fchmod(fd, old.st_mode & 07777) != 0) {
+        close(fd);
+        Discard();
+        return;
+    }
+    stream_ = fdopen(fd, "wb");
+    if (!stream_) {
+        close(fd);
+        Discard();
+    }
+}
 
-    std::string temporary;
-    int fd = CreateSibling(target, 0666, temporary);
-    if (fd < 0)
+FileReplacement::~FileReplacement() {
+    if (stream_)
+        std::fclose(stream_);
+    stream_ = nullptr;
+    Discard();
+}
+
+void FileReplacement::Discard() {
+    if (!temporary_.empty())
+        unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+bool FileReplacement::Commit() {
+    if (!stream_)
         return false;
-    bool ok = (!exists || fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, contents) &&
-              fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
+    bool ok = std::fflush(stream_) == 0 && !std::ferror(stream_) && fsync(fileno(stream_)) == 0;
+    ok = (std::fclose(stream_) == 0) && ok;
+    stream_ = nullptr;
+    ok = ok && std::rename(temporary_.c_str(), target_.c_str()) == 0;
     if (!ok) {
-        unlink(temporary.c_str());
+        Discard();
         return false;
     }
-    SyncFolder(FolderOf(target));
+    temporary_.clear();
+    SyncFolder(FolderOf(target_));
     return true;
+}
+
+bool ReplaceFileContents(const std::string& path, std::string_view contents) {
+    FileReplacement replacement(path);
+    std::FILE* stream = replacement.Stream();
+    if (!stream)
+        return false;
+    if (!contents.empty() &&
+        std::fwrite(contents.data(), 1, contents.size(), stream) != contents.size())
+        return false;
+    return replacement.Commit();
 }

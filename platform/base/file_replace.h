@@ -1,12 +1,38 @@
 // Replacing a file's contents so that readers see either the old file or the new one, whole.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
-// Writes contents to a new file in the same folder as path, flushes it to the disk and renames it
-// over path. A symbolic link at path is followed, so the link stays and its target is replaced.
-// An existing file keeps its permission bits; a new one gets 0666 less the umask. On any failure
-// (folder not writable, disk full, path names a folder) returns false, removes the new file and
-// leaves the old one as it was.
+// A new file written under a temporary name in the same folder as path and renamed over path only
+// once it is whole. A symbolic link at path is followed, so the link stays and its target is
+// replaced. An existing file keeps its permission bits; a new one gets 0666 less the umask.
+// Whatever fails (folder not writable, disk full, path names a folder, the writer gave up), the
+// temporary file is removed and the old file stays as it was.
+class FileReplacement {
+public:
+    explicit FileReplacement(const std::string& path);
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+    // Without a successful Commit, the new file is closed and removed.
+    ~FileReplacement();
+
+    // The stream the new contents go to, or null when no temporary file could be made. It stays
+    // owned here: writers never close it.
+    std::FILE* Stream() const { return stream_; }
+
+    // Flushes the new file to the disk, closes it and renames it over path. False, with the new
+    // file removed and the old one unchanged, when the stream met an error or any step fails.
+    bool Commit();
+
+private:
+    void Discard();
+
+    std::string target_;
+    std::string temporary_;
+    std::FILE* stream_ = nullptr;
+};
+
+// A FileReplacement of path that writes contents; Commit's result.
 bool ReplaceFileContents(const std::string& path, std::string_view contents);

@@ -1,6 +1,5 @@
 #include "platform/base/profile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 
 #include "platform/base/file_replace.h"
 #include "platform/base/profile_text.h"
+#include "platform/base/regular_file.h"
 
 namespace {
 
@@ -21,12 +21,11 @@ constexpr off_t kMaxProfileBytes = 16 << 20;
 enum class ReadResult { kRead, kMissing, kUnreadable };
 
 ReadResult ReadProfileFile(const char* path, std::string& text) {
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO must not block us
+    int fd = OpenRegularFileForReading(path);
     if (fd < 0)
         return errno == ENOENT ? ReadResult::kMissing : ReadResult::kUnreadable;
     struct stat status;
-    bool ok =
-        fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= kMaxProfileBytes;
+    bool ok = fstat(fd, &status) == 0 && status.st_size <= kMaxProfileBytes;
     if (ok) {
         text.resize(static_cast<std::size_t>(status.st_size));
         std::size_t filled = 0;
@@ -68,13 +67,24 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
 
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* path) {
-    if (!section || !key || !value || !path || !*path)
+    const ProfileEntry entry{key, value};
+    return WritePrivateProfileEntries(section, &entry, 1, path);
+}
+
+BOOL WritePrivateProfileEntries(const char* section, const ProfileEntry* entries, std::size_t count,
+                                const char* path) {
+    if (!section || !entries || !path || !*path)
         return FALSE;
     std::string text;
     if (ReadProfileFile(path, text) == ReadResult::kUnreadable)
         return FALSE;
-    auto updated = SetProfileValue(text, section, key, value);
-    if (!updated)
-        return FALSE;
-    return ReplaceFileContents(path, *updated) ? TRUE : FALSE;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!entries[i].key || !entries[i].value)
+            return FALSE;
+        auto updated = SetProfileValue(text, section, entries[i].key, entries[i].value);
+        if (!updated)
+            return FALSE;
+        text = std::move(*updated);
+    }
+    return ReplaceFileContents(path, text) ? TRUE : FALSE;
 }

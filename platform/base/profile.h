@@ -1,6 +1,8 @@
 // The private-profile (INI file) functions. The text rules are those of platform/profile_text.h.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/base/win_types.h"
 
 // Copies the value of key in section of the file at path, or defaultText (null: "") when the
@@ -17,4 +19,16 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
 // written, or when a name or the value could not be stored (see SetProfileValue). Deleting keys
 // and sections (a null value or key) is not offered: null arguments give FALSE.
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                const char* path);
+
+// One key and its value for WritePrivateProfileEntries.
+struct ProfileEntry {
+    const char* key;
+    const char* value;
+};
+
+// Sets the count keys of entries in section, in that order, as WritePrivateProfileStringA would
+// one after the other, but with one replacement of the file: either every key is written or, on
+// FALSE, none and the old file stays as it was.
+BOOL WritePrivateProfileEntries(const char* section, const ProfileEntry* entries, std::size_t count,
                                 const char* path);

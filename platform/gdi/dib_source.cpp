@@ -168,9 +168,10 @@ void Fetch24Consecutive(const BYTE* row, std::uint64_t stride, ConsecutiveColumn
     const BYTE* p = row + 3 * cols.first;
     std::size_t i = 0;
 #if defined(__SSE2__)
-    // 16 bytes a load, so a fifth pixel must follow the four.
+    // A load takes 16 bytes for the four pixels' 12: the span must hold 4 more bytes after them,
+    // which a fifth pixel's 3 do not, so two more pixels must follow the four.
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
-    for (; i + 5 <= n; i += 4, p += 12) {
+    for (; i + 6 <= n; i += 4, p += 12) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i first = _mm_unpacklo_epi32(v, _mm_srli_si128(v, 3));
         const __m128i second = _mm_unpacklo_epi32(_mm_srli_si128(v, 6), _mm_srli_si128(v, 9));

@@ -9,11 +9,14 @@
 #include <cstdlib>
 
 #include "platform/base/message_box.h"
+#include "platform/qt/qt_choosers.h"
+#include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_timers.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/qt_x11.h"
+#include "platform/qt/qt_x11_target.h"
 #include "platform/window/message_queue.h"
 
 namespace {
@@ -35,6 +38,7 @@ public:
     int ScreenWidth() override { return PrimaryScreenSize().width(); }
     int ScreenHeight() override { return PrimaryScreenSize().height(); }
     int LogicalDpiY() override;
+    std::uint32_t RootWindowId() override { return X11RootWindow(); }
     bool DrawText(Surface& surface, const TextRequest& request) override {
         return QtDrawText(surface, request);
     }
@@ -53,6 +57,18 @@ public:
             text, caption ? caption : qPrintable(QCoreApplication::applicationName()), type);
     }
     bool OpenUrl(const char* url) override { return QtOpenUrl(url); }
+    bool MeasureDialogFont(const LOGFONT& font, int* averageWidth, int* height) override {
+        return QtMeasureDialogFont(font, averageWidth, height);
+    }
+    std::unique_ptr<NativeDialog> CreateNativeDialog(const NativeDialogParams& params) override {
+        return CreateQtDialog(params);
+    }
+    bool ChooseColor(COLORREF initial, COLORREF customColors[16], COLORREF* result) override {
+        return QtChooseColor(initial, customColors, result);
+    }
+    bool ChooseFolder(const char* title, const char* startFolder, std::string* folder) override {
+        return QtChooseFolder(title, startFolder, folder);
+    }
 
 private:
     static QSize PrimaryScreenSize();
@@ -96,6 +112,12 @@ QtDisplay::~QtDisplay() {
 }
 
 std::unique_ptr<NativeWindow> QtDisplay::CreateNativeWindow(const NativeWindowParams& params) {
+    if (params.drawIntoParent) {
+        const std::uint32_t id = ForeignWindowId(params.parent);
+        if (!x11_ || !X11WindowExists(id))
+            return nullptr;
+        return X11TargetWindow::Create(QtX11Connection(), id, params, &watch_);
+    }
     std::unique_ptr<QWindow> foreignParent;
     QWindow* parent = nullptr;
     if (params.ownParent) {

@@ -20,6 +20,14 @@ xcb_connection_t* QtX11Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
+std::uint32_t X11RootWindow() {
+    xcb_connection_t* connection = QtX11Connection();
+    if (!connection)
+        return 0;
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    return screens.rem ? screens.data->root : 0;
+}
+
 bool X11ServerAnswers() {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     const bool answers = xcb_connection_has_error(connection) == 0;

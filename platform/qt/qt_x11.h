@@ -14,6 +14,9 @@
 struct xcb_connection_t;
 xcb_connection_t* QtX11Connection();
 
+// The root window of the connection's first screen; 0 without a connection.
+std::uint32_t X11RootWindow();
+
 // True when an X server can be reached for Qt's xcb platform (DISPLAY set and answering).
 bool X11ServerAnswers();
 

@@ -53,3 +53,19 @@ void AfxSetDisplay(std::unique_ptr<PlatformDisplay> display) {
     SetDisplayToWake(State().display.get());
     SetTextDrawer(DrawWithDisplay);
 }
+
+bool PlatformDisplay::MeasureDialogFont(const LOGFONT&, int*, int*) {
+    return false;
+}
+
+std::unique_ptr<NativeDialog> PlatformDisplay::CreateNativeDialog(const NativeDialogParams&) {
+    return nullptr;
+}
+
+bool PlatformDisplay::ChooseColor(COLORREF, COLORREF[16], COLORREF*) {
+    return false;
+}
+
+bool PlatformDisplay::ChooseFolder(const char*, const char*, std::string*) {
+    return false;
+}

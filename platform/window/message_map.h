@@ -141,6 +141,12 @@ protected:
                                              LOWORD(static_cast<std::uintptr_t>(l)),      \
                                              HIWORD(static_cast<std::uintptr_t>(l)));     \
      }},
+// void OnSize(UINT type, int cx, int cy)
+#define ON_WM_SIZE()                                                          \
+    {WM_SIZE, 0, [](CCmdTarget* t, WPARAM w, LPARAM l) -> LRESULT {           \
+         AFX_MSG_THIS(t)->OnSize(static_cast<UINT>(w), LOWORD(l), HIWORD(l)); \
+         return 0;                                                            \
+     }},
 // void OnSysCommand(UINT id, LPARAM lParam)
 #define ON_WM_SYSCOMMAND()                                                \
     {WM_SYSCOMMAND, 0, [](CCmdTarget* t, WPARAM w, LPARAM l) -> LRESULT { \

@@ -12,10 +12,12 @@
 struct WindowHandleTag;
 using HWND = WindowHandleTag*;
 using UINT_PTR = std::uintptr_t;
+using INT_PTR = std::intptr_t;
 using LPVOID = void*;
 using HMENU = void*;
 using HINSTANCE = void*;
-using HICON = void*;
+struct IconObject;  // platform/window/icon.h
+using HICON = IconObject*;
 using HBRUSH = void*;
 
 // The X11 id of a foreign window handle, 0 for null and for handles of our own windows.
@@ -71,6 +73,9 @@ inline constexpr UINT WM_APP = 0x8000;
 inline constexpr UINT WA_INACTIVE = 0;
 inline constexpr UINT WA_ACTIVE = 1;
 inline constexpr UINT WA_CLICKACTIVE = 2;
+
+// WM_SIZE kinds (wParam); the new client width and height are lParam's low and high words.
+inline constexpr UINT SIZE_RESTORED = 0;
 
 // WM_SYSCOMMAND commands; the four low bits are the system's own and are masked off before
 // the default processing compares them.

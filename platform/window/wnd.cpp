@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/base/message_box.h"
 #include "platform/window/display.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/paint_dc.h"
@@ -114,6 +115,12 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
     return TRUE;
 }
 
+HWND GetDesktopWindow() {
+    PlatformDisplay* display = AfxGetDisplay();
+    const std::uint32_t root = display ? display->RootWindowId() : 0;
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(root));
+}
+
 BOOL UpdateWindow(HWND window) {
     WindowRecord* record = FindWindowRecord(window);
     if (!record)
@@ -184,6 +191,23 @@ CWnd* CWnd::FromHandle(HWND window) {
 
 BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                     int x, int y, int width, int height, HWND parent, HMENU menu, LPVOID param) {
+    return CreateNative(exStyle, className, windowName, style, x, y, width, height, parent, menu,
+                        param, false);
+}
+
+BOOL CWnd::CreateInForeignWindow(const char* className, HWND target) {
+    if (!ForeignWindowId(target))
+        return FALSE;
+    RECT area;
+    if (!::GetClientRect(target, &area))
+        return FALSE;
+    return CreateNative(0, className, "", WS_CHILD | WS_VISIBLE, 0, 0, area.right, area.bottom,
+                        target, nullptr, nullptr, true);
+}
+
+BOOL CWnd::CreateNative(DWORD exStyle, const char* className, const char* windowName, DWORD style,
+                        int x, int y, int width, int height, HWND parent, HMENU menu, LPVOID param,
+                        bool drawIntoParent) {
     const WindowClass* windowClass = FindWindowClass(className);
     if (!windowClass || FindWindowRecord(m_hWnd))
         return FALSE;
@@ -223,7 +247,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
     params.topmost = (exStyle & WS_EX_TOPMOST) != 0;
     params.visible = (style & WS_VISIBLE) != 0;
     params.surface = &record->surface;
-    params.cursor = windowClass->cursor;
+    params.cursor = drawIntoParent ? nullptr : windowClass->cursor;
+    params.drawIntoParent = drawIntoParent;
     record->native = display->CreateNativeWindow(params);
     if (!record->native) {
         RemoveWindowRecord(window);
@@ -302,6 +327,12 @@ int CWnd::ReleaseDC(CDC* dc) {
     const int released = ::ReleaseDC(m_hWnd, dc->m_hDC);
     delete dc;
     return released;
+}
+
+int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
+    if (PlatformDisplay* display = AfxGetDisplay())
+        return display->MessageBox(text ? text : "", caption, type);
+    return AfxMessageBox(text, type);
 }
 
 LRESULT CWnd::Default() {
@@ -393,9 +424,28 @@ void CWnd::OnRButtonDown(UINT, CPoint) {
 void CWnd::OnRButtonUp(UINT, CPoint) {
     Default();
 }
+void CWnd::OnSize(UINT, int, int) {
+    Default();
+}
 
 // ---- What the display reports ----
 
 void DisplayWindowExposed(HWND window) {
+    ::InvalidateRect(window, nullptr, TRUE);
+}
+
+// Device contexts still open on the old surface would draw into a buffer of the old size, so
+// they are cut off first.
+void DisplayWindowResized(HWND window, int width, int height) {
+    WindowRecord* record = FindWindowRecord(window);
+    if (!record || record->destroying)
+        return;
+    if (record->surface.width == width && record->surface.height == height)
+        return;
+    DetachWindowDcs(window);
+    record->surface.Resize(width, height);
+    record->updatePending = false;
+    ::PostMessage(window, WM_SIZE, SIZE_RESTORED,
+                  MAKELPARAM(record->surface.width, record->surface.height));
     ::InvalidateRect(window, nullptr, TRUE);
 }

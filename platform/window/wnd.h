@@ -64,6 +64,8 @@ BOOL GetClientRect(HWND window, RECT* rect);
 // Adds rect (null: the whole client area) to the window's update region; WM_PAINT follows when
 // the queue has no posted message left. erase asks BeginPaint to erase the background.
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+// The desktop: the screen's root X11 window as a foreign handle; null without a display.
+HWND GetDesktopWindow();
 // Sends WM_PAINT at once when the window has an update region.
 BOOL UpdateWindow(HWND window);
 // The default window procedure:
@@ -105,6 +107,12 @@ public:
                           LPVOID param = nullptr);
     BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                   const RECT& rect, CWnd* parent, UINT id, LPVOID param = nullptr);
+    // Makes a visible window that draws straight into the foreign X11 window `target` (the window
+    // a screen-saver daemon or a settings program's preview hands over) instead of a window of its
+    // own. Its client area is the target's; it gets no input, sets no cursor and takes no focus;
+    // when the target's size changes it gets WM_SIZE, and it is destroyed with the target. FALSE
+    // as CreateEx, and when the target names no window.
+    BOOL CreateInForeignWindow(const char* className, HWND target);
     virtual BOOL DestroyWindow();
 
     void GetClientRect(RECT* rect) const;
@@ -125,6 +133,10 @@ public:
     // shows what was drawn and frees it. Null when the window does not exist.
     CDC* GetDC();
     int ReleaseDC(CDC* dc);
+
+    // A modal message box owned by this window; type and result as AfxMessageBox's. A null
+    // caption is the program's name.
+    int MessageBox(const char* text, const char* caption = nullptr, UINT type = 0);
 
     // Hands the message being handled now to the default processing (DefWindowProc).
     LRESULT Default();
@@ -160,8 +172,14 @@ public:
     afx_msg void OnMButtonUp(UINT flags, CPoint point);
     afx_msg void OnRButtonDown(UINT flags, CPoint point);
     afx_msg void OnRButtonUp(UINT flags, CPoint point);
+    afx_msg void OnSize(UINT type, int cx, int cy);
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL CreateNative(DWORD exStyle, const char* className, const char* windowName, DWORD style,
+                      int x, int y, int width, int height, HWND parent, HMENU menu, LPVOID param,
+                      bool drawIntoParent);
 };
 
 // The window's handle, null for a null window.

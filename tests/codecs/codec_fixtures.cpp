@@ -11,19 +11,6 @@
 
 namespace {
 
-int ChannelsOf(int colorType) {
-    switch (colorType) {
-        case PNG_COLOR_TYPE_RGB:
-            return 3;
-        case PNG_COLOR_TYPE_GRAY_ALPHA:
-            return 2;
-        case PNG_COLOR_TYPE_RGB_ALPHA:
-            return 4;
-        default:
-            return 1;
-    }
-}
-
 // A sample of maxValue + 1 levels; the last channel of a picture with alpha runs through fully
 // transparent, half and opaque pixels.
 unsigned SampleFor(int x, int y, int channel, bool alphaChannel, unsigned maxValue) {
@@ -79,6 +66,15 @@ bool WriteRows(PngWriter& w, const PngPicture& p, std::vector<png_color>& plte,
     } else if (p.hasTransparentColor) {
         png_set_tRNS(w.png, w.info, nullptr, 0, &transparent);
     }
+    if (p.gamma > 0) {
+        png_set_gAMA(w.png, w.info, p.gamma);
+    }
+    if (p.srgb) {
+        png_set_sRGB(w.png, w.info, PNG_sRGB_INTENT_PERCEPTUAL);
+    }
+    if (p.chromaticities) {
+        png_set_cHRM(w.png, w.info, 0.3127, 0.3290, 0.64, 0.33, 0.30, 0.60, 0.15, 0.06);
+    }
     png_write_info(w.png, w.info);
     const int passes = p.interlaced ? png_set_interlace_handling(w.png) : 1;
     for (int pass = 0; pass < passes; ++pass) {
@@ -91,6 +87,19 @@ bool WriteRows(PngWriter& w, const PngPicture& p, std::vector<png_color>& plte,
 }
 
 }  // namespace
+
+int PngChannels(int colorType) {
+    switch (colorType) {
+        case PNG_COLOR_TYPE_RGB:
+            return 3;
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+            return 2;
+        case PNG_COLOR_TYPE_RGB_ALPHA:
+            return 4;
+        default:
+            return 1;
+    }
+}
 
 std::uint8_t PatternSample(int x, int y, int channel) {
     // Smooth waves of different frequency per channel plus a little fine-grained texture.
@@ -106,6 +115,24 @@ std::uint8_t PatternSample(int x, int y, int channel) {
     return static_cast<std::uint8_t>(std::clamp(value, 0.0, 255.0));
 }
 
+void PatternCmyk(int x, int y, bool inverted, std::uint8_t cmyk[4]) {
+    int rgb[3];
+    for (int c = 0; c < 3; ++c) {
+        rgb[c] = PatternSample(x, y, c);
+    }
+    const int black = 255 - std::max({rgb[0], rgb[1], rgb[2]});
+    for (int c = 0; c < 3; ++c) {
+        cmyk[c] = black == 255
+                      ? 0
+                      : static_cast<std::uint8_t>(
+                            ((255 - rgb[c] - black) * 255 + (255 - black) / 2) / (255 - black));
+    }
+    cmyk[3] = static_cast<std::uint8_t>(black);
+    for (int c = 0; inverted && c < 4; ++c) {
+        cmyk[c] = static_cast<std::uint8_t>(255 - cmyk[c]);
+    }
+}
+
 PngPicture MakePngPicture(int width, int height, int bitDepth, int colorType, bool interlaced) {
     PngPicture p;
     p.width = width;
@@ -113,7 +140,7 @@ PngPicture MakePngPicture(int width, int height, int bitDepth, int colorType, bo
     p.bitDepth = bitDepth;
     p.colorType = colorType;
     p.interlaced = interlaced;
-    const int channels = ChannelsOf(colorType);
+    const int channels = PngChannels(colorType);
     const bool hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0;
     const unsigned maxValue = (1U << bitDepth) - 1U;
     if (colorType == PNG_COLOR_TYPE_PALETTE) {
@@ -181,6 +208,7 @@ bool WriteJpeg(const std::string& path, const JpegPicture& picture) {
     if (picture.ycck) {
         jpeg_set_colorspace(&encoder, JCS_YCCK);
     }
+    encoder.write_Adobe_marker = picture.components == 4 && picture.adobeMarker;
     jpeg_set_quality(&encoder, picture.quality, TRUE);
     if (picture.progressive) {
         jpeg_simple_progression(&encoder);
@@ -190,8 +218,13 @@ bool WriteJpeg(const std::string& path, const JpegPicture& picture) {
     while (encoder.next_scanline < encoder.image_height) {
         const int y = static_cast<int>(encoder.next_scanline);
         for (int x = 0; x < picture.width; ++x) {
+            JSAMPLE* pixel = &row[static_cast<std::size_t>(x) * picture.components];
+            if (picture.components == 4) {
+                PatternCmyk(x, y, picture.adobeMarker, pixel);
+                continue;
+            }
             for (int c = 0; c < picture.components; ++c) {
-                row[static_cast<std::size_t>(x) * picture.components + c] = PatternSample(x, y, c);
+                pixel[c] = PatternSample(x, y, c);
             }
         }
         JSAMPROW rows[1] = {row.data()};

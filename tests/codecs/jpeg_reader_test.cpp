@@ -6,9 +6,17 @@
 
 #include "codec_fixtures.h"
 #include "reference_decoders.h"
+#include "support/child_process.h"
+#include "support/skip.h"
 #include "support/temp_folder.h"
 
 namespace {
+
+// How far a CMYK file of quality 95 may bring the pattern's colours from where they were, per
+// sample: the JPEG's losses and the rounding of the conversions. Mixing up the inverted and the
+// plain convention moves them by about 200.
+constexpr int kLargestError = 32;
+constexpr double kMeanError = 5;
 
 class JpegReaderTest : public ::testing::Test {
 protected:
@@ -119,14 +127,97 @@ std::string WithHugeFrame(std::string file) {
     return file;
 }
 
+// The colour pattern as a binary PPM.
+std::string PatternPpm(int width, int height) {
+    std::string ppm = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                ppm.push_back(static_cast<char>(PatternSample(x, y, c)));
+            }
+        }
+    }
+    return ppm;
+}
+
+// CMYK and YCCK files, which the library can neither turn into RGB nor quantise, become 24-bit
+// pictures of their colours: Adobe's inverted samples where its marker says so, plain ink
+// otherwise. One file comes from another encoder, ImageMagick, which turns the RGB pattern into
+// Adobe's inverted CMYK and stores it as YCCK; where the file has Adobe's marker the picture is
+// also djpeg's RGB, pixel for pixel.
+TEST_F(JpegReaderTest, CmykAndYcckFilesBecome24BitPicturesOfTheirColours) {
+    const std::string convert = FindProgram("convert");
+    if (convert.empty()) {
+        SLIDORA_SKIP() << "ImageMagick's convert is not installed";
+    }
+    constexpr int kWidth = 97;
+    constexpr int kHeight = 61;
+    ASSERT_TRUE(WriteFile(dir_ / "pattern.ppm", PatternPpm(kWidth, kHeight)));
+    ChildProcess magick;
+    ASSERT_TRUE(magick.Start({convert, dir_ / "pattern.ppm", "-colorspace", "CMYK", "-quality",
+                              "95", dir_ / "magick.jpg"},
+                             EnvironmentWith({}, {})));
+    ASSERT_EQ(magick.WaitExit(std::chrono::seconds(60)), 0);
+
+    JpegPicture picture;
+    picture.width = kWidth;
+    picture.height = kHeight;
+    picture.components = 4;
+    picture.quality = 95;
+    Write(picture, "adobe-cmyk.jpg");
+    picture.ycck = true;
+    Write(picture, "adobe-ycck.jpg");
+    picture.ycck = false;
+    picture.adobeMarker = false;
+    Write(picture, "plain-cmyk.jpg");
+
+    const struct {
+        const char* name;
+        bool adobeMarker;
+    } cases[] = {
+        {"magick.jpg", true},
+        {"adobe-cmyk.jpg", true},
+        {"adobe-ycck.jpg", true},
+        {"plain-cmyk.jpg", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CJpgImageImpl image((dir_ / c.name).c_str());
+        ASSERT_EQ(image.ReadFile(""), 1);
+        EXPECT_EQ(image.depth, 24);
+        EXPECT_EQ(image.colorType, COLOR_TYPE_RGB);
+        EXPECT_EQ(image.imagePalette, nullptr);
+        // Within what a JPEG of quality 95 keeps of the pattern.
+        int largest = 0;
+        long total = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                BYTE rgb[3] = {};
+                ASSERT_EQ(image.GetColor(x, kHeight - 1 - y, &rgb[0], &rgb[1], &rgb[2]), 1);
+                for (int i = 0; i < 3; ++i) {
+                    const int error = std::abs(rgb[i] - PatternSample(x, y, i));
+                    largest = std::max(largest, error);
+                    total += error;
+                }
+            }
+        }
+        EXPECT_LE(largest, kLargestError);
+        EXPECT_LE(static_cast<double>(total) / (kWidth * kHeight * 3), kMeanError);
+        if (c.adobeMarker) {
+            const JpegReference reference = DecodeJpegReference(dir_ / c.name, dir_.Path());
+            ASSERT_EQ(reference.status, JpegReference::Status::kDecoded);
+            EXPECT_EQ(DiffersFromJpegReference(image, reference), "");
+        }
+    }
+}
+
 TEST_F(JpegReaderTest, RefusedFilesLeaveNoPictureAndNoOpenFile) {
     JpegPicture cmyk;
     cmyk.width = 16;
     cmyk.height = 16;
     cmyk.components = 4;
-    Write(cmyk, "cmyk.jpg");
-    cmyk.ycck = true;
-    Write(cmyk, "ycck.jpg");
+    const std::string cmykFile = ReadFile(Write(cmyk, "cmyk.jpg")).value_or("");
+    ASSERT_TRUE(WriteFile(dir_ / "huge-cmyk.jpg", WithHugeFrame(cmykFile)));
     ASSERT_TRUE(WriteFile(dir_ / "bitmap.jpg", OnePixelBmpFile()));
     JpegPicture colour;
     colour.width = 64;
@@ -140,8 +231,8 @@ TEST_F(JpegReaderTest, RefusedFilesLeaveNoPictureAndNoOpenFile) {
     const std::string grey = ReadFile(Write(colour, "grey.jpg")).value_or("");
     ASSERT_TRUE(WriteFile(dir_ / "huge-grey.jpg", WithHugeFrame(grey)));
 
-    for (const char* name : {"missing.jpg", "bitmap.jpg", "cmyk.jpg", "ycck.jpg", "broken-scan.jpg",
-                             "huge-colour.jpg", "huge-grey.jpg"}) {
+    for (const char* name : {"missing.jpg", "bitmap.jpg", "broken-scan.jpg", "huge-colour.jpg",
+                             "huge-grey.jpg", "huge-cmyk.jpg"}) {
         const int openBefore = OpenFileCount();
         CJpgImageImpl image((dir_ / name).c_str());
         EXPECT_EQ(image.ReadFile(""), 0) << name;

@@ -67,6 +67,9 @@ TEST(JpgPngCorpus, JpegFilesReadAsDjpegDecodesThem) {
         const JpegReference reference = DecodeJpegReference(path, work.Path());
         CJpgImageImpl image(path.c_str());
         const int result = image.ReadFile("");
+        if (reference.status == JpegReference::Status::kUnsupportedColors) {
+            continue;
+        }
         if (reference.status != JpegReference::Status::kDecoded) {
             EXPECT_EQ(result, 0) << path;
             continue;

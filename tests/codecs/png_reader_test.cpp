@@ -158,21 +158,127 @@ TEST_F(PngReaderTest, ColourFilesBecomeBlueGreenRedPixels) {
     }
 }
 
-TEST_F(PngReaderTest, PaletteFilesKeepTheirBitDepthAndEntries) {
-    PngPicture picture = MakePngPicture(8, 2, 4, PNG_COLOR_TYPE_PALETTE, false);
-    picture.paletteAlpha = {0};  // entry 0 transparent: it still shows its own PLTE colour
-    CPngImageImpl image(Write(picture));
-    ASSERT_EQ(image.ReadFile(""), 1);
-    EXPECT_EQ(image.depth, 4);
-    EXPECT_EQ(image.colorType, COLOR_TYPE_PALETTE);
-    ASSERT_NE(image.imagePalette, nullptr);
-    EXPECT_EQ(image.imagePalette->GetEntryCount(), 16);
-    BYTE rgb[3] = {};
-    ASSERT_EQ(image.imagePalette->GetEntry(0, &rgb[0], &rgb[1], &rgb[2]), 1);
-    EXPECT_EQ(std::vector<std::uint8_t>(rgb, rgb + 3),
-              std::vector<std::uint8_t>(picture.palette.begin(), picture.palette.begin() + 3));
-    // Indices stay as the file has them.
-    EXPECT_EQ(image.bits[image.effWidth], picture.rows[0][0]);
+namespace {
+
+// What a file may say of its colours; none of it changes how transparency is blended.
+struct ColourChunks {
+    const char* name;
+    double gamma;
+    bool srgb;
+    bool chromaticities;
+};
+const ColourChunks kColourChunks[] = {
+    {"no colour chunks", 0, false, false},   {"gAMA 1/2.2", 1 / 2.2, false, false},
+    {"gAMA 0.8", 0.8, false, false},         {"sRGB", 0, true, false},
+    {"gAMA and cHRM", 1 / 2.2, false, true},
+};
+
+void AddColourChunks(PngPicture& picture, const ColourChunks& chunks) {
+    picture.gamma = chunks.gamma;
+    picture.srgb = chunks.srgb;
+    picture.chromaticities = chunks.chromaticities;
+}
+
+struct BlendCase {
+    const char* name;
+    int bitDepth;
+    int colorType;
+    std::vector<unsigned> samples;  // one pixel, in the file's bit depth
+    std::uint8_t expected[3];       // red, green, blue
+};
+
+// Samples over red 31, green 127, blue 255 (grey 0), c × a / max + bg × (1 − a / max).
+const BlendCase kBlendCases[] = {
+    {"colour, half", 8, PNG_COLOR_TYPE_RGB_ALPHA, {200, 100, 50, 127}, {115, 114, 153}},
+    {"colour, a fifth", 8, PNG_COLOR_TYPE_RGB_ALPHA, {0, 255, 90, 51}, {25, 153, 222}},
+    {"colour, opaque", 8, PNG_COLOR_TYPE_RGB_ALPHA, {200, 100, 50, 255}, {200, 100, 50}},
+    {"colour, transparent", 8, PNG_COLOR_TYPE_RGB_ALPHA, {200, 100, 50, 0}, {31, 127, 255}},
+    {"16-bit colour, half",
+     16,
+     PNG_COLOR_TYPE_RGB_ALPHA,
+     {200 * 257, 100 * 257, 50 * 257, 32639},
+     {115, 114, 153}},
+    {"grey, half", 8, PNG_COLOR_TYPE_GRAY_ALPHA, {200, 127}, {100, 100, 100}},
+    {"grey, three quarters", 8, PNG_COLOR_TYPE_GRAY_ALPHA, {60, 191}, {45, 45, 45}},
+    {"16-bit grey, half", 16, PNG_COLOR_TYPE_GRAY_ALPHA, {200 * 257, 32639}, {100, 100, 100}},
+};
+
+PngPicture OnePixel(const BlendCase& c) {
+    PngPicture p;
+    p.width = 1;
+    p.height = 1;
+    p.bitDepth = c.bitDepth;
+    p.colorType = c.colorType;
+    std::vector<std::uint8_t> row;
+    for (unsigned sample : c.samples) {
+        if (c.bitDepth == 16) {
+            row.push_back(static_cast<std::uint8_t>(sample >> 8));
+        }
+        row.push_back(static_cast<std::uint8_t>(sample));
+    }
+    p.rows.push_back(row);
+    return p;
+}
+
+}  // namespace
+
+// A partly transparent pixel is the plain blend of its stored values with the background, the
+// same whether or not the file states a gamma or colour space: the library would otherwise blend
+// in linear light as soon as one is there.
+TEST_F(PngReaderTest, TransparencyIsAPlainBlendWhateverTheColourChunks) {
+    for (const BlendCase& c : kBlendCases) {
+        for (const ColourChunks& chunks : kColourChunks) {
+            SCOPED_TRACE(std::string(c.name) + ", " + chunks.name);
+            PngPicture picture = OnePixel(c);
+            AddColourChunks(picture, chunks);
+            CPngImageImpl image(Write(picture));
+            ASSERT_EQ(image.ReadFile(""), 1);
+            BYTE rgb[3] = {};
+            ASSERT_EQ(image.GetColor(0, 0, &rgb[0], &rgb[1], &rgb[2]), 1);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_NEAR(rgb[i], c.expected[i], 1) << "channel " << i;
+            }
+        }
+    }
+}
+
+// A palette entry made transparent by tRNS shows the background, a partly transparent one the
+// blend of its colour with it; depth, colour type and indices stay as the file has them.
+TEST_F(PngReaderTest, TransparentPaletteEntriesAreBlendedWithTheBackground) {
+    for (const ColourChunks& chunks : {kColourChunks[0], kColourChunks[1], kColourChunks[3]}) {
+        SCOPED_TRACE(chunks.name);
+        PngPicture picture = MakePngPicture(8, 2, 4, PNG_COLOR_TYPE_PALETTE, false);
+        picture.palette[3] = 200;  // entry 1: red 200, green 250, blue 104
+        picture.paletteAlpha = {0, 127, 255};
+        AddColourChunks(picture, chunks);
+        CPngImageImpl image(Write(picture));
+        ASSERT_EQ(image.ReadFile(""), 1);
+        EXPECT_EQ(image.depth, 4);
+        EXPECT_EQ(image.colorType, COLOR_TYPE_PALETTE);
+        ASSERT_NE(image.imagePalette, nullptr);
+        EXPECT_EQ(image.imagePalette->GetEntryCount(), 16);
+        const struct {
+            int index;
+            std::uint8_t rgb[3];
+        } entries[] = {
+            {0, {31, 127, 255}},   // transparent
+            {1, {115, 188, 180}},  // (200, 250, 104) at 127/255
+            {2, {85, 245, 205}},   // opaque: its own colour
+            {15, {54, 180, 238}},  // past the tRNS entries: opaque
+        };
+        for (const auto& e : entries) {
+            BYTE rgb[3] = {};
+            ASSERT_EQ(image.imagePalette->GetEntry(e.index, &rgb[0], &rgb[1], &rgb[2]), 1);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_NEAR(rgb[i], e.rgb[i], 1) << "entry " << e.index << " channel " << i;
+            }
+        }
+        // Indices stay as the file has them.
+        for (int y = 0; y < 2; ++y) {
+            const BYTE* row = image.bits + static_cast<std::size_t>(1 - y) * image.effWidth;
+            EXPECT_EQ(std::vector<std::uint8_t>(row, row + 4), picture.rows[y]);
+        }
+    }
 }
 
 TEST_F(PngReaderTest, GreyFilesGetAPaletteOfTheirOwnLevels) {

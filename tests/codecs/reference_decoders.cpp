@@ -5,12 +5,15 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
 // Our headers first: jpeglib.h defines TRUE and FALSE as macros.
+#include "codec_fixtures.h"
 #include "imagelib/image_impl.h"
 
 #include <jpeglib.h>
@@ -29,8 +32,18 @@ struct PngDecode {
     std::vector<png_bytep> rowPointers;
 };
 
+// The file's own samples: no transformation but the interlace handling, so that nothing the
+// reader asks of the library (compositing, gamma, 16-bit stripping) shapes the reference.
+struct RawPng {
+    std::size_t rowBytes = 0;
+    std::vector<std::uint8_t> rows;
+    std::vector<std::uint8_t> paletteAlpha;  // tRNS of a palette file
+    bool hasTransparentColor = false;        // tRNS of a grey or colour file
+    png_color_16 transparent{};
+};
+
 // Everything with a destructor lives in the caller: an error jumps back into this frame.
-bool RunPngDecode(PngDecode& d, PngReference& out) {
+bool RunPngDecode(PngDecode& d, PngReference& out, RawPng& raw) {
     if (setjmp(png_jmpbuf(d.png)) != 0) {
         return false;
     }
@@ -50,21 +63,27 @@ bool RunPngDecode(PngDecode& d, PngReference& out) {
             out.palette.insert(out.palette.end(), {plte[i].red, plte[i].green, plte[i].blue});
         }
     }
-    const png_color_16 background = {0, 31, 127, 255, 0};
-    png_set_background(d.png, &background, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
-    if (out.bitDepth == 16) {
-        png_set_strip_16(d.png);
+    png_bytep alpha = nullptr;
+    int alphaCount = 0;
+    png_color_16p transparent = nullptr;
+    if (png_get_tRNS(d.png, d.info, &alpha, &alphaCount, &transparent) != 0) {
+        if (out.colorType == PNG_COLOR_TYPE_PALETTE && alpha != nullptr) {
+            raw.paletteAlpha.assign(alpha, alpha + alphaCount);
+        } else if (out.colorType != PNG_COLOR_TYPE_PALETTE && transparent != nullptr) {
+            raw.hasTransparentColor = true;
+            raw.transparent = *transparent;
+        }
     }
     png_set_interlace_handling(d.png);
     png_read_update_info(d.png, d.info);
-    out.rowBytes = png_get_rowbytes(d.png, d.info);
-    if (static_cast<unsigned long long>(out.rowBytes) * height > (1ULL << 30)) {
+    raw.rowBytes = png_get_rowbytes(d.png, d.info);
+    if (static_cast<unsigned long long>(raw.rowBytes) * height > (1ULL << 30)) {
         return false;  // beyond what a test should decode
     }
-    out.pixels.assign(out.rowBytes * height, 0);
+    raw.rows.assign(raw.rowBytes * height, 0);
     d.rowPointers.resize(height);
     for (png_uint_32 y = 0; y < height; ++y) {
-        d.rowPointers[y] = out.pixels.data() + y * out.rowBytes;
+        d.rowPointers[y] = raw.rows.data() + y * raw.rowBytes;
     }
     png_read_image(d.png, d.rowPointers.data());
     png_read_end(d.png, d.info);
@@ -79,7 +98,98 @@ int ExpectedPngDepth(const PngReference& r) {
     return HasColorSamples(r) ? 24 : std::min(r.bitDepth, 8);
 }
 
-// The palette the reader gives: the PLTE chunk, or for grey files their own levels.
+unsigned RawSample(const std::uint8_t* row, std::size_t index, int bitDepth) {
+    if (bitDepth == 16) {
+        return static_cast<unsigned>(row[2 * index] << 8 | row[2 * index + 1]);
+    }
+    const std::size_t bit = index * static_cast<std::size_t>(bitDepth);
+    return (row[bit / 8] >> (8 - bitDepth - bit % 8)) & ((1U << bitDepth) - 1U);
+}
+
+void PutStored(std::vector<std::uint8_t>& row, std::size_t index, int depth, unsigned value) {
+    const std::size_t bit = index * static_cast<std::size_t>(depth);
+    row[bit / 8] |= static_cast<std::uint8_t>(value << (8 - depth - bit % 8));
+}
+
+// A sample of the file's depth over an 8-bit background with alpha of the same depth, blended
+// in plain arithmetic and given in 8 bits.
+std::uint8_t Blend(unsigned sample, unsigned alpha, unsigned background, int bitDepth) {
+    const double maxValue = bitDepth == 16 ? 65535.0 : 255.0;
+    const double scale = maxValue / 255.0;
+    const double value =
+        (sample * (alpha / maxValue) + background * scale * (1.0 - alpha / maxValue)) / scale;
+    return static_cast<std::uint8_t>(std::lround(value));
+}
+
+constexpr unsigned kBackgroundRgb[3] = {31, 127, 255};
+
+// The stored rows: palette indices and grey levels as the file has them (16-bit samples cut to
+// their high byte), colour as red-green-blue, transparency blended over red 31, green 127,
+// blue 255 (grey 0). Bytes blended from a partial alpha are marked in `blended`.
+void MakeExpectedRows(const RawPng& raw, PngReference& out) {
+    const int channels = PngChannels(out.colorType);
+    const int depth = ExpectedPngDepth(out);
+    const bool alphaChannel = (out.colorType & PNG_COLOR_MASK_ALPHA) != 0;
+    const unsigned opaque = out.bitDepth == 16 ? 65535U : (1U << out.bitDepth) - 1U;
+    const auto narrow = [&](unsigned v) { return out.bitDepth == 16 ? v >> 8 : v; };
+    out.rowBytes = (static_cast<std::size_t>(out.width) * depth + 7) / 8;
+    out.pixels.assign(out.rowBytes * out.height, 0);
+    out.blended.assign(out.pixels.size(), 0);
+    for (int y = 0; y < out.height; ++y) {
+        const std::uint8_t* in = &raw.rows[y * raw.rowBytes];
+        std::vector<std::uint8_t> row(out.rowBytes, 0);
+        std::uint8_t* blended = &out.blended[y * out.rowBytes];
+        for (int x = 0; x < out.width; ++x) {
+            unsigned s[4] = {};
+            for (int c = 0; c < channels; ++c) {
+                s[c] = RawSample(in, static_cast<std::size_t>(x) * channels + c, out.bitDepth);
+            }
+            const int colours = HasColorSamples(out) ? 3 : 1;
+            const unsigned alpha = alphaChannel ? s[channels - 1] : opaque;
+            bool transparent = alpha == 0;
+            if (raw.hasTransparentColor) {
+                transparent = colours == 1
+                                  ? s[0] == raw.transparent.gray
+                                  : s[0] == raw.transparent.red && s[1] == raw.transparent.green &&
+                                        s[2] == raw.transparent.blue;
+            }
+            for (int c = 0; c < colours; ++c) {
+                const unsigned background = colours == 1 ? 0 : kBackgroundRgb[c];
+                unsigned value = narrow(s[c]);
+                if (out.colorType == PNG_COLOR_TYPE_PALETTE) {
+                    value = s[0];
+                } else if (transparent) {
+                    value = background;
+                } else if (alpha != opaque) {
+                    value = Blend(s[c], alpha, background, out.bitDepth);
+                    if (depth == 24) {
+                        blended[3 * x + c] = 1;
+                    } else {
+                        blended[x] = 1;
+                    }
+                }
+                if (depth == 24) {
+                    row[3 * static_cast<std::size_t>(x) + c] = static_cast<std::uint8_t>(value);
+                } else {
+                    PutStored(row, static_cast<std::size_t>(x), depth, value);
+                }
+            }
+        }
+        std::copy(row.begin(), row.end(), out.pixels.begin() + y * out.rowBytes);
+    }
+    // Palette entries blended with their own alpha.
+    out.paletteBlended.assign(out.palette.size(), 0);
+    for (std::size_t i = 0; i < raw.paletteAlpha.size() && 3 * i + 2 < out.palette.size(); ++i) {
+        const unsigned alpha = raw.paletteAlpha[i];
+        for (int c = 0; c < 3 && alpha != 255; ++c) {
+            std::uint8_t& entry = out.palette[3 * i + c];
+            entry = Blend(entry, alpha, kBackgroundRgb[c], 8);
+            out.paletteBlended[3 * i + c] = alpha != 0;
+        }
+    }
+}
+
+// The palette the reader gives: the blended PLTE chunk, or for grey files their own levels.
 std::vector<std::uint8_t> ExpectedPngPalette(const PngReference& r) {
     if ((r.colorType & (PNG_COLOR_MASK_COLOR | PNG_COLOR_MASK_PALETTE)) != 0) {
         return r.palette;
@@ -93,7 +203,12 @@ std::vector<std::uint8_t> ExpectedPngPalette(const PngReference& r) {
     return ramp;
 }
 
-std::string DiffersInPalette(CImageImpl& image, const std::vector<std::uint8_t>& expected) {
+bool Near(int a, int b, bool blended) {
+    return blended ? std::abs(a - b) <= 1 : a == b;
+}
+
+std::string DiffersInPalette(CImageImpl& image, const std::vector<std::uint8_t>& expected,
+                             const std::vector<std::uint8_t>& blended) {
     const int count = static_cast<int>(expected.size() / 3);
     if (count == 0) {
         return image.imagePalette == nullptr ? "" : "a palette where the file has none";
@@ -107,9 +222,14 @@ std::string DiffersInPalette(CImageImpl& image, const std::vector<std::uint8_t>&
     }
     for (int i = 0; i < count; ++i) {
         BYTE rgb[3] = {};
-        if (image.imagePalette->GetEntry(i, &rgb[0], &rgb[1], &rgb[2]) == 0 ||
-            std::memcmp(rgb, &expected[3 * static_cast<std::size_t>(i)], 3) != 0) {
-            return "palette entry " + std::to_string(i) + " differs";
+        if (image.imagePalette->GetEntry(i, &rgb[0], &rgb[1], &rgb[2]) == 0) {
+            return "no palette entry " + std::to_string(i);
+        }
+        for (std::size_t c = 0; c < 3; ++c) {
+            const std::size_t at = 3 * static_cast<std::size_t>(i) + c;
+            if (!Near(rgb[c], expected[at], at < blended.size() && blended[at] != 0)) {
+                return "palette entry " + std::to_string(i) + " differs";
+            }
         }
     }
     return "";
@@ -126,7 +246,10 @@ struct HeaderErrors {
     std::longjmp(reinterpret_cast<HeaderErrors*>(common->err)->recovery, 1);
 }
 
-// 1 grey, 3 colour, 0 for files that the reader refuses (no header, CMYK, YCCK, ...).
+constexpr int kCmykWithoutAdobeMarker = -4;
+
+// 1 grey, 3 colour, 4 CMYK or YCCK with Adobe's marker, kCmykWithoutAdobeMarker, 0 for files
+// that the reader refuses (no header, ...).
 int JpegKind(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
@@ -146,11 +269,34 @@ int JpegKind(const std::string& path) {
             kind = 1;
         } else if (decoder.out_color_space == JCS_RGB) {
             kind = 3;
+        } else if (decoder.jpeg_color_space == JCS_CMYK || decoder.jpeg_color_space == JCS_YCCK) {
+            kind = decoder.saw_Adobe_marker ? 4 : kCmykWithoutAdobeMarker;
         }
     }
     jpeg_destroy_decompress(&decoder);
     std::fclose(file);
     return kind;
+}
+
+// Fills out from an opened file; the library's errors jump to the caller's recovery point, so
+// everything with a destructor lives in the caller.
+void DecodeJpegInto(std::FILE* file, jpeg_decompress_struct& decoder, JpegRgb& out) {
+    jpeg_create_decompress(&decoder);
+    jpeg_stdio_src(&decoder, file);
+    jpeg_read_header(&decoder, TRUE);
+    out.components = decoder.num_components;
+    decoder.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&decoder);
+    out.width = static_cast<int>(decoder.output_width);
+    out.height = static_cast<int>(decoder.output_height);
+    const std::size_t rowBytes = static_cast<std::size_t>(out.width) * 3;
+    out.pixels.resize(rowBytes * static_cast<std::size_t>(out.height));
+    while (decoder.output_scanline < decoder.output_height) {
+        JSAMPROW row = out.pixels.data() + rowBytes * decoder.output_scanline;
+        jpeg_read_scanlines(&decoder, &row, 1);
+    }
+    jpeg_finish_decompress(&decoder);
+    out.ok = true;
 }
 
 // Runs a program with its standard error silenced; its exit status, or -1.
@@ -212,7 +358,11 @@ PngReference DecodePngReference(const std::string& path) {
         [](png_structp png, png_const_charp) { png_longjmp(png, 1); },
         [](png_structp, png_const_charp) {});
     d.info = d.png != nullptr ? png_create_info_struct(d.png) : nullptr;
-    out.ok = d.info != nullptr && RunPngDecode(d, out);
+    RawPng raw;
+    out.ok = d.info != nullptr && RunPngDecode(d, out, raw);
+    if (out.ok) {
+        MakeExpectedRows(raw, out);
+    }
     png_destroy_read_struct(&d.png, &d.info, nullptr);
     std::fclose(d.file);
     return out;
@@ -225,7 +375,7 @@ std::string DiffersFromPngReference(CImageImpl& image, const PngReference& r) {
     if (image.depth != ExpectedPngDepth(r)) {
         return "depth " + std::to_string(image.depth);
     }
-    const std::string palette = DiffersInPalette(image, ExpectedPngPalette(r));
+    const std::string palette = DiffersInPalette(image, ExpectedPngPalette(r), r.paletteBlended);
     if (!palette.empty()) {
         return palette;
     }
@@ -235,17 +385,15 @@ std::string DiffersFromPngReference(CImageImpl& image, const PngReference& r) {
                std::to_string(r.rowBytes);
     }
     const bool color = HasColorSamples(r);
-    std::vector<std::uint8_t> expected(rowBytes);
     for (int y = 0; y < r.height; ++y) {
-        std::memcpy(expected.data(), &r.pixels[y * rowBytes], rowBytes);
-        if (color) {
-            for (std::size_t i = 0; i + 2 < rowBytes; i += 3) {
-                std::swap(expected[i], expected[i + 2]);
-            }
-        }
         const BYTE* row = image.bits + static_cast<std::size_t>(r.height - 1 - y) * image.effWidth;
-        if (std::memcmp(row, expected.data(), rowBytes) != 0) {
-            return "line " + std::to_string(y) + " differs";
+        for (std::size_t i = 0; i < rowBytes; ++i) {
+            // Colour is stored blue-green-red.
+            const std::size_t from = color ? i - i % 3 + (2 - i % 3) : i;
+            const std::size_t at = y * rowBytes + from;
+            if (!Near(row[i], r.pixels[at], r.blended[at] != 0)) {
+                return "line " + std::to_string(y) + " differs at byte " + std::to_string(i);
+            }
         }
         if (std::any_of(row + rowBytes, row + image.effWidth, [](BYTE b) { return b != 0; })) {
             return "bytes written beyond line " + std::to_string(y);
@@ -260,6 +408,11 @@ JpegReference DecodeJpegReference(const std::string& path, const std::string& wo
     if (kind == 0) {
         return out;
     }
+    if (kind == kCmykWithoutAdobeMarker) {
+        out.status = JpegReference::Status::kUnsupportedColors;
+        return out;
+    }
+    out.fromCmyk = kind == 4;
     const std::string decoded = workDir + "/djpeg-output.pnm";
     std::remove(decoded.c_str());
     std::vector<std::string> arguments = {"djpeg"};
@@ -269,7 +422,8 @@ JpegReference DecodeJpegReference(const std::string& path, const std::string& wo
     arguments.insert(arguments.end(), {"-outfile", decoded, path});
     const int status = RunProgram(arguments);
     // djpeg ends with 2 after warnings (a cut-off file, say): the picture is still its decoding.
-    if ((status == 0 || status == 2) && ReadPnm(decoded, out) && out.channels == kind) {
+    if ((status == 0 || status == 2) && ReadPnm(decoded, out) &&
+        out.channels == (out.fromCmyk ? 3 : kind)) {
         out.status = JpegReference::Status::kDecoded;
     }
     std::remove(decoded.c_str());
@@ -280,11 +434,15 @@ std::string DiffersFromJpegReference(CImageImpl& image, const JpegReference& r) 
     if (image.lpbi == nullptr || image.width != r.width || image.height != r.height) {
         return "not the reference's size";
     }
-    if (image.depth != 8 || image.imagePalette == nullptr) {
+    if (r.fromCmyk) {
+        if (image.depth != 24 || image.imagePalette != nullptr) {
+            return "not a 24-bit picture";
+        }
+    } else if (image.depth != 8 || image.imagePalette == nullptr) {
         return "not an 8-bit palette picture";
     }
-    const int entries = image.imagePalette->GetEntryCount();
-    if (r.channels == 1 ? entries != 256 : entries < 1 || entries > 128) {
+    const int entries = r.fromCmyk ? 0 : image.imagePalette->GetEntryCount();
+    if (!r.fromCmyk && (r.channels == 1 ? entries != 256 : entries < 1 || entries > 128)) {
         return "palette of " + std::to_string(entries) + " entries";
     }
     for (int y = 0; y < r.height; ++y) {
@@ -293,7 +451,11 @@ std::string DiffersFromJpegReference(CImageImpl& image, const JpegReference& r) 
             const std::uint8_t* want =
                 &r.pixels[(static_cast<std::size_t>(y) * r.width + x) * r.channels];
             BYTE rgb[3] = {};
-            image.imagePalette->GetEntry(row[x], &rgb[0], &rgb[1], &rgb[2]);
+            if (r.fromCmyk) {
+                image.GetColor(x, r.height - 1 - y, &rgb[0], &rgb[1], &rgb[2]);
+            } else {
+                image.imagePalette->GetEntry(row[x], &rgb[0], &rgb[1], &rgb[2]);
+            }
             const bool same = r.channels == 1
                                   ? rgb[0] == want[0] && rgb[1] == want[0] && rgb[2] == want[0]
                                   : std::memcmp(rgb, want, 3) == 0;
@@ -305,4 +467,24 @@ std::string DiffersFromJpegReference(CImageImpl& image, const JpegReference& r) 
         }
     }
     return "";
+}
+
+JpegRgb DecodeJpegRgb(const std::string& path) {
+    JpegRgb out;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return out;
+    }
+    jpeg_decompress_struct decoder;
+    HeaderErrors errors;
+    decoder.err = jpeg_std_error(&errors.standard);
+    errors.standard.error_exit = HeaderErrorExit;
+    if (setjmp(errors.recovery) == 0) {
+        DecodeJpegInto(file, decoder, out);
+    } else {
+        out.ok = false;
+    }
+    jpeg_destroy_decompress(&decoder);
+    std::fclose(file);
+    return out;
 }

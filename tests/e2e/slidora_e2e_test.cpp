@@ -1,6 +1,7 @@
 // The real program on a real X server (a private Xvfb): what it paints, read back from screenshots
 // of the whole screen, and how it reacts to input made with xdotool, full screen and as a preview
 // inside a window of another program.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,12 +10,15 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "codecs/codec_fixtures.h"
 #include "support/child_process.h"
 #include "support/picture_files.h"
+#include "support/screenshot.h"
 #include "support/skip.h"
+#include "support/special_files.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -33,30 +37,6 @@ constexpr auto kAppears = 15s;
 constexpr auto kEnds = 10s;
 // How long a program that should keep running is watched.
 constexpr auto kKeepsRunning = 1500ms;
-
-struct Screenshot {
-    int width = 0;
-    int height = 0;
-    std::string rgb;  // 3 bytes a pixel, rows top-down
-
-    bool Valid() const { return rgb.size() == static_cast<std::size_t>(width) * height * 3; }
-    COLORREF At(int x, int y) const {
-        const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
-        return RGB(static_cast<BYTE>(rgb[at]), static_cast<BYTE>(rgb[at + 1]),
-                   static_cast<BYTE>(rgb[at + 2]));
-    }
-    // Glyphs of white text, smoothed at their edges, have bright pixels in every channel.
-    bool BrightIn(int left, int top, int right, int bottom) const {
-        for (int y = std::max(top, 0); y < std::min(bottom, height); ++y) {
-            for (int x = std::max(left, 0); x < std::min(right, width); ++x) {
-                const COLORREF c = At(x, y);
-                if (GetRValue(c) > 0xC0 && GetGValue(c) > 0xC0 && GetBValue(c) > 0xC0)
-                    return true;
-            }
-        }
-        return false;
-    }
-};
 
 class SlidoraOnX : public testing::Test {
 protected:
@@ -90,10 +70,13 @@ protected:
                       Pictures().c_str(), waitSec, dispMode, kBackground);
         ASSERT_TRUE(WriteFile(folder / "slidora.ini", text));
     }
-    void StartSlidora(const std::vector<std::string>& args) {
+    void StartSlidora(const std::vector<std::string>& args,
+                      const std::vector<std::string>& extraEnv = {}) {
         std::vector<std::string> argv = {Program()};
         argv.insert(argv.end(), args.begin(), args.end());
-        ASSERT_TRUE(slidora.Start(argv, Env()));
+        std::vector<std::string> env = Env();
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        ASSERT_TRUE(slidora.Start(argv, env));
     }
 
     // Runs one of the X tools to its end; true when it succeeded.
@@ -260,6 +243,25 @@ TEST_F(SlidoraOnX, AKeyDuringALongDecodeEndsTheShow) {
     EXPECT_EQ(slidora.WaitExit(kEnds), 0);
 }
 
+// A FIFO among the pictures, and a picture that turns into one during the show, hold nothing up:
+// the good pictures show, the FIFO's turn shows the background alone, and a key still ends the
+// show.
+TEST_F(SlidoraOnX, AFifoAmongThePicturesBlocksNothing) {
+    ASSERT_TRUE(MakeSpecialFile(SpecialFile::Fifo, Pictures() + "/c.bmp"));
+    AddPicture("a.bmp", 200, 100, kRed);
+    AddPicture("b.bmp", 300, 150, kGreen);
+    WriteSettings(1, 0);
+    ASSERT_TRUE(Xdotool({"mousemove", "300", "300"}));
+    StartSlidora({"/s"});
+    ASSERT_TRUE(WaitForColor(512, 384, kRed).Valid());
+    ASSERT_TRUE(std::filesystem::remove(Pictures() + "/a.bmp"));
+    ASSERT_TRUE(MakeSpecialFile(SpecialFile::Fifo, Pictures() + "/a.bmp"));
+    ASSERT_TRUE(WaitForColor(512, 384, kBackground).Valid());
+    ASSERT_TRUE(WaitForColor(512, 384, kGreen).Valid());
+    ASSERT_TRUE(Xdotool({"key", "a"}));
+    EXPECT_EQ(slidora.WaitExit(kEnds), 0);
+}
+
 // A 640 x 480 picture in a 152 x 112 window is drawn 149 x 112, one pixel in from the left.
 TEST_F(SlidoraOnX, PreviewIsFittedAndIgnoresKeysAndClicksButNotAlt) {
     AddPicture("a.bmp", 640, 480, kBlue, 8);
@@ -323,6 +325,127 @@ TEST_F(SlidoraOnX, WithoutPicturesTheMessageIsShownAndNothingChanges) {
     EXPECT_TRUE(KeepsRunning());
     EXPECT_TRUE(KeepsRunning());
     EXPECT_EQ(Shoot().rgb, shot.rgb);
+}
+
+// Hack mode: the show drawn straight into a window of another program, as XScreenSaver's daemon
+// and settings window run a saver. The settings come from the command line only.
+std::vector<std::string> HackSettings(const std::string& folder, const char* placement) {
+    return {"--folder",    folder,    "--wait",       "30",
+            "--placement", placement, "--background", "#002040"};  // kBackground in web order
+}
+
+// As a preview pane's saver: fitted like /p, but no input ends it (not even Alt, which ends
+// /p), it follows the window's size and it ends with the window.
+TEST_F(SlidoraOnX, WindowIdDrawsFittedIgnoresInputFollowsTheSizeAndEndsWithTheWindow) {
+    AddPicture("a.bmp", 640, 480, kBlue, 8);
+    const std::uint32_t id = OpenParentWindow(100, 80, 152, 112);
+    ASSERT_NE(id, 0u);
+    std::vector<std::string> args = {"--window-id", std::to_string(id)};
+    for (const std::string& a : HackSettings(Pictures(), "centre"))
+        args.push_back(a);
+    StartSlidora(args);
+    const Screenshot shot = WaitForColor(100 + 75, 80 + 56, kBlue);
+    ExpectPictureAt(shot, Area{100, 80, 152, 112}, 1, 0, 149, 112, kBlue);
+    EXPECT_EQ(shot.At(100, 80 + 50), kBackground);
+    for (const std::vector<std::string>& input :
+         {std::vector<std::string>{"mousemove", "150", "130"},
+          {"click", "1"},
+          {"click", "3"},
+          {"key", "a"},
+          {"key", "alt+a"},
+          {"mousemove_relative", "--", "5", "3"}}) {
+        ASSERT_TRUE(Xdotool(input));
+    }
+    EXPECT_TRUE(KeepsRunning());
+    // 300 x 112: the same 149 x 112, now in the middle.
+    ASSERT_TRUE(Xdotool({"windowsize", std::to_string(id), "300", "112"}));
+    const Screenshot wider = WaitForColor(100 + 75 + 148, 80 + 56, kBlue);
+    ExpectPictureAt(wider, Area{100, 80, 300, 112}, 75, 0, 149, 112, kBlue);
+    EXPECT_EQ(wider.At(100 + 74, 80 + 56), kBackground);
+    EXPECT_EQ(wider.At(100 + 299, 80 + 56), kBackground);
+    parent.Kill();
+    EXPECT_EQ(slidora.WaitExit(kEnds), 0);
+}
+
+// As the daemon runs it: into $XSCREENSAVER_WINDOW, not the root window, the picture at its own
+// size and place as full screen on a screen of that window's size; input does not end it.
+TEST_F(SlidoraOnX, RootDrawsIntoTheDaemonsWindowAsFullScreen) {
+    AddPicture("a.bmp", 120, 90, kRed);
+    const std::uint32_t id = OpenParentWindow(200, 100, 400, 300);
+    ASSERT_NE(id, 0u);
+    const Screenshot before = Shoot();
+    ASSERT_TRUE(before.Valid());
+    std::vector<std::string> args = {"--root"};
+    for (const std::string& a : HackSettings(Pictures(), "centre"))
+        args.push_back(a);
+    StartSlidora(args, {"XSCREENSAVER_WINDOW=0x" + [&] {
+                     char hex[16];
+                     std::snprintf(hex, sizeof hex, "%x", id);
+                     return std::string(hex);
+                 }()});
+    // Centred in 400 x 300: at (140, 105) of the window.
+    const Screenshot shot = WaitForColor(200 + 200, 100 + 150, kRed);
+    const Area window{200, 100, 400, 300};
+    ExpectPictureAt(shot, window, 140, 105, 120, 90, kRed);
+    EXPECT_EQ(shot.At(200, 100), kBackground);
+    EXPECT_EQ(shot.At(599, 399), kBackground);
+    // Outside the window the screen is as it was.
+    for (auto [x, y] : {std::pair{0, 0}, {199, 250}, {600, 250}, {400, 99}, {400, 400}})
+        EXPECT_EQ(shot.At(x, y), before.At(x, y)) << x << "," << y;
+    ASSERT_TRUE(Xdotool({"mousemove", "400", "250"}));
+    ASSERT_TRUE(Xdotool({"click", "1"}));
+    ASSERT_TRUE(Xdotool({"key", "a"}));
+    ASSERT_TRUE(Xdotool({"mousemove_relative", "--", "7", "7"}));
+    EXPECT_TRUE(KeepsRunning());
+    slidora.Signal(SIGTERM);
+    EXPECT_EQ(slidora.WaitExit(kEnds), 0);
+}
+
+// SIGTERM, SIGINT and SIGHUP end the hack with exit code 0, also while a picture is being read:
+// here the picture is a FIFO whose writer never finishes, so the read would never end.
+TEST_F(SlidoraOnX, QuitSignalsEndTheHackAlsoInTheMiddleOfAPicture) {
+    const std::uint32_t id = OpenParentWindow(0, 0, 200, 150);
+    ASSERT_NE(id, 0u);
+    // A photograph-sized JPEG takes long enough to decode and quantise that the signals arrive
+    // while the first picture is still being read: the window shows nothing but the background.
+    ASSERT_TRUE(WriteSolidJpeg(Pictures() + "/a.jpg", 6000, 4000));
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        StartSlidora({"--window-id", std::to_string(id), "--folder", Pictures()});
+        std::this_thread::sleep_for(200ms);
+        slidora.Signal(signal);
+        EXPECT_EQ(slidora.WaitExit(kEnds), 0);
+        slidora.Kill();
+    }
+}
+
+// As an idle watcher starts it (xss-lock -- slidora --full-screen --folder ...): the show of /s,
+// with no settings file at all.
+TEST_F(SlidoraOnX, FullScreenWithSettingsFromTheCommandLine) {
+    AddPicture("a.bmp", 200, 100, kGreen);
+    std::vector<std::string> args = {"--full-screen"};
+    for (const std::string& a : HackSettings(Pictures(), "corner"))
+        args.push_back(a);
+    ASSERT_TRUE(Xdotool({"mousemove", "300", "300"}));
+    StartSlidora(args);
+    const Screenshot shot = WaitForColor(0, 0, kGreen);
+    ExpectPictureAt(shot, kScreen, 0, 0, 200, 100, kGreen);
+    EXPECT_EQ(shot.At(512, 384), kBackground);
+    EXPECT_FALSE(std::filesystem::exists(folder / "slidora.ini"));
+    ASSERT_TRUE(Xdotool({"key", "a"}));
+    EXPECT_EQ(slidora.WaitExit(kEnds), 0);
+}
+
+TEST_F(SlidoraOnX, HackWindowsThatDoNotExistEndWithAFailure) {
+    for (const std::vector<std::string>& env :
+         {std::vector<std::string>{"XSCREENSAVER_WINDOW=12345"},
+          std::vector<std::string>{"XSCREENSAVER_WINDOW=nonsense"}}) {
+        SCOPED_TRACE(env[0]);
+        StartSlidora({"--root"}, env);
+        EXPECT_EQ(slidora.WaitExit(kEnds), 1);
+    }
+    StartSlidora({"--window-id", "0x12345"});
+    EXPECT_EQ(slidora.WaitExit(kEnds), 1);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "imagelib/codecs/gif_image.h"
 #include "imagelib/codecs/jpg_image.h"
 #include "imagelib/codecs/png_image.h"
+#include "support/special_files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -54,6 +56,24 @@ TEST(CImageFile, TheFactoryMakesOneClassPerFormat) {
     for (int none : {int{IMAGE_FORMAT_XPM}, int{IMAGE_FORMAT_UNKNOWN}, 5, 99}) {
         EXPECT_EQ(image.CreateImpl("d", none), 0) << none;
         EXPECT_EQ(image.GetImpl(), nullptr);
+    }
+}
+
+// Every reader refuses, without waiting, a name that is not a regular file: a FIFO without a
+// writer would hold a plain open for ever, a device would read without end.
+TEST(CImageFile, EveryReaderRefusesWhatIsNotARegularFile) {
+    const HangWatch watch(60);
+    for (const char* extension : {"bmp", "gif", "jpg", "png"}) {
+        for (const SpecialFileKind& special : kSpecialFiles) {
+            SCOPED_TRACE(std::string(extension) + ", " + special.name);
+            TempFolder folder;
+            const std::string path = folder / (std::string("picture.") + extension);
+            ASSERT_TRUE(MakeSpecialFile(special.kind, path));
+            CImageFile image(path.c_str(), IMAGE_FORMAT_UNKNOWN);
+            ASSERT_NE(image.GetImpl(), nullptr);
+            EXPECT_FALSE(image.IsValid());
+            EXPECT_EQ(image.GetImpl()->ReadFile(""), 0);
+        }
     }
 }
 

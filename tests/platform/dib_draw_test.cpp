@@ -10,6 +10,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_objects.h"
 #include "support/dib_fixture.h"
+#include "support/guarded_bytes.h"
 
 using namespace dibtest;
 
@@ -336,6 +337,57 @@ TEST(DibDraw, StretchesMirrorsAndClips) {
                                   Expect(10, 8, c.shownX, c.shownY, shown, rop.fill));
                     }
                 }
+            }
+        }
+    }
+}
+
+// Rows that need no padding leave nothing after a row's last pixel, so a span that reaches the
+// right edge of the last row in memory ends the block: the pixel fetchers, which load several
+// pixels at a time, must not read a byte further. The bits end at a guard page, which faults in
+// any build; every span length from the right edge is drawn 1:1, mirrored and as a band.
+TEST(DibDraw, SpansEndingTheBlockReadNoFurther) {
+    constexpr int kWidth = 32;  // a multiple of 4 bytes for every depth
+    for (const Format& format : kFormats) {
+        if (IsRle(format))
+            continue;
+        const std::string letters = format.depth == 1   ? "AB"
+                                    : format.depth == 2 ? "ABCD"
+                                    : IsMasked(format)  ? "ABCDEF"
+                                                        : "ABCDEFGHIJKL";
+        Picture picture(2, std::string(kWidth, ' '));
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < kWidth; ++x)
+                picture[y][x] = letters[(x * 5 + y * 3) % letters.size()];
+        }
+        for (bool topDown : {false, true}) {
+            const Dib dib = MakeDib(picture, format, topDown);
+            ASSERT_EQ(dib.bits.size() % 4, 0u);
+            const GuardedBytes bits(dib.bits);
+            ASSERT_NE(bits.data(), nullptr);
+            for (int first = 0; first < kWidth; ++first) {
+                SCOPED_TRACE(std::string(format.name) + (topDown ? " top-down" : " bottom-up") +
+                             ", columns from " + std::to_string(first));
+                const int n = kWidth - first;
+                Picture shown = picture, mirrored = picture;
+                for (int y = 0; y < 2; ++y) {
+                    shown[y] = picture[y].substr(first);
+                    mirrored[y].assign(shown[y].rbegin(), shown[y].rend());
+                }
+                Drawing stretched(kWidth, 2);
+                StretchDIBits(stretched.dc.m_hDC, 0, 0, n, 2, first, 0, n, 2, bits.data(),
+                              dib.Info(), DIB_RGB_COLORS, SRCCOPY);
+                EXPECT_EQ(Read(stretched.surface), Expect(kWidth, 2, 0, 0, shown));
+
+                Drawing flipped(kWidth, 2);
+                StretchDIBits(flipped.dc.m_hDC, n, 0, -n, 2, first, 0, n, 2, bits.data(),
+                              dib.Info(), DIB_RGB_COLORS, SRCCOPY);
+                EXPECT_EQ(Read(flipped.surface), Expect(kWidth, 2, 0, 0, mirrored));
+
+                Drawing band(kWidth, 2);
+                SetDIBitsToDevice(band.dc.m_hDC, 0, 0, n, 2, first, 0, 0, 2, bits.data(),
+                                  dib.Info(), DIB_RGB_COLORS);
+                EXPECT_EQ(Read(band.surface), Expect(kWidth, 2, 0, 0, shown));
             }
         }
     }

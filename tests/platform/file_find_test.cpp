@@ -8,31 +8,29 @@
 #include <set>
 #include <string>
 
+#include "support/special_files.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-// Every entry a search returns, with whether it came as a folder.
-std::map<std::string, bool> Search(const std::string& pattern) {
-    std::map<std::string, bool> found;
+// Every entry a search returns, with its attributes.
+std::map<std::string, DWORD> Search(const std::string& pattern) {
+    std::map<std::string, DWORD> found;
     WIN32_FIND_DATAA entry;
     HANDLE search = FindFirstFile(pattern.c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE)
         return found;
     do {
-        EXPECT_TRUE(found
-                        .emplace(entry.cFileName.str(),
-                                 (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-                        .second)
+        EXPECT_TRUE(found.emplace(entry.cFileName.str(), entry.dwFileAttributes).second)
             << "returned twice: " << entry.cFileName.str();
     } while (FindNextFile(search, &entry));
     EXPECT_TRUE(FindClose(search));
     return found;
 }
 
-std::set<std::string> Names(const std::map<std::string, bool>& found) {
+std::set<std::string> Names(const std::map<std::string, DWORD>& found) {
     std::set<std::string> names;
-    for (const auto& [name, isFolder] : found)
+    for (const auto& [name, attributes] : found)
         names.insert(name);
     return names;
 }
@@ -82,23 +80,33 @@ TEST_F(FileFind, MatchesWindowsWildcards) {
 
 TEST_F(FileFind, MarksFolders) {
     auto found = Search(folder / "*.*");
-    EXPECT_TRUE(found["."]);
-    EXPECT_TRUE(found[".."]);
-    EXPECT_TRUE(found["sub.d"]);
-    EXPECT_FALSE(found["abc.txt"]);
+    EXPECT_EQ(found["."], FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(found[".."], FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(found["sub.d"], FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(found["abc.txt"], FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(FileFind, LinksCountAsWhatTheyPointTo) {
     ASSERT_EQ(symlink("abc.txt", (folder / "to_file").c_str()), 0);
     ASSERT_EQ(symlink("sub.d", (folder / "to_folder").c_str()), 0);
-    ASSERT_EQ(symlink("nothing", (folder / "dangling").c_str()), 0);
     auto found = Search(folder / "*");
     ASSERT_EQ(found.count("to_file"), 1u);
-    EXPECT_FALSE(found["to_file"]);
+    EXPECT_EQ(found["to_file"], FILE_ATTRIBUTE_NORMAL);
     ASSERT_EQ(found.count("to_folder"), 1u);
-    EXPECT_TRUE(found["to_folder"]);
-    ASSERT_EQ(found.count("dangling"), 1u);
-    EXPECT_FALSE(found["dangling"]);
+    EXPECT_EQ(found["to_folder"], FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Entries that a reader could wait on for ever, or that lead nowhere, are told apart from
+// regular files.
+TEST_F(FileFind, MarksWhatIsNeitherAFolderNorARegularFile) {
+    for (const SpecialFileKind& special : kSpecialFiles) {
+        SCOPED_TRACE(special.name);
+        ASSERT_TRUE(MakeSpecialFile(special.kind, folder / "special"));
+        auto found = Search(folder / "special");
+        ASSERT_EQ(found.count("special"), 1u);
+        EXPECT_EQ(found["special"], FILE_ATTRIBUTE_DEVICE);
+        std::filesystem::remove(folder / "special");
+    }
 }
 
 TEST_F(FileFind, LongNamesAreWhole) {
@@ -128,7 +136,7 @@ TEST_F(FileFind, PatternWithoutFolderSearchesCurrentFolder) {
 
 TEST(FileFindRoot, RootFolderPattern) {
     auto found = Search("/*");
-    EXPECT_TRUE(found.count("tmp") && found["tmp"]);
+    EXPECT_TRUE(found.count("tmp") && found["tmp"] == FILE_ATTRIBUTE_DIRECTORY);
 }
 
 }  // namespace

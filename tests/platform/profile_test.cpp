@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/special_files.h"
 #include "support/temp_folder.h"
 #include "support/without_root.h"
 
@@ -96,10 +97,14 @@ TEST(ProfileReadFile, FolderGivesDefault) {
     EXPECT_EQ(Get(folder.Path(), "S", "K"), kDefault);
 }
 
-TEST(ProfileReadFile, FifoGivesDefaultWithoutWaiting) {
-    TempFolder folder;
-    ASSERT_EQ(mkfifo((folder / "fifo.ini").c_str(), 0600), 0);
-    EXPECT_EQ(Get(folder / "fifo.ini", "S", "K"), kDefault);
+TEST(ProfileReadFile, WhatIsNotARegularFileGivesDefaultWithoutWaiting) {
+    const HangWatch watch(60);
+    for (const SpecialFileKind& special : kSpecialFiles) {
+        SCOPED_TRACE(special.name);
+        TempFolder folder;
+        ASSERT_TRUE(MakeSpecialFile(special.kind, folder / "s.ini"));
+        EXPECT_EQ(Get(folder / "s.ini", "S", "K"), kDefault);
+    }
 }
 
 TEST(ProfileReadFile, UnreadableFileGivesDefault) {

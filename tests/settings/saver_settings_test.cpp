@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/base/module_path.h"
 #include "support/temp_folder.h"
+#include "support/without_root.h"
 
 namespace {
 
@@ -155,6 +160,115 @@ TEST(GetSettingsFilePath, BesideTheProgram) {
     ASSERT_GT(GetModuleFileNameA(nullptr, program, sizeof program), 0u);
     std::filesystem::path expected = std::filesystem::path(program).parent_path() / "slidora.ini";
     EXPECT_EQ(GetSettingsFilePath().str(), expected.string());
+}
+
+// Sets (or with null unsets) an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(SettingsFilePathFor, BesideAWritableProgramElseInTheConfigurationFolder) {
+    TempFolder own;
+    struct Case {
+        std::string program;
+        const char* xdgConfigHome;
+        const char* home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {own / "slidora", "/cfg", "/home/u", own / "slidora.ini"},
+        {"/usr/bin/slidora", "/cfg", "/home/u", "/cfg/slidora/slidora.ini"},
+        {"/usr/bin/slidora", "/cfg/", "/home/u", "/cfg/slidora/slidora.ini"},
+        {"/usr/local/bin/slidora", nullptr, "/home/u", "/home/u/.config/slidora/slidora.ini"},
+        {"/usr/bin/slidora", "", "/home/u", "/home/u/.config/slidora/slidora.ini"},
+        {"/usr/bin/slidora", "relative/cfg", "/home/u", "/home/u/.config/slidora/slidora.ini"},
+        {own / "missing/slidora", "/cfg", "/home/u", "/cfg/slidora/slidora.ini"},
+        {"slidora", "/cfg", "/home/u", "/cfg/slidora/slidora.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program + " XDG_CONFIG_HOME=" + (c.xdgConfigHome ? c.xdgConfigHome : "-"));
+        ScopedEnv xdg("XDG_CONFIG_HOME", c.xdgConfigHome);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(SettingsFilePathFor(c.program.c_str()).str(), c.expected);
+    }
+}
+
+TEST(SettingsFilePathFor, AProgramFolderTheUserMayNotWriteSendsTheFileToTheConfiguration) {
+    TempFolder folder;
+    const std::string bin = folder / "bin";
+    ASSERT_TRUE(std::filesystem::create_directory(bin));
+    ASSERT_EQ(chmod(bin.c_str(), 0555), 0);
+    ScopedEnv xdg("XDG_CONFIG_HOME", "/cfg");
+    EXPECT_TRUE(HoldsWithoutRoot({bin}, [&] {
+        return SettingsFilePathFor((bin + "/slidora").c_str()).str() == "/cfg/slidora/slidora.ini";
+    }));
+}
+
+TEST(CreateSettingsFolder, MakesTheMissingFoldersOfTheFile) {
+    TempFolder folder;
+    const std::string path = folder / "config/slidora/slidora.ini";
+    EXPECT_TRUE(CreateSettingsFolder(path.c_str()));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "config/slidora"));
+    EXPECT_FALSE(std::filesystem::exists(path));      // only the folder: the file is the writer's
+    EXPECT_TRUE(CreateSettingsFolder(path.c_str()));  // an existing folder is fine
+    ASSERT_TRUE(WriteFile(folder / "file", "x"));
+    EXPECT_FALSE(CreateSettingsFolder((folder / "file/slidora/slidora.ini").c_str()));
+    EXPECT_FALSE(CreateSettingsFolder("slidora.ini"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WriteSaverSettingsTexts, WritesTheFiveKeysInOrderAndKeepsTheRest) {
+    TempFolder folder;
+    const std::string path = folder / "slidora.ini";
+    ASSERT_TRUE(WriteFile(path, "[Slidora]\nInfo=1\nWaitSec=9\nGif=1\n"));
+    const SaverSettingsTexts texts{"/pictures/", "5", -1, 1, "0000FF"};
+    ASSERT_TRUE(WriteSaverSettingsTexts(path.c_str(), texts));
+    EXPECT_EQ(*ReadFile(path),
+              "[Slidora]\nInfo=1\nWaitSec=5\nGif=1\nImagePath=/pictures/\nDispMode=-1\n"
+              "DispTurn=1\nBGColor=0000FF\n");
+}
+
+// In the user's configuration folder the first save makes the folder.
+TEST(WriteSaverSettingsTexts, MakesTheFolderOfANewFile) {
+    TempFolder folder;
+    const std::string path = folder / "config/slidora/slidora.ini";
+    const SaverSettingsTexts texts{"/pictures/", "5", 0, 0, "0000FF"};
+    ASSERT_TRUE(WriteSaverSettingsTexts(path.c_str(), texts));
+    EXPECT_EQ(ReadSaverSettings(path.c_str()).waitSec, 5);
+}
+
+// The five keys are one replacement of the file: when the last of them cannot be written, none of
+// the others is either.
+TEST(WriteSaverSettingsTexts, AllOrNothing) {
+    TempFolder folder;
+    const std::string path = folder / "slidora.ini";
+    const std::string before = "[Slidora]\nWaitSec=9\n";
+    ASSERT_TRUE(WriteFile(path, before));
+    const SaverSettingsTexts texts{"/pictures/", "5", 0, 0, "00\n00FF"};
+    EXPECT_FALSE(WriteSaverSettingsTexts(path.c_str(), texts));
+    EXPECT_EQ(*ReadFile(path), before);
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"slidora.ini"});
 }
 
 }  // namespace

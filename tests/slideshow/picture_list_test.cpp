@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "settings/saver_settings.h"
 #include "slideshow/picture_list.h"
+#include "support/special_files.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -86,6 +88,18 @@ TEST_F(ScanFolder, KeepsTheFileSystemOrder) {
     EXPECT_EQ(Listed(Path()), expected);
 }
 
+// A picture name on a FIFO, socket or device, or on a link to nowhere, is not listed: opening
+// it could wait for ever or read without end.
+TEST_F(ScanFolder, OnlyRegularFilesAreListed) {
+    for (const SpecialFileKind& special : kSpecialFiles) {
+        SCOPED_TRACE(special.name);
+        TempFolder only;
+        ASSERT_TRUE(WriteFile(only / "good.bmp", "x"));
+        ASSERT_TRUE(MakeSpecialFile(special.kind, only / "special.jpg"));
+        EXPECT_EQ(Scan(only.Path() + "/", true), Names{"good.bmp"});
+    }
+}
+
 TEST_F(ScanFolder, NothingToList) {
     EXPECT_TRUE(Scan("").empty());
     EXPECT_TRUE(Scan(folder / "missing/").empty());
@@ -117,6 +131,23 @@ TEST(ScanFolderText, LongFolderText) {
     }
     ASSERT_TRUE(WriteFile(path + "/deep.png", "x"));
     EXPECT_EQ(Scan(path + "/"), Names{"deep.png"});
+}
+
+// The folder comes from the settings file whole: cut at 258 bytes, this 300-byte folder text
+// would name its parent folder, and the parent's pictures would be shown.
+TEST(ScanFolderText, AFolderFromTheSettingsFileIsListedWhole) {
+    TempFolder root;
+    const std::string parent = root.Path() + "/" + std::string(257 - root.Path().size() - 1, 'p');
+    const std::string folder = parent + "/" + std::string(300 - 258 - 1, 'c') + "/";
+    ASSERT_EQ(parent.size() + 1, 258u);
+    ASSERT_EQ(folder.size(), 300u);
+    ASSERT_TRUE(std::filesystem::create_directories(folder));
+    ASSERT_TRUE(WriteFile(parent + "/parent.jpg", "x"));
+    ASSERT_TRUE(WriteFile(folder + "child.jpg", "x"));
+    ASSERT_TRUE(WriteFile(root / "slidora.ini", "[Slidora]\nImagePath=" + folder + "\n"));
+    const SaverSettings settings = ReadSaverSettings((root / "slidora.ini").c_str());
+    EXPECT_EQ(settings.imagePath.str(), folder);
+    EXPECT_EQ(Scan(settings.imagePath.str()), Names{"child.jpg"});
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "slideshow/placement.h"
 #include "support/fake_display.h"
 #include "support/picture_files.h"
+#include "support/special_files.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -596,6 +597,35 @@ TEST_F(SaverWndTest, APictureThatCannotBeReadIsDrawnAtNoSize) {
             }
             CloseNow();
         }
+    }
+}
+
+// A listed picture that has since become a FIFO, socket or device reads as a file that cannot be
+// opened: the tick returns at once, nothing is drawn, and the next tick moves on.
+TEST_F(SaverWndTest, APictureReplacedByASpecialFileIsSkippedWithoutWaiting) {
+    const HangWatch watch(60);
+    for (const SpecialFileKind& special : kSpecialFiles) {
+        SCOPED_TRACE(special.name);
+        AddPicture("a.bmp", 10, 10);
+        AddPicture("b.bmp", 20, 30);
+        SaverSettings settings = Settings();
+        settings.info = true;
+        SaverWndProbe* wnd = Open(settings, kRun);
+        ASSERT_NE(wnd, nullptr);
+        const std::string specialName = wnd->currentName.str() == "a.bmp" ? "b.bmp" : "a.bmp";
+        std::filesystem::remove(folder / specialName);
+        ASSERT_TRUE(MakeSpecialFile(special.kind, folder / specialName));
+        Tick();
+        EXPECT_EQ(wnd->currentName.str(), specialName);
+        EXPECT_FALSE(wnd->image->IsValid());
+        EXPECT_NE(LastText().text.find("画像ｻｲｽﾞ[0/0]"), std::string::npos);
+        EXPECT_EQ(Pixel(512, 384), Argb(kBackground));
+        Tick();
+        EXPECT_NE(wnd->currentName.str(), specialName);
+        EXPECT_TRUE(wnd->image->IsValid());
+        CloseNow();
+        std::filesystem::remove_all(folder.Path());
+        std::filesystem::create_directory(folder.Path());
     }
 }
 

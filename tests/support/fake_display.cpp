@@ -79,9 +79,67 @@ void FakeDisplay::StopTimer(std::uint64_t key) {
     dueAt.erase(key);
 }
 
-int FakeDisplay::MessageBox(const char* text, const char*, UINT) {
+int FakeDisplay::MessageBox(const char* text, const char* caption, UINT type) {
     messageBoxes.emplace_back(text);
+    shownBoxes.push_back(ShownBox{text, caption ? caption : "", type});
+    if (whileMessageBox)
+        whileMessageBox();
     return 1;
+}
+
+bool FakeDisplay::MeasureDialogFont(const LOGFONT& font, int* width, int* height) {
+    dialogFont = font;
+    *width = averageWidth;
+    *height = charHeight;
+    return true;
+}
+
+std::unique_ptr<NativeDialog> FakeDisplay::CreateNativeDialog(const NativeDialogParams& params) {
+    auto dialog = std::make_unique<Dialog>(this, params);
+    dialogs.push_back(dialog.get());
+    return dialog;
+}
+
+FakeDisplay::Dialog::~Dialog() {
+    std::erase(owner->dialogs, this);
+}
+
+NativeControl* FakeDisplay::Dialog::AddControl(const NativeControlParams& p) {
+    auto control = std::make_unique<Control>();
+    control->params = p;
+    control->className = p.className;
+    control->text = p.text;
+    control->dialog = this;
+    controls.push_back(std::move(control));
+    return controls.back().get();
+}
+
+void FakeDisplay::Control::SetFocus() {
+    dialog->focus = this;
+}
+
+FakeDisplay::Control* FakeDisplay::Dialog::ControlOf(int id) const {
+    for (const auto& control : controls) {
+        if (control->params.id == id)
+            return control.get();
+    }
+    return nullptr;
+}
+
+bool FakeDisplay::ChooseColor(COLORREF initial, COLORREF[16], COLORREF* result) {
+    colorStarts.push_back(initial);
+    if (!colorChoice)
+        return false;
+    *result = *colorChoice;
+    return true;
+}
+
+bool FakeDisplay::ChooseFolder(const char* title, const char* startFolder, std::string* folder) {
+    folderRequests.emplace_back(title, startFolder);
+    if (!folderChoice)
+        return false;
+    *folder = *folderChoice;
+    return true;
 }
 
 bool FakeDisplay::OpenUrl(const char* url) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "imagelib/bmp_image.h"
+#include "imagelib/codecs/jpg_image.h"
 #include "imagelib/image_impl.h"
 #include "platform/base/win_types.h"
 
@@ -37,4 +38,10 @@ inline bool WriteSolidBmp(const std::string& path, int width, int height, COLORR
         }
     }
     return image.SaveFile(path.c_str()) != 0;
+}
+
+// A width x height black JPEG, for a picture that takes a while to decode.
+inline bool WriteSolidJpeg(const std::string& path, int width, int height) {
+    CJpgImageImpl image(path.c_str());
+    return image.Create(width, height, 24, COLOR_TYPE_RGB) && image.SaveFile(path.c_str()) != 0;
 }

@@ -151,3 +151,81 @@ TEST(Imgconv, ConvertedFilesShowTheSamePicture) {
         EXPECT_TRUE(Decoded(out) == want);
     }
 }
+
+namespace {
+
+// The --info line that starts with key, without the key.
+std::string InfoValue(const std::string& file, const std::string& key) {
+    const std::string output = Imgconv("--info '" + file + "'").output;
+    const std::size_t at = output.find(key + ": ");
+    if (at == std::string::npos)
+        return "";
+    const std::size_t start = at + key.size() + 2;
+    return output.substr(start, output.find('\n', start) - start);
+}
+
+bool IsDeep(const std::string& file) {
+    return std::stoi("0" + InfoValue(file, "depth")) > 8;
+}
+
+}  // namespace
+
+// Each made BMP into each format, and the results of each format into each again: every output
+// opens in ImageMagick, lossless outputs of lossless inputs show the same colours, and what a
+// format cannot hold (more than 8 bits as GIF) fails with one line and leaves no file.
+TEST(Imgconv, ConvertsEveryFormatIntoEveryFormat) {
+    if (!HaveImageMagick())
+        SLIDORA_SKIP() << "no ImageMagick";
+    InfoHeader two;
+    two.width = 9;
+    two.height = 5;
+    two.bitCount = 2;
+    std::vector<std::uint8_t> rows(5 * 4);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = static_cast<std::uint8_t>(i * 53);
+    std::vector<std::string> sources = MadeFiles();
+    sources.push_back(WriteTemp("pal2.bmp", MakeBmp(two, Quads(4), rows)));
+
+    const char* const formats[] = {"bmp", "gif", "png", "jpg"};
+    std::vector<std::string> made;  // every file written from a made BMP: the second round's inputs
+    auto convert = [&](const std::string& in, const std::string& stem, bool keep) {
+        const bool lossless = in.substr(in.size() - 4) != ".jpg";
+        // What the lossless outputs must show: the input as ImageMagick shows it, but for 2-bit
+        // BMP files, which it does not read, what the first of them shows.
+        std::string want = InfoValue(in, "depth") == "2" ? "" : Decoded(in);
+        for (const char* ext : formats) {
+            const std::string out = TempPath(stem + "." + ext);
+            std::remove(out.c_str());
+            SCOPED_TRACE(in + " -> " + out);
+            const ToolRun run = Imgconv("'" + in + "' '" + out + "'");
+            if (std::string(ext) == "gif" && IsDeep(in)) {
+                EXPECT_EQ(run.status, 1);
+                EXPECT_EQ(run.output, "imgconv: GIF Images must be 8 bit or less: " + out + "\n");
+                EXPECT_FALSE(fs::exists(out));
+                continue;
+            }
+            ASSERT_EQ(run.status, 0) << run.output;
+            const std::string decoded = Decoded(out);
+            EXPECT_FALSE(decoded.empty()) << "ImageMagick cannot open it";
+            if (lossless && std::string(ext) != "jpg") {
+                if (want.empty())
+                    want = decoded;
+                EXPECT_TRUE(decoded == want);
+            }
+            if (keep)
+                made.push_back(out);
+        }
+    };
+    for (const std::string& in : sources) {
+        const std::string stem = fs::path(in).stem().string();
+        convert(in, stem + "-first", true);
+    }
+    for (const std::string& in : made) {
+        const std::string stem = fs::path(in).filename().string();
+        convert(in, stem + "-second", false);
+    }
+    // BMP files of 2 bits are valid, but few programs open them: they become 4-bit files.
+    const std::string out = TempPath("pal2-again.bmp");
+    ASSERT_EQ(Imgconv(sources.back() + " " + out).status, 0);
+    EXPECT_EQ(InfoValue(out, "depth"), "4");
+}

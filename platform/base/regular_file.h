@@ -1,0 +1,16 @@
+// Opening a file for reading only when it is a regular file.
+//
+// A name in a picture folder or a settings path may name a FIFO, a socket or a device: a plain
+// open of a FIFO waits for a writer, and reading a device may never end. These functions open
+// without waiting, look at what was opened, and hand back a descriptor or stream only for a
+// regular file (a link counts as what it points to), in blocking mode again for the reads.
+#pragma once
+
+#include <cstdio>
+
+// A descriptor open for reading, or -1 with errno set: the open's error (ENOENT for a missing
+// file), or EINVAL when the name is not a regular file. The caller closes it.
+int OpenRegularFileForReading(const char* path);
+
+// The same as a binary stdio stream, or null. The caller closes it with fclose.
+std::FILE* OpenRegularFileStream(const char* path);

@@ -1,0 +1,88 @@
+// Dialog controls: the messages they take, with their published values, and the framework's
+// classes over the up-down and tab controls.
+//
+// A control of a dialog is a window of the core that keeps its own state (text, check, icon,
+// range and position, tabs); the display's native control shows that state. Messages reach it
+// like any window's: SendMessage for a program's requests, posted BM_CLICK and WM_KEYDOWN for what
+// the user does (platform/window/display.h).
+#pragma once
+
+#include "platform/base/cstring.h"
+#include "platform/dialog/dialog_styles.h"
+#include "platform/window/wnd.h"
+
+// Window messages of dialogs.
+inline constexpr UINT WM_SETTEXT = 0x000C;
+inline constexpr UINT WM_GETTEXT = 0x000D;
+inline constexpr UINT WM_GETTEXTLENGTH = 0x000E;
+inline constexpr UINT WM_ICONERASEBKGND = 0x0027;
+inline constexpr UINT WM_QUERYDRAGICON = 0x0037;
+inline constexpr UINT WM_GETICON = 0x007F;
+inline constexpr UINT WM_SETICON = 0x0080;
+inline constexpr UINT WM_INITDIALOG = 0x0110;
+inline constexpr WPARAM ICON_SMALL = 0;
+inline constexpr WPARAM ICON_BIG = 1;
+
+// Buttons.
+inline constexpr UINT BM_GETCHECK = 0x00F0;
+inline constexpr UINT BM_SETCHECK = 0x00F1;
+inline constexpr UINT BM_CLICK = 0x00F5;
+inline constexpr UINT BM_SETIMAGE = 0x00F7;
+inline constexpr WPARAM BST_UNCHECKED = 0;
+inline constexpr WPARAM BST_CHECKED = 1;
+inline constexpr WPARAM IMAGE_ICON = 1;
+inline constexpr UINT BN_CLICKED = 0;  // notification code in the high word of WM_COMMAND
+
+// Statics.
+inline constexpr UINT STM_SETICON = 0x0170;
+
+// Edits.
+inline constexpr UINT EM_LIMITTEXT = 0x00C5;
+
+// Up-down controls.
+inline constexpr UINT UDM_SETRANGE = WM_USER + 101;
+inline constexpr UINT UDM_GETRANGE = WM_USER + 102;
+inline constexpr UINT UDM_SETPOS = WM_USER + 103;
+inline constexpr UINT UDM_GETPOS = WM_USER + 104;
+inline constexpr UINT UDM_SETBUDDY = WM_USER + 105;
+inline constexpr UINT UDM_GETBUDDY = WM_USER + 106;
+
+// Tab controls.
+inline constexpr UINT TCM_GETITEMCOUNT = 0x1304;
+inline constexpr UINT TCM_INSERTITEMA = 0x1307;
+inline constexpr UINT TCIF_TEXT = 0x0001;
+struct TCITEMA {
+    UINT mask;
+    DWORD dwState;
+    DWORD dwStateMask;
+    char* pszText;
+    int cchTextMax;
+    int iImage;
+    LPARAM lParam;
+};
+
+// The framework's up-down control. Its position is a signed 16-bit number inside its range; a
+// position set outside the range moves to the nearer end; with UDS_SETBUDDYINT every new position
+// is written into the buddy as decimal text.
+class CSpinButtonCtrl : public CWnd {
+public:
+    // UDM_SETRANGE: the maximum goes in the low word, the minimum in the high word.
+    void SetRange(short lower, short upper);
+    void GetRange(int& lower, int& upper) const;
+    // UDM_SETPOS with the low 16 bits of pos; returns the previous position.
+    int SetPos(int pos);
+    int GetPos() const;
+    CWnd* GetBuddy() const;
+};
+
+// The framework's tab control.
+class CTabCtrl : public CWnd {
+public:
+    // Inserts a text item at item (an index past the end appends); its index, or -1.
+    LONG InsertItem(int item, const char* text);
+    int GetItemCount() const;
+};
+
+// Text and check state of a dialog's controls through their handles.
+void SetWindowText(HWND window, const char* text);
+CString GetWindowText(HWND window);

@@ -1,0 +1,62 @@
+// Inside platform/dialog only: the window behind each control of a dialog, which keeps the
+// control's state and tells its native control every change.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/dialog/dialog_template.h"
+#include "platform/window/display.h"
+#include "platform/window/wnd.h"
+
+class CDialog;
+
+class DialogControl : public CWnd {
+public:
+    DialogControl(CDialog* dialog, const DialogItemTemplate& item);
+
+    int Id() const { return id_; }
+    DWORD Style() const { return style_; }
+    const std::string& ClassName() const { return className_; }
+    bool IsButtonClass() const;
+    bool IsRadio() const;
+    bool IsPushButton() const;  // a push button or a default push button
+    bool IsEdit() const;
+    bool IsUpDown() const;
+    const std::string& Text() const { return text_; }
+    bool Checked() const { return checked_; }
+    HICON Icon() const { return icon_; }
+    int Limit() const { return limit_; }
+    const std::vector<std::string>& Tabs() const { return tabs_; }
+
+    // The native control that shows this one; null until the dialog made it.
+    void SetNative(NativeControl* native);
+    NativeControl* Native() const { return native_; }
+    // An up-down control's buddy, set while the dialog is made.
+    void SetBuddy(HWND buddy) { buddy_ = buddy; }
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void SetText(std::string text);
+    void SetChecked(bool checked);
+    void Click();
+    // Up-down: moves to pos, clamped to the range, and writes it into the buddy.
+    int MoveTo(int pos);
+
+    CDialog* dialog_;
+    int id_;
+    std::string className_;
+    DWORD style_;
+    std::string text_;
+    bool checked_ = false;
+    HICON icon_ = nullptr;
+    int limit_ = 0;  // 0: no limit
+    std::vector<std::string> tabs_;
+    // Up-down: the control's default range runs from 100 down to 0.
+    int lower_ = 100;
+    int upper_ = 0;
+    int pos_ = 0;
+    HWND buddy_ = nullptr;
+    NativeControl* native_ = nullptr;
+};

@@ -1,0 +1,256 @@
+#include "platform/qt/qt_dialog.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "platform/base/message_box.h"
+#include "platform/dialog/controls.h"
+#include "platform/qt/qt_text.h"
+#include "platform/window/icon.h"
+#include "platform/window/message_queue.h"
+
+namespace {
+
+QRect RectOf(const RECT& rect) {
+    return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+// The up-down control: two arrow buttons, one above the other. Each step goes to the core as the
+// arrow key it stands for.
+class UpDownWidget : public QWidget {
+public:
+    UpDownWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        for (const bool up : {true, false}) {
+            auto* arrow = new QToolButton(this);
+            arrow->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
+            arrow->setAutoRepeat(true);
+            arrow->setFocusPolicy(Qt::NoFocus);
+            arrow->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+            QObject::connect(arrow, &QToolButton::clicked, this, [this, up] { Step(up); });
+            layout->addWidget(arrow);
+        }
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+            Step(event->key() == Qt::Key_Up);
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    void Step(bool up) { PostMessage(hwnd_, WM_KEYDOWN, up ? VK_UP : VK_DOWN, 1); }
+    HWND hwnd_;
+};
+
+class QtControl : public NativeControl {
+public:
+    QtControl(const NativeControlParams& params, QWidget* parent);
+
+    void SetText(const char* text) override;
+    void SetChecked(bool checked) override;
+    void SetIcon(HICON icon) override;
+    void InsertTab(int index, const char* text) override;
+    void SetFocus() override { widget_->setFocus(Qt::OtherFocusReason); }
+
+private:
+    QWidget* widget_ = nullptr;  // owned by the dialog widget
+    QPushButton* button_ = nullptr;
+    QRadioButton* radio_ = nullptr;
+    QGroupBox* group_ = nullptr;
+    QLineEdit* edit_ = nullptr;
+    QLabel* label_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    bool iconButton_ = false;
+};
+
+QtControl::QtControl(const NativeControlParams& params, QWidget* parent) {
+    const std::string kind = params.className;
+    const DWORD style = params.style;
+    const HWND hwnd = params.hwnd;
+    bool underneath = false;  // frames lie beneath the controls they frame
+    if (kind == WC_BUTTON && (style & BS_TYPEMASK) == BS_GROUPBOX) {
+        widget_ = group_ = new QGroupBox(parent);
+        underneath = true;
+    } else if (kind == WC_BUTTON && (style & BS_TYPEMASK) == BS_AUTORADIOBUTTON) {
+        widget_ = radio_ = new QRadioButton(parent);
+        // The core keeps each group's one checked button.
+        radio_->setAutoExclusive(false);
+        QObject::connect(radio_, &QRadioButton::clicked, radio_,
+                         [hwnd] { PostMessage(hwnd, BM_CLICK, 0, 0); });
+    } else if (kind == WC_BUTTON) {
+        widget_ = button_ = new QPushButton(parent);
+        button_->setAutoDefault(true);
+        button_->setDefault((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+        iconButton_ = (style & BS_ICON) != 0;
+        QObject::connect(button_, &QPushButton::clicked, button_,
+                         [hwnd] { PostMessage(hwnd, BM_CLICK, 0, 0); });
+    } else if (kind == WC_EDIT) {
+        // Every edit of our dialogs is filled by the program only, never typed into.
+        widget_ = edit_ = new QLineEdit(parent);
+        edit_->setReadOnly(true);
+        edit_->setFrame((style & WS_BORDER) != 0);
+    } else if (kind == WC_STATIC && (style & SS_TYPEMASK) == SS_BLACKFRAME) {
+        widget_ = new QWidget(parent);
+        widget_->setAutoFillBackground(true);
+        QPalette palette = widget_->palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        widget_->setPalette(palette);
+        underneath = true;
+    } else if (kind == WC_STATIC) {
+        widget_ = label_ = new QLabel(parent);
+        label_->setTextFormat(Qt::PlainText);
+        label_->setAlignment(Qt::AlignTop |
+                             ((style & SS_TYPEMASK) == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft));
+    } else if (kind == UPDOWN_CLASS) {
+        widget_ = new UpDownWidget(hwnd, parent);
+    } else if (kind == WC_TABCONTROL) {
+        widget_ = tabs_ = new QTabWidget(parent);
+        tabs_->tabBar()->setFocusPolicy(Qt::NoFocus);
+        underneath = true;
+    } else {
+        widget_ = new QWidget(parent);
+    }
+    widget_->setGeometry(RectOf(params.rect));
+    if (label_ || group_ || underneath) {
+        widget_->setFocusPolicy(Qt::NoFocus);
+    } else {
+        widget_->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+    widget_->setEnabled(!(style & WS_DISABLED));
+    if (underneath)
+        widget_->lower();
+    SetText(params.text);
+}
+
+void QtControl::SetText(const char* text) {
+    const QString value = QString::fromUtf8(text ? text : "");
+    if (button_ && !iconButton_)
+        button_->setText(value);
+    else if (radio_)
+        radio_->setText(value);
+    else if (group_)
+        group_->setTitle(value);
+    else if (edit_)
+        edit_->setText(value);
+    else if (label_ && label_->pixmap().isNull())
+        label_->setText(value);
+}
+
+void QtControl::SetChecked(bool checked) {
+    if (radio_) {
+        const QSignalBlocker quiet(radio_);
+        radio_->setChecked(checked);
+    }
+}
+
+void QtControl::SetIcon(HICON icon) {
+    const QIcon picture = QtIconOf(icon);
+    const QSize size = picture.availableSizes().value(0, QSize(16, 16));
+    if (button_) {
+        button_->setIcon(picture);
+        button_->setIconSize(size);
+    } else if (label_) {
+        label_->setText(QString());
+        label_->setPixmap(picture.pixmap(size));
+    }
+}
+
+void QtControl::InsertTab(int index, const char* text) {
+    if (tabs_)
+        tabs_->insertTab(index, new QWidget, QString::fromUtf8(text ? text : ""));
+}
+
+// The dialog window. Escape and the close box are the core's to decide: they become messages and
+// the dialog is destroyed by the core, not by Qt.
+class DialogWidget : public QDialog {
+public:
+    explicit DialogWidget(HWND hwnd)
+        : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+          hwnd_(hwnd) {}
+
+    void reject() override { PostMessage(hwnd_, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        PostMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+
+private:
+    HWND hwnd_;
+};
+
+class QtDialog : public NativeDialog {
+public:
+    explicit QtDialog(const NativeDialogParams& params) : widget_(new DialogWidget(params.hwnd)) {
+        widget_->setWindowTitle(QString::fromUtf8(params.caption));
+        if (params.font)
+            widget_->setFont(QtFontFrom(*params.font));
+        widget_->setFixedSize(params.clientWidth, params.clientHeight);
+    }
+    ~QtDialog() override {
+        controls_.clear();
+        delete widget_;
+    }
+
+    NativeControl* AddControl(const NativeControlParams& params) override {
+        controls_.push_back(std::make_unique<QtControl>(params, widget_));
+        return controls_.back().get();
+    }
+    void SetIcon(HICON icon) override { widget_->setWindowIcon(QtIconOf(icon)); }
+    void Show() override {
+        widget_->show();
+        widget_->raise();
+        widget_->activateWindow();
+    }
+
+private:
+    DialogWidget* widget_;
+    std::vector<std::unique_ptr<QtControl>> controls_;
+};
+
+}  // namespace
+
+std::unique_ptr<NativeDialog> CreateQtDialog(const NativeDialogParams& params) {
+    return std::make_unique<QtDialog>(params);
+}
+
+bool QtMeasureDialogFont(const LOGFONT& font, int* averageWidth, int* height) {
+    const QFontMetrics metrics(QtFontFrom(font));
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    *averageWidth = (letters / 26 + 1) / 2;
+    *height = metrics.height();
+    return *averageWidth > 0 && *height > 0;
+}
+
+// Decoded on every use: a dialog shows three small icons, and no picture outlives the display.
+QIcon QtIconOf(HICON icon) {
+    if (!icon || !icon->png)
+        return QIcon();
+    QPixmap picture;
+    picture.loadFromData(icon->png, static_cast<uint>(icon->size), "PNG");
+    return picture.isNull() ? QIcon() : QIcon(picture);
+}

@@ -1,0 +1,148 @@
+#include "platform/qt/qt_x11_target.h"
+
+#include <xcb/xcb.h>
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/qt/qt_x11.h"
+
+namespace {
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+// Bits per pixel of the server's images of this depth; 0 when it has none.
+int BitsPerPixel(xcb_connection_t* connection, std::uint8_t depth) {
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem; xcb_format_next(&it)) {
+        if (it.data->depth == depth)
+            return it.data->bits_per_pixel;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<X11TargetWindow> X11TargetWindow::Create(xcb_connection_t* connection,
+                                                         std::uint32_t target,
+                                                         const NativeWindowParams& params,
+                                                         X11DestroyWatch* watch) {
+    if (!connection || !target || !params.surface)
+        return nullptr;
+    xcb_generic_error_t* error = nullptr;
+    Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, target), &error),
+        &std::free);
+    std::free(error);
+    if (!geometry || (geometry->depth != 24 && geometry->depth != 32) ||
+        BitsPerPixel(connection, geometry->depth) != 32)
+        return nullptr;
+    std::unique_ptr<X11TargetWindow> window(new X11TargetWindow(
+        connection, target, params.hwnd, params.surface, watch, geometry->depth));
+    window->width_ = geometry->width;
+    window->height_ = geometry->height;
+    return window;
+}
+
+// Exposure and structure events may be selected by any number of clients at once, so selecting
+// them takes nothing from the window's owner; input events are left alone.
+X11TargetWindow::X11TargetWindow(xcb_connection_t* connection, std::uint32_t target, HWND hwnd,
+                                 const Surface* surface, X11DestroyWatch* watch, std::uint8_t depth)
+    : connection_(connection),
+      target_(target),
+      hwnd_(hwnd),
+      surface_(surface),
+      watch_(watch),
+      depth_(depth) {
+    const std::uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, target_, XCB_CW_EVENT_MASK, &events);
+    gc_ = xcb_generate_id(connection_);
+    const std::uint32_t noExposures = 0;
+    xcb_create_gc(connection_, gc_, target_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    if (watch_)
+        watch_->Watch(target_, hwnd_);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    xcb_flush(connection_);
+}
+
+X11TargetWindow::~X11TargetWindow() {
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    const bool gone = watch_ && watch_->IsGone(target_);
+    if (watch_)
+        watch_->Forget(target_);
+    if (!gone) {
+        const std::uint32_t none = 0;
+        xcb_change_window_attributes(connection_, target_, XCB_CW_EVENT_MASK, &none);
+    }
+    xcb_free_gc(connection_, gc_);
+    xcb_flush(connection_);
+}
+
+// The surface's words are 0xAARRGGBB, which is the byte layout of a 32-bit true-colour pixel on a
+// little-endian server; a request carries as many whole rows as the server takes at once.
+void X11TargetWindow::Present(const RECT& area) {
+    if (watch_ && watch_->IsGone(target_))
+        return;
+    const int left = std::max<int>(area.left, 0);
+    const int top = std::max<int>(area.top, 0);
+    const int right = std::min({static_cast<int>(area.right), surface_->width, width_});
+    const int bottom = std::min({static_cast<int>(area.bottom), surface_->height, height_});
+    if (left >= right || top >= bottom)
+        return;
+    const int width = right - left;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    const std::size_t maxBytes =
+        static_cast<std::size_t>(xcb_get_maximum_request_length(connection_)) * 4 - 64;
+    const int rowsPerRequest = static_cast<int>(std::max<std::size_t>(maxBytes / rowBytes, 1));
+    const bool swap = xcb_get_setup(connection_)->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST;
+    std::vector<std::uint32_t> strip;
+    for (int y = top; y < bottom; y += rowsPerRequest) {
+        const int rows = std::min(rowsPerRequest, bottom - y);
+        strip.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
+        for (int r = 0; r < rows; ++r) {
+            const std::uint32_t* from = surface_->Row(y + r) + left;
+            std::uint32_t* to = strip.data() + static_cast<std::size_t>(r) * width;
+            for (int x = 0; x < width; ++x)
+                to[x] = swap ? __builtin_bswap32(from[x]) : from[x];
+        }
+        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, target_, gc_,
+                      static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows),
+                      static_cast<std::int16_t>(left), static_cast<std::int16_t>(y), 0, depth_,
+                      static_cast<std::uint32_t>(strip.size() * 4),
+                      reinterpret_cast<const std::uint8_t*>(strip.data()));
+    }
+    xcb_flush(connection_);
+}
+
+bool X11TargetWindow::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    switch (event->response_type & 0x7F) {
+        case XCB_EXPOSE: {
+            auto* expose = reinterpret_cast<xcb_expose_event_t*>(event);
+            if (expose->window != target_)
+                return false;
+            Present(
+                RECT{expose->x, expose->y, expose->x + expose->width, expose->y + expose->height});
+            return false;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+            if (configure->window != target_ || configure->event != target_)
+                return false;
+            if (configure->width == width_ && configure->height == height_)
+                return false;
+            width_ = configure->width;
+            height_ = configure->height;
+            DisplayWindowResized(hwnd_, width_, height_);
+            return false;
+        }
+        default:
+            return false;
+    }
+}

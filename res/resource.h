@@ -1,0 +1,26 @@
+// Ids of the resources in res/ and of the controls of their dialog templates.
+#pragma once
+
+// Dialog templates.
+inline constexpr unsigned IDD_SETTINGS = 102;
+
+// Icons.
+inline constexpr unsigned IDR_MAINFRAME = 128;  // the program: a monitor showing a landscape
+inline constexpr unsigned IDI_FOLDER = 133;     // a small yellow folder
+inline constexpr unsigned IDI_COLOR = 141;      // a colour chooser
+
+// Controls of the settings dialog.
+inline constexpr int IDC_IMAGE_PATH = 1000;
+inline constexpr int IDC_BG_COLOR = 1002;
+inline constexpr int IDC_CHOOSE_COLOR = 1003;
+inline constexpr int IDC_DISP_CENTER = 1004;
+inline constexpr int IDC_BROWSE_FOLDER = 1005;
+inline constexpr int IDC_DISP_RANDOM = 1006;
+inline constexpr int IDC_WAIT_SEC = 1007;
+inline constexpr int IDC_SUPPORT_PAGE = 1008;
+inline constexpr int IDC_SAVE_SETTINGS = 1009;
+inline constexpr int IDC_WAIT_SPIN = 1011;
+inline constexpr int IDC_TURN_ASCENDING = 1012;
+inline constexpr int IDC_TURN_RANDOM = 1013;
+inline constexpr int IDC_TAB = 1014;
+inline constexpr int IDC_LIBRARY_BANNER = 1035;

@@ -1,0 +1,169 @@
+// The install and the Debian package: the files laid out, the XScreenSaver description checked
+// against the program's own option parser, the manual page rendered, and the package's contents.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/skip.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Every file an install lays out, relative to the prefix.
+const std::set<std::string> kInstalled = {
+    "bin/slidora",
+    "libexec/xscreensaver/slidora",
+    "share/xscreensaver/config/slidora.xml",
+    "share/applications/slidora-settings.desktop",
+    "share/icons/hicolor/16x16/apps/slidora.png",
+    "share/icons/hicolor/32x32/apps/slidora.png",
+    "share/icons/hicolor/48x48/apps/slidora.png",
+    "share/icons/hicolor/64x64/apps/slidora.png",
+    "share/icons/hicolor/128x128/apps/slidora.png",
+    "share/icons/hicolor/scalable/apps/slidora.svg",
+    "share/man/man6/slidora.6",
+};
+
+// Runs a shell command to its end with its output in files of `folder`; its exit code, or -1.
+int Shell(const TempFolder& folder, const std::string& command, std::string* out = nullptr,
+          std::string* err = nullptr) {
+    ChildProcess shell;
+    const std::string outPath = folder / "out.txt";
+    const std::string errPath = folder / "err.txt";
+    if (!shell.Start({"/bin/sh", "-c", command + " >'" + outPath + "' 2>'" + errPath + "'"},
+                     EnvironmentWith({"LC_ALL=C.UTF-8", "MANWIDTH=80"})))
+        return -1;
+    const std::optional<int> code = shell.WaitExit(300s);
+    if (out)
+        *out = ReadFile(outPath).value_or("");
+    if (err)
+        *err = ReadFile(errPath).value_or("");
+    return code.value_or(-1);
+}
+
+std::set<std::string> FilesUnder(const fs::path& root) {
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_directory() || entry.is_symlink())
+            files.insert(entry.path().lexically_relative(root).string());
+    }
+    return files;
+}
+
+class Install : public testing::Test {
+protected:
+    void SetUp() override {
+        prefix = folder / "prefix";
+        ASSERT_EQ(
+            Shell(folder, "'" CMAKE_COMMAND "' --install '" SLIDORA_BINARY_DIR "' --prefix '" +
+                              prefix + "'"),
+            0);
+    }
+    TempFolder folder;
+    std::string prefix;
+};
+
+TEST_F(Install, LaysOutEveryFile) {
+    EXPECT_EQ(FilesUnder(prefix), kInstalled);
+    const fs::path hack = fs::path(prefix) / "libexec/xscreensaver/slidora";
+    ASSERT_TRUE(fs::is_symlink(hack));
+    EXPECT_TRUE(fs::read_symlink(hack).is_relative());
+    EXPECT_TRUE(fs::equivalent(hack, fs::path(prefix) / "bin/slidora"));
+    EXPECT_EQ(access((prefix + "/bin/slidora").c_str(), X_OK), 0);
+    const std::string desktop =
+        ReadFile(prefix + "/share/applications/slidora-settings.desktop").value_or("");
+    EXPECT_NE(desktop.find("\nExec=slidora /c\n"), std::string::npos);
+    EXPECT_NE(desktop.find("\nIcon=slidora\n"), std::string::npos);
+}
+
+// Every option the description hands to the hack is one the program takes: each is given to
+// the installed program before --version, which it reaches only when the option parsed.
+TEST_F(Install, TheXScreenSaverDescriptionIsValidAndEveryOptionParses) {
+    if (FindProgram("xmllint").empty())
+        SLIDORA_SKIP() << "xmllint (libxml2-utils) is not installed";
+    const std::string xml = prefix + "/share/xscreensaver/config/slidora.xml";
+    std::string err;
+    EXPECT_EQ(Shell(folder, "xmllint --noout '" + xml + "'", nullptr, &err), 0) << err;
+    const std::string text = ReadFile(xml).value_or("");
+    EXPECT_NE(text.find("<command arg=\"--root\"/>"), std::string::npos);
+    const std::regex arg(R"re(\barg(-set)?="([^"]*)")re");
+    std::vector<std::string> options;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), arg);
+         it != std::sregex_iterator(); ++it) {
+        options.push_back(std::regex_replace((*it)[2].str(), std::regex("%"), "5"));
+    }
+    // folder, wait, three placements, two orders, four colours, gif, info and the command.
+    EXPECT_EQ(options.size(), 14u);
+    for (const std::string& option : options) {
+        SCOPED_TRACE(option);
+        EXPECT_EQ(Shell(folder, "'" + prefix + "/bin/slidora' --root " + option + " --version",
+                        nullptr, &err),
+                  0)
+            << err;
+    }
+    // And the check itself would see a bad one.
+    EXPECT_EQ(Shell(folder, "'" + prefix + "/bin/slidora' --root --wait 0 --version"), 1);
+}
+
+TEST_F(Install, TheManualPageRendersWithoutWarnings) {
+    if (FindProgram("man").empty())
+        SLIDORA_SKIP() << "man (man-db) is not installed";
+    std::string out;
+    std::string err;
+    const std::string page = prefix + "/share/man/man6/slidora.6";
+    EXPECT_EQ(Shell(folder, "man --warnings -l '" + page + "'", &out, &err), 0);
+    EXPECT_EQ(err, "");
+    EXPECT_NE(out.find("SLIDORA(6)"), std::string::npos);
+    EXPECT_NE(out.find("--window-id"), std::string::npos);
+    EXPECT_EQ(out.find("@SLIDORA_VERSION@"), std::string::npos);
+}
+
+TEST_F(Install, TheDebianPackageHoldsTheSameFiles) {
+    if (FindProgram("dpkg-deb").empty() || FindProgram("dpkg-shlibdeps").empty())
+        SLIDORA_SKIP() << "dpkg-deb or dpkg-shlibdeps (dpkg-dev) is not installed";
+    const std::string out = folder / "deb";
+    std::string err;
+    ASSERT_EQ(Shell(folder,
+                    "'" CPACK_COMMAND "' -G DEB -B '" + out +
+                        "' --config '" SLIDORA_BINARY_DIR "/CPackConfig.cmake'",
+                    nullptr, &err),
+              0)
+        << err;
+    fs::path deb;
+    for (const auto& entry : fs::directory_iterator(out)) {
+        if (entry.path().extension() == ".deb")
+            deb = entry.path();
+    }
+    ASSERT_FALSE(deb.empty());
+    EXPECT_TRUE(std::regex_match(deb.filename().string(),
+                                 std::regex(R"(slidora_\d+\.\d+\.\d+_amd64\.deb)")))
+        << deb;
+    std::string listing;
+    ASSERT_EQ(Shell(folder, "dpkg-deb -c '" + deb.string() + "'", &listing), 0);
+    std::set<std::string> packaged;
+    const std::regex entry(R"re(\./usr/(\S+?)(/)?( -> .*)?$)re");
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (std::regex_search(line, match, entry) && !match[2].matched && line[0] != 'd')
+            packaged.insert(match[1]);
+    }
+    EXPECT_EQ(packaged, kInstalled);
+    std::string depends;
+    ASSERT_EQ(Shell(folder, "dpkg-deb -f '" + deb.string() + "' Depends", &depends), 0);
+    EXPECT_NE(depends.find("fonts-ipafont-gothic"), std::string::npos) << depends;
+    EXPECT_NE(depends.find("libqt6gui6"), std::string::npos) << depends;
+    EXPECT_NE(depends.find("libjpeg62-turbo"), std::string::npos) << depends;
+}
+
+}  // namespace

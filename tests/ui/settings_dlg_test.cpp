@@ -1,0 +1,438 @@
+// The settings dialog on the fake display. The user's actions are the messages a backend posts
+// (BM_CLICK, WM_COMMAND IDCANCEL, WM_SYSCOMMAND SC_CLOSE), played one after the other from inside
+// the dialog's own modal loop.
+#include "ui/settings_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/base/profile.h"
+#include "platform/dialog/color_dialog.h"
+#include "platform/window/icon.h"
+#include "platform/window/message_queue.h"
+#include "res/resource.h"
+#include "settings/saver_settings.h"
+#include "support/fake_display.h"
+#include "support/temp_folder.h"
+#include "support/without_root.h"
+#include "ui/program_info.h"
+
+namespace {
+
+constexpr char kBadColorText[] =
+    "背景色の設定値が正しくありません。\nRGB形式（FFFFFF）で指定してください";
+
+// What a dialog shows at one moment.
+struct Shown {
+    std::string folder, seconds, color;
+    bool center = false, random = false, ascending = false, randomTurn = false;
+    std::string banner;
+    std::vector<std::string> tabs;
+};
+
+class SettingsDialog : public testing::Test {
+protected:
+    void SetUp() override {
+        display = FakeDisplay::Install();
+        iniPath = folder / "slidora.ini";
+        // The framework's own boxes (the data exchange's warning) go to the display, as the
+        // program's display backend routes them.
+        savedHandler = SetMessageBoxHandler([this](const char* text, UINT type) {
+            return display->MessageBox(text, nullptr, type);
+        });
+    }
+    void TearDown() override {
+        SetMessageBoxHandler(savedHandler);
+        DrainMessages();
+    }
+
+    // Fills the dialog as the program does from settings read from the file.
+    void Fill(const SaverSettings& settings) {
+        dialog.imagePath = settings.imagePath;
+        dialog.dispMode = settings.dispMode;
+        dialog.dispTurn = settings.dispTurn;
+        dialog.bgColorText = FormatSettingsColor(settings.bgColor);
+        dialog.waitSecText.Format("%d", settings.waitSec);
+        dialog.iniPath = iniPath.c_str();
+    }
+
+    // Runs the dialog; each step runs once the messages of the step before have been handled.
+    INT_PTR Run(std::vector<std::function<void()>> steps) {
+        QueueSteps(std::make_shared<std::vector<std::function<void()>>>(std::move(steps)), 0);
+        const INT_PTR result = dialog.DoModal();
+        display->DropEvents();  // the steps after the one that closed the dialog
+        return result;
+    }
+    void QueueSteps(std::shared_ptr<std::vector<std::function<void()>>> steps, std::size_t at) {
+        if (at == steps->size())
+            return;
+        display->QueueEvent([this, steps, at] {
+            (*steps)[at]();
+            QueueSteps(steps, at + 1);
+        });
+    }
+
+    FakeDisplay::Control* Control(int id) { return display->OpenDialog()->ControlOf(id); }
+    std::function<void()> Click(int id) {
+        return [this, id] { PostMessage(Control(id)->params.hwnd, BM_CLICK, 0, 0); };
+    }
+    std::function<void()> Escape() {
+        return [this] { PostMessage(display->OpenDialog()->params.hwnd, WM_COMMAND, IDCANCEL, 0); };
+    }
+    std::function<void()> Look(Shown* shown) {
+        return [this, shown] {
+            shown->folder = Control(IDC_IMAGE_PATH)->text;
+            shown->seconds = Control(IDC_WAIT_SEC)->text;
+            shown->color = Control(IDC_BG_COLOR)->text;
+            shown->center = Control(IDC_DISP_CENTER)->checked;
+            shown->random = Control(IDC_DISP_RANDOM)->checked;
+            shown->ascending = Control(IDC_TURN_ASCENDING)->checked;
+            shown->randomTurn = Control(IDC_TURN_RANDOM)->checked;
+            shown->banner = Control(IDC_LIBRARY_BANNER)->text;
+            shown->tabs = Control(IDC_TAB)->tabs;
+        };
+    }
+    std::string Saved(const char* key) {
+        char value[300] = {};
+        GetPrivateProfileStringA("Slidora", key, "(missing)", value, sizeof value, iniPath.c_str());
+        return value;
+    }
+
+    FakeDisplay* display = nullptr;
+    MessageBoxHandler savedHandler;
+    TempFolder folder;
+    std::string iniPath;
+    CSettingsDlg dialog;
+};
+
+TEST_F(SettingsDialog, DefaultsShowAndSaveAsTheFileKeysThem) {
+    Fill(SaverSettings{});
+    Shown shown;
+    EXPECT_EQ(Run({Look(&shown), Click(IDC_SAVE_SETTINGS)}), 0);
+    EXPECT_EQ(shown.folder, "");
+    EXPECT_EQ(shown.seconds, "2");
+    EXPECT_EQ(shown.color, "000000");
+    EXPECT_TRUE(shown.center);
+    EXPECT_FALSE(shown.random);
+    EXPECT_TRUE(shown.ascending);
+    EXPECT_FALSE(shown.randomTurn);
+    EXPECT_EQ(shown.banner, kLibraryBanner);
+    EXPECT_EQ(shown.tabs, std::vector<std::string>{"こちらから環境設定が行えます"});
+    EXPECT_EQ(*ReadFile(iniPath),
+              "[Slidora]\nImagePath=/\nWaitSec=2\nDispMode=0\nDispTurn=0\nBGColor=000000\n");
+}
+
+TEST_F(SettingsDialog, ShowsIconsTheCaptionAndTheSupportAddress) {
+    Fill(SaverSettings{});
+    HICON folderIcon = nullptr, colorIcon = nullptr, windowIcon = nullptr;
+    std::string caption, support;
+    Run({[&] {
+             folderIcon = Control(IDC_BROWSE_FOLDER)->icon;
+             colorIcon = Control(IDC_CHOOSE_COLOR)->icon;
+             windowIcon = display->OpenDialog()->icon;
+             caption = display->OpenDialog()->caption;
+             support = Control(IDC_SUPPORT_PAGE)->text;
+         },
+         Escape()});
+    EXPECT_EQ(folderIcon, LoadIconResource(IDI_FOLDER));
+    EXPECT_EQ(colorIcon, LoadIconResource(IDI_COLOR));
+    EXPECT_EQ(windowIcon, LoadIconResource(IDR_MAINFRAME));
+    EXPECT_NE(windowIcon, nullptr);
+    EXPECT_EQ(caption, "画像表示 スクリーンセーバ");
+    EXPECT_EQ(support, kSupportPageUrl);
+}
+
+// The spin keeps 1 .. 359 and writes its position into the seconds box; SetPos hands it the low
+// 16 bits of the number, read as a signed position.
+TEST_F(SettingsDialog, SecondsFromTheFileAreKeptInsideTheSpinRange) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"1000", "359"}, {"360", "359"}, {"359", "359"}, {"2", "2"},     {"1", "1"},
+        {"0", "1"},      {"-5", "1"},    {"abc", "1"},   {"65538", "2"}, {"32768", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::filesystem::remove(iniPath);
+        Fill(SaverSettings{});
+        dialog.waitSecText = c.text;
+        Shown shown;
+        EXPECT_EQ(Run({Look(&shown), Click(IDC_SAVE_SETTINGS)}), 0);
+        EXPECT_EQ(shown.seconds, c.shown);
+        EXPECT_EQ(Saved("WaitSec"), c.shown);
+    }
+}
+
+TEST_F(SettingsDialog, SpinArrowsStepInsideTheRange) {
+    Fill(SaverSettings{});
+    dialog.waitSecText = "358";
+    auto up = [this] { PostMessage(Control(IDC_WAIT_SPIN)->params.hwnd, WM_KEYDOWN, VK_UP, 1); };
+    Shown shown;
+    Run({up, up, up, Look(&shown), Click(IDC_SAVE_SETTINGS)});
+    EXPECT_EQ(shown.seconds, "359");
+    EXPECT_EQ(Saved("WaitSec"), "359");
+}
+
+TEST_F(SettingsDialog, RadioGroupsShowAndSaveTheirIndex) {
+    const struct {
+        int value;
+        bool first, second;
+        const char* saved;
+    } cases[] = {
+        {0, true, false, "0"},
+        {1, false, true, "1"},
+        {-1, false, false, "-1"},
+        {2, false, false, "-1"},  // a value of no button shows none and saves -1
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Fill(SaverSettings{});
+        dialog.dispMode = c.value;
+        dialog.dispTurn = c.value;
+        Shown shown;
+        Run({Look(&shown), Click(IDC_SAVE_SETTINGS)});
+        EXPECT_EQ(shown.center, c.first);
+        EXPECT_EQ(shown.random, c.second);
+        EXPECT_EQ(shown.ascending, c.first);
+        EXPECT_EQ(shown.randomTurn, c.second);
+        EXPECT_EQ(Saved("DispMode"), c.saved);
+        EXPECT_EQ(Saved("DispTurn"), c.saved);
+    }
+}
+
+// Clicking a radio button selects it and clears only the other button of its own group.
+TEST_F(SettingsDialog, ClickedRadioButtonsAreSaved) {
+    Fill(SaverSettings{});
+    Shown shown;
+    Run({Click(IDC_DISP_RANDOM), Look(&shown), Click(IDC_SAVE_SETTINGS)});
+    EXPECT_FALSE(shown.center);
+    EXPECT_TRUE(shown.random);
+    EXPECT_TRUE(shown.ascending);
+    EXPECT_EQ(Saved("DispMode"), "1");
+    EXPECT_EQ(Saved("DispTurn"), "0");
+}
+
+TEST_F(SettingsDialog, ColorTextMustStartWithSixHexDigits) {
+    const struct {
+        const char* text;
+        bool saved;
+    } cases[] = {
+        {"00ff0A", true}, {"FFFFFF", true},  {"12345", false},
+        {"", false},      {"GG0000", false}, {"0000 F", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteFile(iniPath, "[Slidora]\nGif=1\n");
+        display->shownBoxes.clear();
+        Fill(SaverSettings{});
+        dialog.bgColorText = c.text;
+        const INT_PTR result = Run({Click(IDC_SAVE_SETTINGS), Escape()});
+        if (c.saved) {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(Saved("BGColor"), c.text);
+            EXPECT_TRUE(display->shownBoxes.empty());
+        } else {
+            // The warning, then the dialog is still open and the Escape cancels it.
+            EXPECT_EQ(result, IDCANCEL);
+            EXPECT_EQ(*ReadFile(iniPath), "[Slidora]\nGif=1\n");
+            ASSERT_EQ(display->shownBoxes.size(), 1u);
+            EXPECT_EQ(display->shownBoxes[0].text, kBadColorText);
+            EXPECT_EQ(display->shownBoxes[0].caption, "警告");
+            EXPECT_EQ(display->shownBoxes[0].type, MB_OK | MB_ICONEXCLAMATION);
+        }
+    }
+}
+
+// A colour written by hand with a minus sign formats to eight digits: the length check of the data
+// exchange refuses it with the framework's warning and puts the focus on the colour box.
+TEST_F(SettingsDialog, TooLongColorTextGetsTheLengthWarning) {
+    WriteFile(iniPath, "[Slidora]\nBGColor=-5\n");
+    Fill(ReadSaverSettings(iniPath.c_str()));
+    ASSERT_EQ(dialog.bgColorText, "FFFFFFFB");
+    int focused = 0;
+    const INT_PTR result =
+        Run({Click(IDC_SAVE_SETTINGS),
+             [&] {
+                 if (const FakeDisplay::Control* control = display->OpenDialog()->focus)
+                     focused = control->params.id;
+             },
+             Escape()});
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(display->messageBoxes, std::vector<std::string>{"6 文字以内で入力してください。"});
+    EXPECT_EQ(focused, IDC_BG_COLOR);
+    EXPECT_EQ(*ReadFile(iniPath), "[Slidora]\nBGColor=-5\n");
+}
+
+TEST_F(SettingsDialog, SavingKeepsEveryOtherLine) {
+    const std::string before =
+        "; saver settings\r\n[Other]\r\nImagePath=/elsewhere/\r\n[Slidora]\r\nGif=1\r\n"
+        "WaitSec=7\r\nInfo=10\r\nExtra = kept \r\n";
+    WriteFile(iniPath, before);
+    Fill(ReadSaverSettings(iniPath.c_str()));
+    dialog.imagePath = "/pictures";
+    EXPECT_EQ(Run({Click(IDC_SAVE_SETTINGS)}), 0);
+    EXPECT_EQ(*ReadFile(iniPath),
+              "; saver settings\r\n[Other]\r\nImagePath=/elsewhere/\r\n[Slidora]\r\nGif=1\r\n"
+              "WaitSec=7\r\nInfo=10\r\nExtra = kept \r\nImagePath=/pictures/\r\nDispMode=0\r\n"
+              "DispTurn=0\r\nBGColor=000000\r\n");
+}
+
+TEST_F(SettingsDialog, FolderTextGetsOneTrailingSlashWhenSaved) {
+    for (const char* path : {"/pictures", "/pictures/", "", "/"}) {
+        SCOPED_TRACE(path);
+        Fill(SaverSettings{});
+        dialog.imagePath = path;
+        Run({Click(IDC_SAVE_SETTINGS)});
+        const std::string expected =
+            std::string(path).ends_with('/') ? path : std::string(path) + "/";
+        EXPECT_EQ(Saved("ImagePath"), expected);
+    }
+}
+
+TEST_F(SettingsDialog, CancellingWritesNothing) {
+    const std::string before = "[Slidora]\nImagePath=/old/\nWaitSec=5\n";
+    const std::function<void()> closers[] = {
+        Click(IDCANCEL),
+        Escape(),
+        [this] {  // the close box
+            PostMessage(display->OpenDialog()->params.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        },
+    };
+    for (const auto& close : closers) {
+        WriteFile(iniPath, before);
+        Fill(ReadSaverSettings(iniPath.c_str()));
+        display->colorChoice = RGB(1, 2, 3);
+        display->folderChoice = "/new";
+        EXPECT_EQ(
+            Run({Click(IDC_DISP_RANDOM), Click(IDC_CHOOSE_COLOR), Click(IDC_BROWSE_FOLDER), close}),
+            IDCANCEL);
+        EXPECT_EQ(*ReadFile(iniPath), before);
+    }
+    std::filesystem::remove(iniPath);
+    Fill(SaverSettings{});
+    Run({Escape()});
+    EXPECT_FALSE(std::filesystem::exists(iniPath));
+}
+
+TEST_F(SettingsDialog, ColorChooserResultShowsAsBlueGreenRed) {
+    const struct {
+        COLORREF chosen;
+        const char* shown;
+    } cases[] = {
+        {RGB(255, 0, 0), "0000FF"},
+        {RGB(0, 0, 255), "FF0000"},
+        {RGB(0x12, 0x34, 0x56), "563412"},
+    };
+    for (const auto& c : cases) {
+        Fill(SaverSettings{});
+        display->colorChoice = c.chosen;
+        Shown shown;
+        Run({Click(IDC_CHOOSE_COLOR), Look(&shown), Click(IDC_SAVE_SETTINGS)});
+        EXPECT_EQ(shown.color, c.shown);
+        EXPECT_EQ(Saved("BGColor"), c.shown);
+    }
+}
+
+TEST_F(SettingsDialog, ColorChooserStartsAtTheShownColorAndCancelKeepsIt) {
+    Fill(SaverSettings{});
+    dialog.bgColorText = "0000FF";
+    display->colorChoice.reset();
+    Shown shown;
+    Run({Click(IDC_CHOOSE_COLOR), Look(&shown), Escape()});
+    EXPECT_EQ(display->colorStarts, std::vector<COLORREF>{RGB(255, 0, 0)});
+    EXPECT_EQ(shown.color, "0000FF");
+}
+
+TEST(HexTextToColor, ReadsHexDigitsLastLowest) {
+    CSettingsDlg dialog;
+    EXPECT_EQ(dialog.HexTextToColor(""), 0u);
+    EXPECT_EQ(dialog.HexTextToColor("0000FF"), RGB(255, 0, 0));
+    EXPECT_EQ(dialog.HexTextToColor("ff0000"), RGB(0, 0, 255));
+    EXPECT_EQ(dialog.HexTextToColor("abc"), 0xABCu);
+}
+
+TEST(ColorDialog, CustomColorsStartWhite) {
+    const COLORREF* custom = CColorDialog::GetSavedCustomColors();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(custom[i], RGB(255, 255, 255));
+}
+
+TEST_F(SettingsDialog, FolderChooserOpensOnTheTextAndReturnsItWithASlash) {
+    const struct {
+        const char* current;
+        std::optional<std::string> chosen;
+        const char* shown;
+    } cases[] = {
+        {"/pics/", "/photos", "/photos/"},
+        {"", "/", "/"},
+        {"/pics/", std::nullopt, "/pics/"},
+        {"/pics", "/a b/写真", "/a b/写真/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        display->folderRequests.clear();
+        Fill(SaverSettings{});
+        dialog.imagePath = c.current;
+        display->folderChoice = c.chosen;
+        Shown shown;
+        Run({Click(IDC_BROWSE_FOLDER), Look(&shown), Escape()});
+        ASSERT_EQ(display->folderRequests.size(), 1u);
+        EXPECT_EQ(display->folderRequests[0].first, "画像が保存してあるフォルダを選択してください");
+        EXPECT_EQ(display->folderRequests[0].second, c.current);
+        EXPECT_EQ(shown.folder, c.shown);
+    }
+}
+
+TEST_F(SettingsDialog, SupportButtonOpensThePageAndKeepsTheDialogOpen) {
+    Fill(SaverSettings{});
+    EXPECT_EQ(Run({Click(IDC_SUPPORT_PAGE), Escape()}), IDCANCEL);
+    EXPECT_EQ(display->openedUrls, std::vector<std::string>{kSupportPageUrl});
+    EXPECT_FALSE(std::filesystem::exists(iniPath));
+}
+
+// A save that fails says so, names the file, keeps the dialog open and the old file as it was.
+TEST_F(SettingsDialog, FailedSaveIsReportedAndKeepsTheOldFile) {
+    const std::string before = "[Slidora]\nWaitSec=5\n";
+    WriteFile(iniPath, before);
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string imagePath;
+    };
+    const Case cases[] = {
+        {"folder is a file", iniPath + "/slidora.ini", "/pictures/"},
+        {"a line break in the folder name", iniPath, "/pic\ntures/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        display->shownBoxes.clear();
+        Fill(SaverSettings{});
+        dialog.iniPath = c.path.c_str();
+        dialog.imagePath = c.imagePath.c_str();
+        EXPECT_EQ(Run({Click(IDC_SAVE_SETTINGS), Escape()}), IDCANCEL);
+        ASSERT_EQ(display->shownBoxes.size(), 1u);
+        EXPECT_EQ(display->shownBoxes[0].text, "設定を保存できませんでした。\n" + c.path);
+        EXPECT_EQ(display->shownBoxes[0].type, MB_OK | MB_ICONERROR);
+        EXPECT_EQ(*ReadFile(iniPath), before);
+    }
+}
+
+TEST_F(SettingsDialog, SaveIntoAReadOnlyFolderIsReported) {
+    const std::string before = "[Slidora]\nWaitSec=5\n";
+    WriteFile(iniPath, before);
+    chmod(folder.Path().c_str(), 0555);
+    chmod(iniPath.c_str(), 0444);
+    const bool reported = HoldsWithoutRoot({folder.Path(), iniPath}, [&] {
+        Fill(SaverSettings{});
+        return Run({Click(IDC_SAVE_SETTINGS), Escape()}) == IDCANCEL &&
+               display->shownBoxes.size() == 1;
+    });
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(*ReadFile(iniPath), before);
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+#include "ui/program_info.h"
+
+#include "platform/dialog/shell.h"
+
+void OpenSupportPage() {
+    ShellExecuteA(nullptr, nullptr, kSupportPageUrl, nullptr, nullptr, SW_SHOWNORMAL);
+}

@@ -1,0 +1,164 @@
+#include "ui/settings_dlg.h"
+
+#include <cstdlib>
+
+#include "platform/base/message_box.h"
+#include "platform/dialog/color_dialog.h"
+#include "platform/dialog/data_exchange.h"
+#include "platform/dialog/shell.h"
+#include "platform/window/icon.h"
+#include "res/resource.h"
+#include "settings/saver_settings.h"
+#include "ui/folder_chooser.h"
+#include "ui/program_info.h"
+
+namespace {
+
+constexpr char kBadColorText[] =
+    "背景色の設定値が正しくありません。\nRGB形式（FFFFFF）で指定してください";
+constexpr char kWarningCaption[] = "警告";
+constexpr char kSaveFailedText[] = "設定を保存できませんでした。\n";
+constexpr char kErrorCaption[] = "エラー";
+constexpr char kFolderTitle[] = "画像が保存してあるフォルダを選択してください";
+constexpr char kTabText[] = "こちらから環境設定が行えます";
+
+// The spin control's range: 359 seconds at most.
+constexpr short kWaitSecMin = 1;
+constexpr short kWaitSecMax = 359;
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The colour text is saved only when its first six bytes are hex digits; a shorter text fails at
+// its end, and bytes after the sixth are not looked at.
+bool StartsWithSixHexDigits(const CString& text) {
+    for (int i = 0; i < 6; ++i) {
+        if (i >= text.GetLength() || HexDigit(text[i]) < 0)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CSettingsDlg, CDialog)
+ON_WM_SYSCOMMAND()
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_BN_CLICKED(IDC_CHOOSE_COLOR, &CSettingsDlg::OnChooseColor)
+ON_BN_CLICKED(IDC_SAVE_SETTINGS, &CSettingsDlg::OnSaveSettings)
+ON_BN_CLICKED(IDC_BROWSE_FOLDER, &CSettingsDlg::OnBrowseFolder)
+ON_BN_CLICKED(IDC_SUPPORT_PAGE, &CSettingsDlg::OnOpenSupportPage)
+END_MESSAGE_MAP()
+
+CSettingsDlg::CSettingsDlg(CWnd* parent)
+    : CDialog(IDD_SETTINGS, parent), icon(LoadIconResource(IDR_MAINFRAME)) {}
+
+void CSettingsDlg::DoDataExchange(CDataExchange* dx) {
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, IDC_TAB, tab);
+    DDX_Control(dx, IDC_WAIT_SPIN, waitSpin);
+    DDX_Radio(dx, IDC_DISP_CENTER, dispMode);
+    DDX_Text(dx, IDC_WAIT_SEC, waitSecText);
+    DDV_MaxChars(dx, waitSecText, 3);
+    DDX_Text(dx, IDC_BG_COLOR, bgColorText);
+    DDV_MaxChars(dx, bgColorText, 6);
+    DDX_Text(dx, IDC_IMAGE_PATH, imagePath);
+    DDX_Radio(dx, IDC_TURN_ASCENDING, dispTurn);
+}
+
+BOOL CSettingsDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    if (CWnd* button = GetDlgItem(IDC_CHOOSE_COLOR)) {
+        button->SendMessage(BM_SETIMAGE, IMAGE_ICON,
+                            reinterpret_cast<LPARAM>(LoadIconResource(IDI_COLOR)));
+    }
+    if (CWnd* button = GetDlgItem(IDC_BROWSE_FOLDER)) {
+        button->SendMessage(BM_SETIMAGE, IMAGE_ICON,
+                            reinterpret_cast<LPARAM>(LoadIconResource(IDI_FOLDER)));
+    }
+    SetDlgItemText(IDC_LIBRARY_BANNER, kLibraryBanner);
+    // The spin moves a position outside its range to the nearer end and writes it into the
+    // seconds box, so values from the file outside 1 .. 359 show (and save) as the end.
+    waitSpin.SetRange(kWaitSecMin, kWaitSecMax);
+    waitSpin.SetPos(std::atoi(waitSecText));
+    tab.InsertItem(1, kTabText);
+    return TRUE;
+}
+
+// The window manager owns the system menu; every command gets the default processing (the close
+// box cancels the dialog).
+void CSettingsDlg::OnSysCommand(UINT id, LPARAM lParam) {
+    CDialog::OnSysCommand(id, lParam);
+}
+
+// A minimised dialog shows its icon through the window manager (WM_SETICON), so painting has
+// nothing of its own to do.
+void CSettingsDlg::OnPaint() {
+    CDialog::OnPaint();
+}
+
+HICON CSettingsDlg::OnQueryDragIcon() {
+    return icon;
+}
+
+COLORREF CSettingsDlg::HexTextToColor(CString text) const {
+    COLORREF value = 0;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const int digit = HexDigit(text[i]);
+        if (digit < 0)
+            break;
+        value = value * 16 + static_cast<COLORREF>(digit);
+    }
+    return value;
+}
+
+void CSettingsDlg::OnChooseColor() {
+    UpdateData(TRUE);
+    CColorDialog chooser(HexTextToColor(bgColorText), CC_FULLOPEN);
+    if (chooser.DoModal() != IDOK)
+        return;
+    bgColorText = FormatSettingsColor(chooser.GetColor());
+    UpdateData(FALSE);
+}
+
+void CSettingsDlg::OnSaveSettings() {
+    if (!UpdateData(TRUE))
+        return;
+    if (imagePath.IsEmpty() || imagePath[imagePath.GetLength() - 1] != '/')
+        imagePath += '/';
+    if (!StartsWithSixHexDigits(bgColorText)) {
+        MessageBox(kBadColorText, kWarningCaption, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    const SaverSettingsTexts texts{imagePath, waitSecText, dispMode, dispTurn, bgColorText};
+    // A save that fails leaves the old file as it was; the dialog stays open so that the user
+    // knows and can cancel or try again.
+    if (!WriteSaverSettingsTexts(iniPath, texts)) {
+        MessageBox(CString(kSaveFailedText) + iniPath, kErrorCaption, MB_OK | MB_ICONERROR);
+        return;
+    }
+    EndDialog(0);
+}
+
+void CSettingsDlg::OnBrowseFolder() {
+    UpdateData(TRUE);
+    CString path = imagePath;
+    if (BrowseForFolder(BIF_RETURNONLYFSDIRS, path, kFolderTitle) == 1) {
+        imagePath = path;
+        UpdateData(FALSE);
+    }
+}
+
+void CSettingsDlg::OnOpenSupportPage() {
+    OpenSupportPage();
+}
