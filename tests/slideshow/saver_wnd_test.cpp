@@ -615,6 +615,10 @@ TEST_F(SaverWndTest, APictureReplacedByASpecialFileIsSkippedWithoutWaiting) {
         const std::string specialName = wnd->currentName.str() == "a.bmp" ? "b.bmp" : "a.bmp";
         std::filesystem::remove(folder / specialName);
         ASSERT_TRUE(MakeSpecialFile(special.kind, folder / specialName));
+        // The next picture was read ahead before the change: the special file's turn comes a
+        // cycle later.
+        Tick();
+        Tick();
         Tick();
         EXPECT_EQ(wnd->currentName.str(), specialName);
         EXPECT_FALSE(wnd->image->IsValid());
