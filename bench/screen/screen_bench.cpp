@@ -2,8 +2,9 @@
 // - input latency: the real program on 4000 x 3000 JPEGs (and, as the reference, 1920 x 1080
 //   BMPs) with WaitSec=1; a key pressed through XTest at 20 moments spread over a cycle; the time
 //   until the server unmaps the window. Median and worst of each, and the ratio of the worsts.
-// - on the beat: the pictures of 20 ticks appear on screen (Damage on the root window); how far
-//   each appears from the beat that the first tick sets, median and worst.
+// - on the beat: the pictures of 20 ticks appear on screen (Damage on the root window); how long
+//   after its tick each appears (the timer starts when the window is made, which its mapping
+//   shows), median and worst.
 // - start: from exec to the first picture on screen, median of 7, against feh (--fullscreen
 //   --zoom 100) showing the same file on the same server, as a ratio.
 // Usage: screen_bench [path of the slidora program to measure]
@@ -255,10 +256,8 @@ public:
         return latencies;
     }
 
-    // How far from the beat each tick's picture reaches the screen: the first tick's paint sets
-    // the beat, every later one is due a whole number of seconds after it (a tick skipped while
-    // a late picture was read leaves a gap of two seconds, and the late picture shows off the
-    // beat). skipped counts the ticks that brought no picture.
+    // How long after its tick each tick's picture reaches the screen; skipped counts the ticks
+    // that brought no picture (skipped while a late picture was still being read).
     std::vector<double> Beat(const std::string& pictures, int* skipped, double* peakMb) {
         *skipped = 0;
         *peakMb = -1;
@@ -267,23 +266,27 @@ public:
         const std::optional<Clock::time_point> mapped = StartSlidora(slidora, pictures);
         if (!mapped)
             return offsets;
-        // The first picture, then the paints of the ticks; paints less than 200 ms apart are one.
+        // The window is mapped when it is made, and the timer starts with it: tick k is due k
+        // seconds after the mapping. The paints of the ticks (damage less than 200 ms apart is
+        // one paint) each belong to the last tick before them.
         std::vector<Clock::time_point> paints;
         std::this_thread::sleep_until(*mapped + 500ms);
         watch_.Drain();
-        const Clock::time_point end = Clock::now() + (kTicks + 1) * 1000ms;
-        while (static_cast<int>(paints.size()) < kTicks + 1) {
+        const Clock::time_point end = *mapped + (kTicks + 1) * 1000ms;
+        while (static_cast<int>(paints.size()) < kTicks) {
             const auto at = watch_.WaitFor(ScreenWatch::Seen::kDamaged, end);
             if (!at)
                 break;
             if (paints.empty() || *at - paints.back() > 200ms)
                 paints.push_back(*at);
         }
-        for (std::size_t k = 1; k < paints.size(); ++k) {
-            const double since = Milliseconds(paints[k] - paints[0]);
-            const double beats = std::round(since / 1000);
-            offsets.push_back(std::abs(since - beats * 1000));
-            *skipped += static_cast<int>(beats) - static_cast<int>(k);
+        int lastTick = 0;
+        for (const Clock::time_point paint : paints) {
+            const double since = Milliseconds(paint - *mapped);
+            const int tick = static_cast<int>((since + 100) / 1000);
+            offsets.push_back(since - tick * 1000.0);
+            *skipped += std::max(0, tick - lastTick - 1);
+            lastTick = tick;
         }
         *peakMb = PeakResidentMb(slidora.Pid());
         slidora.Kill();
