@@ -120,6 +120,8 @@ bool FindMessage(MSG* msg, HWND window, UINT minMessage, UINT maxMessage, bool r
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window && !FindWindowRecord(window))
         return FALSE;
+    // What other threads posted before comes first.
+    TakeInCrossThreadMessages();
     State().posted.push_back(MakeMessage(window, message, wParam, lParam));
     return TRUE;
 }

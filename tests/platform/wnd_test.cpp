@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/window/message_queue.h"
@@ -255,6 +256,25 @@ TEST_F(WndTest, QuitEndsTheLoopWithItsCodeAfterThePostedMessages) {
     wnd.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 2));
     EXPECT_EQ(AfxRunMessageLoop(), 42);
     EXPECT_EQ(wnd.calls, (std::vector<std::string>{"OnKeyDown 81 1 0", "OnLButtonDown 1 1 2"}));
+    wnd.DestroyWindow();
+}
+
+// Another thread's messages wake the display and arrive in the order of posting with those of the
+// loop's own thread.
+TEST_F(WndTest, MessagesFromAnotherThreadWakeTheDisplayAndArriveInTurn) {
+    ProbeWnd wnd;
+    Create(wnd);
+    wnd.PostMessage(WM_KEYDOWN, 'A', 1);
+    std::thread([&] {
+        PostMessageFromAnyThread(wnd.m_hWnd, WM_KEYDOWN, 'B', 1);
+        PostMessageFromAnyThread(wnd.m_hWnd, WM_KEYDOWN, 'C', 1);
+    }).join();
+    EXPECT_EQ(display->wakes.load(), 2);
+    wnd.PostMessage(WM_KEYDOWN, 'D', 1);
+    PostQuitMessage(0);
+    EXPECT_EQ(AfxRunMessageLoop(), 0);
+    EXPECT_EQ(wnd.calls, (std::vector<std::string>{"OnKeyDown 65 1 0", "OnKeyDown 66 1 0",
+                                                   "OnKeyDown 67 1 0", "OnKeyDown 68 1 0"}));
     wnd.DestroyWindow();
 }
 
