@@ -132,6 +132,8 @@ QtControl::QtControl(const NativeControlParams& params, QWidget* parent) {
         widget_ = new QWidget(parent);
     }
     widget_->setGeometry(RectOf(params.rect));
+    // Named by id, so that a control can be found (tests, accessibility tools).
+    widget_->setObjectName(QStringLiteral("control%1").arg(params.id));
     if (label_ || group_ || underneath) {
         widget_->setFocusPolicy(Qt::NoFocus);
     } else {
