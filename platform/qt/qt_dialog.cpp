@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -147,7 +148,9 @@ QtControl::QtControl(const NativeControlParams& params, QWidget* parent) {
 
 void QtControl::SetText(const char* text) {
     const QString value = QString::fromUtf8(text ? text : "");
-    if (button_ && !iconButton_)
+    if (button_ && iconButton_)  // the icon shows instead of the text; its mnemonic still works
+        button_->setShortcut(QKeySequence::mnemonic(value));
+    else if (button_)
         button_->setText(value);
     else if (radio_)
         radio_->setText(value);
