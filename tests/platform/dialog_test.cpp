@@ -109,7 +109,8 @@ class DialogTest : public testing::Test {
 protected:
     void SetUp() override { display = FakeDisplay::Install(); }
     void TearDown() override {
-        display->DropEvents();
+        if (display)
+            display->DropEvents();
         DrainMessages();
     }
     HWND DialogHwnd() { return display->OpenDialog()->params.hwnd; }
@@ -206,6 +207,7 @@ TEST_F(DialogTest, QuitMessageEndsTheLoopAndStaysForTheCaller) {
 
 TEST_F(DialogTest, WithoutADisplayNothingIsShown) {
     AfxSetDisplay(nullptr);
+    display = nullptr;
     ProbeDialog dialog;
     bool initialised = false;
     dialog.probe = [&](ProbeDialog&) { initialised = true; };
