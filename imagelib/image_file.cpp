@@ -9,11 +9,19 @@ CImageFile::CImageFile(const CString& name, int openFormat) {
     Open(name, openFormat);
 }
 
+CImageFile::CImageFile(const CString& name, int openFormat, const std::atomic<bool>* cancel) {
+    Open(name, openFormat, cancel);
+}
+
 CImageFile::~CImageFile() {
     delete impl;
 }
 
 int CImageFile::Open(const CString& name, int openFormat) {
+    return Open(name, openFormat, nullptr);
+}
+
+int CImageFile::Open(const CString& name, int openFormat, const std::atomic<bool>* cancel) {
     const int oldFormat = format;
     filename = name;
     if (openFormat == IMAGE_FORMAT_UNKNOWN)
@@ -23,7 +31,10 @@ int CImageFile::Open(const CString& name, int openFormat) {
         if (!CreateImpl(filename, format))
             return 0;
     }
-    return impl->ReadFile(filename);
+    impl->readCancel = cancel;
+    const int result = impl->ReadFile(filename);
+    impl->readCancel = nullptr;
+    return result;
 }
 
 int CImageFile::CreateImpl(const CString& name, int newFormat) {

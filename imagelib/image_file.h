@@ -2,6 +2,8 @@
 // implementation of that format, to which every picture operation is forwarded.
 #pragma once
 
+#include <atomic>
+
 #include "imagelib/image_format.h"
 #include "imagelib/image_impl.h"
 #include "platform/base/cstring.h"
@@ -11,6 +13,8 @@ public:
     // Opens name in format (IMAGE_FORMAT_UNKNOWN: the format of its extension); success shows
     // afterwards as IsValid.
     CImageFile(const CString& name, int format);
+    // The same, but the read stops early, and fails, once *cancel is set (by another thread).
+    CImageFile(const CString& name, int format, const std::atomic<bool>* cancel);
     CImageFile(const CImageFile&) = delete;
     CImageFile& operator=(const CImageFile&) = delete;
     virtual ~CImageFile();
@@ -45,6 +49,7 @@ public:
     // Reads name; the implementation is kept when the format stays the same. Returns the reader's
     // result, 0 when the format has no implementation.
     int Open(const CString& name, int format);
+    int Open(const CString& name, int format, const std::atomic<bool>* cancel);
 
     int format = IMAGE_FORMAT_UNKNOWN;
     CString filename;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <vector>
 
 #include "platform/base/message_box.h"
 #include "platform/gdi/dc.h"
@@ -269,38 +268,29 @@ int CImageImpl::StretchDraw(CDC* dc, int xDest, int yDest, int destWidth, int de
         StretchDIBits(hdc, xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight,
                       bits, Info(lpbi), DIB_PAL_COLORS, rop);
     };
-    if (transparentIndex == -1) {
+    // Only the rows of an indexed picture hold indices to be transparent; any other picture
+    // draws opaque.
+    if (transparentIndex == -1 || !IsIndexDepth(depth) || lpbi->biCompression == BI_RLE8 ||
+        lpbi->biCompression == BI_RLE4) {
         stretch(SRCCOPY);
         return 1;
     }
 
-    // Transparent index: a mask (white where transparent) ANDed in, then the picture with its
-    // transparent pixels black ORed over it; the pixels are put back afterwards.
-    std::vector<BYTE> copy(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    const int black = NearestIndexOrInvalid(imagePalette, 0, 0, 0);
-    const int white = NearestIndexOrInvalid(imagePalette, 255, 255, 255);
-    auto at = [&](int x, int y) -> BYTE& {
-        return copy[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                    static_cast<std::size_t>(x)];
-    };
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            at(x, y) = static_cast<BYTE>(GetIndex(x, y));
-            SetIndex(x, y, GetIndex(x, y) == transparentIndex ? white : black);
-        }
+    // Transparent index: as if a mask (the entry nearest white where transparent, nearest black
+    // elsewhere) were ANDed in and the picture, with its transparent pixels nearest black, ORed
+    // over it; one pass, and the picture's pixels stay untouched.
+    const BYTE indexMask = static_cast<BYTE>((1 << depth) - 1);
+    const BYTE black = static_cast<BYTE>(NearestIndexOrInvalid(imagePalette, 0, 0, 0) & indexMask);
+    const BYTE white =
+        static_cast<BYTE>(NearestIndexOrInvalid(imagePalette, 255, 255, 255) & indexMask);
+    BYTE andIndex[256];
+    BYTE orIndex[256];
+    for (int i = 0; i < 256; ++i) {
+        const bool clear = i == transparentIndex;
+        andIndex[i] = clear ? white : black;
+        orIndex[i] = clear ? black : static_cast<BYTE>(i);
     }
-    stretch(SRCAND);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            SetIndex(x, y, at(x, y));
-            if (GetIndex(x, y) == transparentIndex)
-                SetIndex(x, y, black);
-        }
-    }
-    stretch(SRCPAINT);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-            SetIndex(x, y, at(x, y));
-    }
+    StretchDIBitsMasked(hdc, xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight,
+                        bits, Info(lpbi), DIB_PAL_COLORS, andIndex, orIndex);
     return 1;
 }

@@ -1,6 +1,8 @@
 // A picture in memory: one packed DIB (header, colour table, bottom-up rows) and its palette.
 #pragma once
 
+#include <atomic>
+
 #include "imagelib/image_palette.h"
 #include "imagelib/packed_dib.h"
 #include "platform/base/cstring.h"
@@ -33,6 +35,9 @@ public:
     virtual int SetIndex(int x, int y, int index);
     virtual int SetColor(int x, int y, BYTE r, BYTE g, BYTE b);
     virtual int ReadFile(const CString& name);
+    // Whether another thread asked the read in progress to stop: readers look between rows and
+    // then fail at once, as for a damaged file.
+    bool ReadCancelled() const { return readCancel && readCancel->load(std::memory_order_relaxed); }
     virtual int SaveFile(const CString& name);
 
     // Palettes.
@@ -59,6 +64,8 @@ public:
     BITMAPINFOHEADER* lpbi = nullptr;
     int transparentIndex = -1;
     CImagePalette* imagePalette = nullptr;
+    // Set by whoever reads the picture on a thread that may be told to stop; null otherwise.
+    const std::atomic<bool>* readCancel = nullptr;
 
 protected:
     // Unlocks and frees the block, deletes the palette.

@@ -34,8 +34,10 @@ void CSaverWnd::OnPaint() {
     const int W = wndRect.right - wndRect.left;
     const int H = wndRect.bottom - wndRect.top;
     if (!image) {
+        // A picture still being read shows as the background alone until it arrives.
         dc.FillSolidRect(&client, bgColor);
-        DrawNoPictureMessage(W, H);
+        if (!imagePending)
+            DrawNoPictureMessage(W, H);
         return;
     }
     // Selected as a background palette, the picture's palette never takes colours from another

@@ -33,6 +33,7 @@ ON_WM_SYSCOMMAND()
 ON_WM_SYSKEYDOWN()
 ON_WM_PAINT()
 ON_WM_TIMER()
+ON_MESSAGE(WM_SAVER_PICTURE_READ, &CSaverWnd::OnPictureRead)
 END_MESSAGE_MAP()
 
 CSaverWnd::CSaverWnd(SaverSettings settings)
@@ -45,6 +46,11 @@ CSaverWnd::CSaverWnd(SaverSettings settings)
       imagePath(std::move(settings.imagePath)) {
     ScanFolder();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    if (fileList.GetCount() == 0)
+        return;
+    if (dispTurn == DISP_TURN_RANDOM)
+        MakeShowOrder();
+    ReadAhead();
 }
 
 // The picture and the order are released where the window is destroyed; they may still be held
@@ -85,10 +91,9 @@ BOOL CSaverWnd::CreateInForeignWindow(HWND target, bool fitted) {
 }
 
 void CSaverWnd::StartShow() {
+    reader.NotifyWindow(m_hWnd, WM_SAVER_PICTURE_READ);
     if (fileList.GetCount() == 0)
         return;
-    if (dispTurn == DISP_TURN_RANDOM)
-        MakeShowOrder();
     ShowNextImage();
     SetTimer(SAVER_TIMER_ID, TimerInterval(waitSec), nullptr);
 }
@@ -124,10 +129,50 @@ void CSaverWnd::ShowNextImage() {
     delete image;
     image = nullptr;
     const int position = TakeNextPosition();
-    currentName = fileList.GetAt(fileList.FindIndex(position));
-    const CString path = imagePath + currentName;
-    image = new CImageFile(path, IMAGE_FORMAT_UNKNOWN);
+    currentName = NameAt(position);
+    // Normally the reader holds this very picture already, or is reading it.
+    if (position != aheadPosition) {
+        aheadPosition = position;
+        reader.Start(imagePath + currentName);
+    }
+    imagePending = true;
+    TakePictureRead();
     UpdateWindow();
+}
+
+void CSaverWnd::WaitForPicture() {
+    reader.WaitUntilIdle();
+    OnPictureRead(0, 0);
+    reader.WaitUntilIdle();
+}
+
+void CSaverWnd::ReadAhead() {
+    int step = cursor;
+    aheadPosition = ::TakeNextPosition(step, fileList.GetCount(), dispTurn, order);
+    reader.Start(imagePath + NameAt(aheadPosition));
+}
+
+bool CSaverWnd::TakePictureRead() {
+    CImageFile* picture = reader.Take();
+    if (!picture)
+        return false;
+    image = picture;
+    imagePending = false;
+    ReadAhead();
+    return true;
+}
+
+CString CSaverWnd::NameAt(int position) {
+    return fileList.GetAt(fileList.FindIndex(position));
+}
+
+// The reader also says when the next step's picture is ready; it waits there until its tick.
+LRESULT CSaverWnd::OnPictureRead(WPARAM, LPARAM) {
+    if (imagePending && TakePictureRead()) {
+        Invalidate(TRUE);
+        UpdateWindow();
+    }
+    return 0;
 }
 
 void CSaverWnd::PostNcDestroy() {
@@ -153,6 +198,10 @@ void CSaverWnd::OnActivateApp(BOOL active, DWORD threadId) {
 void CSaverWnd::OnDestroy() {
     KillTimer(SAVER_TIMER_ID);
     PostQuitMessage(0);
+    // Leaving never waits for a read: the one in progress stops at its next row.
+    reader.NotifyWindow(nullptr, 0);
+    reader.Cancel();
+    imagePending = false;
     delete image;
     image = nullptr;
     if (fileList.GetCount() != 0)
@@ -232,8 +281,10 @@ void CSaverWnd::OnSysKeyDown(UINT virtualKey, UINT repeatCount, UINT flags) {
     CWnd::OnSysKeyDown(virtualKey, repeatCount, flags);
 }
 
+// A tick that comes while the last tick's picture is still being read is skipped, so that a slow
+// read never makes the show skip a picture or show one for no time at all.
 void CSaverWnd::OnTimer(UINT_PTR idEvent) {
-    if (idEvent != 0)
+    if (idEvent != 0 && !imagePending)
         ShowNextImage();
     CWnd::OnTimer(idEvent);
 }

@@ -2,23 +2,32 @@
 // by a timer; full screen it closes at the first input, as a preview only on system keys and
 // loss of activation.
 //
-// The object is made with new, owns its list, its order and at most one picture, and deletes
-// itself after its window is gone (PostNcDestroy). Destroying the window ends the message loop.
+// The object is made with new, owns its list, its order and the picture shown, and deletes itself
+// after its window is gone (PostNcDestroy). Destroying the window ends the message loop.
+//
+// Pictures are read on the reader's thread, one step ahead of the show: the window's thread never
+// opens or decodes a file, so input and painting are answered at once. At most two decoded
+// pictures exist: the one shown and the next.
 #pragma once
 
 #include "platform/base/cstring.h"
 #include "platform/base/win_types.h"
 #include "platform/window/wnd.h"
 #include "settings/saver_settings.h"
+#include "slideshow/picture_reader.h"
 
 class CImageFile;
 
 // The one timer of the window.
 inline constexpr UINT_PTR SAVER_TIMER_ID = 1;
+// Posted by the reader's thread when a picture has been read.
+inline constexpr UINT WM_SAVER_PICTURE_READ = WM_APP + 1;
 
 class CSaverWnd : public CWnd {
 public:
-    // Copies the settings, lists the pictures of the folder, then seeds the random generator.
+    // Copies the settings, lists the pictures of the folder, then seeds the random generator. With
+    // pictures, it also makes the random order when asked and starts reading the first picture,
+    // so that the read overlaps the making of the window.
     explicit CSaverWnd(SaverSettings settings);
     ~CSaverWnd() override;
 
@@ -32,8 +41,12 @@ public:
     // window's destruction ends the show; the show follows the window's size. FALSE as Create.
     BOOL CreateInForeignWindow(HWND target, bool fitted);
     // The next picture of the order becomes the current one (the old one is freed first) and is
-    // painted at once.
+    // painted at once: the picture read ahead, or, while its read goes on, the background alone,
+    // with the picture painted the moment it arrives.
     void ShowNextImage();
+    // Waits until the current picture's read has finished and shows it, then until the next one
+    // is read ahead: for drivers that step the show without its timer.
+    void WaitForPicture();
     void PostNcDestroy() override;
 
     // The steps of the show, on the window's own list, order and settings
@@ -65,7 +78,15 @@ protected:
     afx_msg void OnSysKeyDown(UINT virtualKey, UINT repeatCount, UINT flags);
     afx_msg void OnPaint();
     afx_msg void OnTimer(UINT_PTR idEvent);
+    afx_msg LRESULT OnPictureRead(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
+
+    // Starts reading the picture of the step that comes next.
+    void ReadAhead();
+    // Makes the finished read the current picture and starts reading the next; false while the
+    // read goes on.
+    bool TakePictureRead();
+    CString NameAt(int position);
 
     // Asks for the window's end: the default processing of WM_CLOSE destroys it.
     void PostClose();
@@ -94,4 +115,8 @@ protected:
     CImageFile* image = nullptr;  // the picture shown now; owned
     int waitSec;
     CString imagePath;  // the picture folder; names are appended to it as they are
+
+    PictureReader reader;
+    int aheadPosition = -1;     // the list position the reader was asked for; -1 none
+    bool imagePending = false;  // the current picture is still being read
 };

@@ -4,8 +4,8 @@
 //   preview, against Qt drawing the same picture (an indexed QImage with the same colours, or an
 //   RGB888 one) onto a QImage with nearest-pixel scaling.
 // - The transparent path against the opaque one on the same 8-bit picture.
-// - One whole step of the show (ShowNextImage: the read and the paint) for a 1920 x 1080 BMP on a
-//   1920 x 1080 window, against reading that file alone.
+// - One whole step of the show (ShowNextImage and the read of the next picture, which run side
+//   by side) for a 1920 x 1080 BMP on a 1920 x 1080 window, against reading that file alone.
 // CPU time of the whole process, since Qt converts large images on several threads.
 #include <unistd.h>
 
@@ -135,7 +135,7 @@ void BM_QtDraw(benchmark::State& state, int depth, int width, int height) {
 }
 
 // The timer's step on a full-screen window over a folder of one picture: free the old picture,
-// read the file, paint background and picture.
+// take the one read ahead and paint background and picture, then wait for the next read.
 void BM_ShowNextImage(benchmark::State& state, int depth) {
     FakeDisplay::Install();
     SaverSettings settings;
@@ -144,8 +144,10 @@ void BM_ShowNextImage(benchmark::State& state, int depth) {
     const RECT rect{0, 0, kWidth, kHeight};
     if (!window->Create(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, &rect, nullptr))
         std::abort();
-    for (auto _ : state)
+    for (auto _ : state) {
         window->ShowNextImage();
+        window->WaitForPicture();
+    }
     window->DestroyWindow();
     DrainMessages();
 }

@@ -162,6 +162,7 @@ private:
     BYTE stringBuffer_[kMaxCodes];
     BYTE subBlock_[kMaxSubBlock];
     bool dataEnded_ = false;
+    bool cancelled_ = false;
 };
 
 int GifDecoder::Read() {
@@ -242,7 +243,7 @@ int GifDecoder::ReadImage() {
         GifRows rows(image_.bits, height, image_.effWidth, (flags & kInterlaceFlag) != 0);
         DecodeGifLzw(rows, width);
     }
-    return 1;
+    return cancelled_ ? 0 : 1;
 }
 
 // Transparent drawing masks the picture with the palette's pure black and pure white: the
@@ -315,6 +316,10 @@ void GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
     BYTE* out = nullptr;
     BYTE* rowEnd = nullptr;
     auto nextRow = [&] {
+        if (image_.ReadCancelled()) {
+            cancelled_ = true;
+            return false;
+        }
         out = rows.Next();
         rowEnd = out ? out + lineWidth : nullptr;
         return out != nullptr;

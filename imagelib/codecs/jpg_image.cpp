@@ -31,6 +31,19 @@ struct JpegErrorManager {
     std::longjmp(errors->recovery, 1);
 }
 
+// The library reports its progress through every pass, also the quantiser's first pass, which
+// decodes the whole picture inside jpeg_start_decompress: the place to notice a cancelled read.
+struct JpegProgress {
+    jpeg_progress_mgr standard;
+    const CImageImpl* image;
+};
+
+void StopWhenCancelled(j_common_ptr common) {
+    const auto* progress = reinterpret_cast<const JpegProgress*>(common->progress);
+    if (progress->image->ReadCancelled())
+        ERREXIT(common, JERR_FILE_READ);
+}
+
 // Red is what cyan and black leave of white, (255 − C) × (255 − K) / 255; green likewise from
 // magenta, blue from yellow. Files with Adobe's marker store every sample inverted (255 − ink,
 // so 0 is full ink), others the ink itself.
@@ -76,6 +89,10 @@ int CJpgImageImpl::ReadFile(const CString& name) {
     }
 
     jpeg_create_decompress(&decoder);
+    JpegProgress progress{};
+    progress.standard.progress_monitor = StopWhenCancelled;
+    progress.image = this;
+    decoder.progress = &progress.standard;
     decoder.mem->max_memory_to_use = kLibraryMemoryLimit;
     jpeg_stdio_src(&decoder, file);
     jpeg_read_header(&decoder, TRUE);

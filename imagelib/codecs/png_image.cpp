@@ -127,6 +127,8 @@ int CPngImageImpl::ReadFile(const CString& name) {
     // block, and an interlaced file adds each pass's pixels to the rows stored so far.
     for (int pass = 0; pass < passes; ++pass) {
         for (int y = 0; y < height; ++y) {
+            if (ReadCancelled())
+                png_longjmp(png, 1);
             png_read_row(png, bits + static_cast<std::size_t>(height - 1 - y) * effWidth, nullptr);
         }
     }

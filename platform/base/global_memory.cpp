@@ -1,12 +1,14 @@
 #include "platform/base/global_memory.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 namespace {
 
-SIZE_T blockLimit = kMaxGlobalBlockBytes;
+// Pictures are read on more than one thread; the bound is shared by all of them.
+std::atomic<SIZE_T> blockLimit{kMaxGlobalBlockBytes};
 
 // Each global block carries its bookkeeping in front of the data; the handle is the header's
 // address and GlobalHandle steps back from the data to it.
@@ -23,7 +25,7 @@ unsigned char* Data(BlockHeader* header) {
 }
 
 bool WithinLimit(SIZE_T bytes) {
-    return bytes <= blockLimit;
+    return bytes <= blockLimit.load(std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -103,7 +105,5 @@ HLOCAL LocalFree(HLOCAL memory) {
 }
 
 SIZE_T SetGlobalBlockLimit(SIZE_T bytes) {
-    const SIZE_T previous = blockLimit;
-    blockLimit = bytes < kMaxGlobalBlockBytes ? bytes : kMaxGlobalBlockBytes;
-    return previous;
+    return blockLimit.exchange(bytes < kMaxGlobalBlockBytes ? bytes : kMaxGlobalBlockBytes);
 }

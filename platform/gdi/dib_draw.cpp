@@ -117,14 +117,38 @@ void CombineOne(std::uint32_t* dst, std::uint32_t src, DWORD rop) {
     }
 }
 
+// The colours an index-masked draw combines with: destination d under a pixel of index i becomes
+// (d & andColours[i]) | orColours[i].
+struct IndexMask {
+    std::uint32_t andColours[256];
+    std::uint32_t orColours[256];
+};
+
+void CombineMaskedBytes(std::uint32_t* dst, const std::uint8_t* indices, std::size_t n,
+                        const IndexMask& mask) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t index = indices[i];
+        dst[i] = (dst[i] & mask.andColours[index]) | mask.orColours[index];
+    }
+}
+
 struct Blit {
     Surface* surface = nullptr;
-    const DibSource* source = nullptr;
+    const DibSource* source = nullptr;  // with an index mask, its table maps each index to itself
     AxisMap cols;
     AxisMap rows;
     std::int64_t firstRow = 0;  // memory row that source->bits starts with
     DWORD rop = SRCCOPY;
+    const IndexMask* mask = nullptr;
 };
+
+void CombineMasked(std::uint32_t* dst, const std::uint32_t* indices, std::size_t n,
+                   const IndexMask& mask) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t index = indices[i];
+        dst[i] = (dst[i] & mask.andColours[index]) | mask.orColours[index];
+    }
+}
 
 std::uint32_t* SurfaceSpan(const Blit& blit, std::size_t j) {
     const int y = static_cast<int>(blit.rows.destStart + static_cast<std::int64_t>(j));
@@ -148,7 +172,10 @@ void DrawUncompressed(const Blit& blit) {
             FetchDibPixels(s, row, blit.cols.map.data(), n, out);
         }
     };
-    std::vector<std::uint32_t> line(blit.rop == SRCCOPY ? 0 : n);
+    const bool copies = blit.rop == SRCCOPY && !blit.mask;
+    // A masked 1:1 span of bytes needs no fetch: the bytes are the indices.
+    const bool byteIndices = blit.mask && s.depth == 8 && consecutive;
+    std::vector<std::uint32_t> line(copies || byteIndices ? 0 : n);
     std::int64_t previousRow = -1;
     const std::uint32_t* previousSpan = nullptr;
     for (std::size_t j = 0; j < blit.rows.map.size(); ++j) {
@@ -156,17 +183,23 @@ void DrawUncompressed(const Blit& blit) {
         std::uint32_t* dst = SurfaceSpan(blit, j);
         const std::uint8_t* row =
             s.bits + static_cast<std::uint64_t>(memRow - blit.firstRow) * s.stride;
-        if (blit.rop == SRCCOPY) {
+        if (copies) {
             // Rows repeated by a vertical stretch are copied from the one above.
             if (memRow == previousRow) {
                 std::memcpy(dst, previousSpan, n * sizeof(std::uint32_t));
             } else {
                 fetch(row, dst);
             }
+        } else if (byteIndices) {
+            CombineMaskedBytes(dst, row + blit.cols.map.front(), n, *blit.mask);
         } else {
             if (memRow != previousRow)
                 fetch(row, line.data());
-            Combine(dst, line.data(), n, blit.rop);
+            if (blit.mask) {
+                CombineMasked(dst, line.data(), n, *blit.mask);
+            } else {
+                Combine(dst, line.data(), n, blit.rop);
+            }
         }
         previousRow = memRow;
         previousSpan = dst;
@@ -251,6 +284,8 @@ struct DrawRequest {
     std::int64_t xSrc, ySrc, srcWidth, srcHeight;
     std::int64_t firstRow, rowCount;
     DWORD rop;
+    const BYTE* andIndex = nullptr;  // both or neither: an index-masked draw
+    const BYTE* orIndex = nullptr;
 };
 
 // More rows than any bitmap has: every row of it.
@@ -269,6 +304,18 @@ std::int64_t DrawDib(HDC hdc, const void* bits, const BITMAPINFO* info, UINT col
     DibSource source;
     if (!DescribeDib(info, bits, colorUse, PaletteOf(*hdc), &source))
         return -1;
+    IndexMask mask;
+    if (q.andIndex) {
+        if (source.kind != DibKind::Indexed)
+            return -1;
+        // The fetch then yields each pixel's index, which picks its pair of colours.
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            mask.andColours[i] = source.lut[q.andIndex[i]];
+            mask.orColours[i] = source.lut[q.orIndex[i]];
+        }
+        for (std::uint32_t i = 0; i < 256; ++i)
+            source.lut[i] = i;
+    }
     const bool rle = source.kind == DibKind::Rle8 || source.kind == DibKind::Rle4;
     const std::int64_t bandLo = q.firstRow;
     const std::int64_t bandHi = std::min(q.firstRow + q.rowCount, source.height);
@@ -283,6 +330,7 @@ std::int64_t DrawDib(HDC hdc, const void* bits, const BITMAPINFO* info, UINT col
     blit.source = &source;
     blit.firstRow = q.firstRow;
     blit.rop = q.rop;
+    blit.mask = q.andIndex ? &mask : nullptr;
     const AxisRequest colRequest{q.xDest, q.destWidth,  q.xSrc, q.srcWidth, hdc->surface->width,
                                  0,       source.width, false};
     const AxisRequest rowRequest{q.yDest,     q.destHeight,         q.ySrc,
@@ -317,6 +365,21 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
                   UINT colorUse, DWORD rop) {
     const DrawRequest q{xDest,    yDest,     destWidth, destHeight, xSrc, ySrc,
                         srcWidth, srcHeight, 0,         kAllRows,   rop};
+    if (DrawDib(hdc, bits, info, colorUse, q) < 0)
+        return 0;
+    return ClampToInt(srcHeight < 0 ? -std::int64_t{srcHeight} : srcHeight);
+}
+
+int StretchDIBitsMasked(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc,
+                        int ySrc, int srcWidth, int srcHeight, const void* bits,
+                        const BITMAPINFO* info, UINT colorUse, const BYTE* andIndex,
+                        const BYTE* orIndex) {
+    if (!andIndex || !orIndex)
+        return 0;
+    DrawRequest q{xDest,    yDest,     destWidth, destHeight, xSrc,   ySrc,
+                  srcWidth, srcHeight, 0,         kAllRows,   SRCCOPY};
+    q.andIndex = andIndex;
+    q.orIndex = orIndex;
     if (DrawDib(hdc, bits, info, colorUse, q) < 0)
         return 0;
     return ClampToInt(srcHeight < 0 ? -std::int64_t{srcHeight} : srcHeight);

@@ -45,6 +45,16 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, 
 int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
                   int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info,
                   UINT colorUse, DWORD rop);
+// Scales an uncompressed indexed bitmap (1, 2, 4 or 8 bits) in one pass, where a destination
+// pixel d under a source pixel of index i becomes (d & colour(andIndex[i])) | colour(orIndex[i]),
+// colour(k) being what the colour table and colorUse make of index k: the pixels that an SRCAND
+// pass of the bitmap with its indices mapped through andIndex, followed by an SRCPAINT pass with
+// them mapped through orIndex, would leave. Both tables hold 256 entries. Returns as
+// StretchDIBits; 0 also for a bitmap of another kind.
+int StretchDIBitsMasked(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc,
+                        int ySrc, int srcWidth, int srcHeight, const void* bits,
+                        const BITMAPINFO* info, UINT colorUse, const BYTE* andIndex,
+                        const BYTE* orIndex);
 // Whether drawing a bitmap with this header writes every pixel of its destination that lies on
 // the surface: uncompressed rows of a depth drawn here. Run-length codes may skip pixels.
 bool DIBitsCoverDestination(const BITMAPINFOHEADER& header);

@@ -43,6 +43,11 @@ public:
         return QtDrawText(surface, request);
     }
     bool PumpEvents(bool wait) override;
+    // A posted call that does nothing: the event loop wakes to run it, and PumpEvents returns.
+    void Wake() override {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+    }
     bool StartTimer(std::uint64_t key, UINT milliseconds) override {
         return timers_.Start(key, milliseconds);
     }
@@ -186,14 +191,24 @@ int ShowMessageBox(const char* text, UINT type) {
 
 }  // namespace
 
+// Qt ends the program when its one platform cannot start. By default it is offered a second one
+// that always starts, so that an X server that does not answer shows as a display that is not
+// on xcb, with no connection of our own made beforehand to find out; a platform chosen outside
+// is asked about first.
 std::unique_ptr<PlatformDisplay> CreateQtDisplay() {
+    bool fallBack = false;
     if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "xcb");
-        if (UsesXcb() && !X11ServerAnswers())
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
+            fallBack = true;
+        } else if (UsesXcb() && !X11ServerAnswers()) {
             return nullptr;
+        }
     }
-    return std::make_unique<QtDisplay>();
+    auto display = std::make_unique<QtDisplay>();
+    if (fallBack && QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    return display;
 }
 
 void InstallQtDisplayFactory() {

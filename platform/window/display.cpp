@@ -35,6 +35,7 @@ PlatformDisplay* AfxGetDisplay() {
     if (!state.display && state.factory && !state.factoryTried) {
         state.factoryTried = true;
         state.display = state.factory();
+        SetDisplayToWake(state.display.get());
     }
     return state.display.get();
 }
@@ -46,7 +47,10 @@ PlatformDisplay* AfxPeekDisplay() {
 void AfxSetDisplay(std::unique_ptr<PlatformDisplay> display) {
     CloseAllNativeWindows();
     DropAllTimers();
+    // No other thread may wake the old display while it goes.
+    SetDisplayToWake(nullptr);
     State().display = std::move(display);
+    SetDisplayToWake(State().display.get());
     SetTextDrawer(DrawWithDisplay);
 }
 

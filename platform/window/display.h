@@ -5,7 +5,8 @@
 // timers; a display makes the native windows that show those surfaces, turns its events into
 // messages for the core (with the calls at the end of this file), draws text, and waits for
 // events. Everything runs on one thread: a display calls back into the core only from inside
-// PumpEvents, never from another thread.
+// PumpEvents, never from another thread. The one exception is Wake, which the core calls from
+// any thread.
 //
 // The display is made on first need by the installed factory, so a program run that never opens
 // a window, draws text or asks for the screen never starts the backend (nor connects to the X
@@ -148,6 +149,9 @@ public:
     // the calls below. With wait, first blocks until at least one event arrives. Returns false
     // when waiting could never end (no event source at all).
     virtual bool PumpEvents(bool wait) = 0;
+    // Makes a PumpEvents that waits (or the next one) return soon, so that the loop looks at what
+    // other threads have posted. May be called from any thread, while the display exists.
+    virtual void Wake() = 0;
 
     // Timers: after every `milliseconds` the display calls DisplayTimerElapsed(key), until
     // StopTimer(key). StartTimer with a key that runs already restarts it.

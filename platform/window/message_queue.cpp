@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <deque>
+#include <mutex>
 #include <vector>
 
 #include "platform/window/display.h"
@@ -22,6 +23,35 @@ struct QueueState {
 QueueState& State() {
     static auto* state = new QueueState;
     return *state;
+}
+
+// Messages from other threads wait here until the loop's thread takes them in. Never destroyed:
+// a thread may still post while the program ends.
+struct CrossThreadInbox {
+    std::mutex mutex;
+    std::vector<MSG> messages;
+    PlatformDisplay* display = nullptr;  // to wake
+};
+
+CrossThreadInbox& Inbox() {
+    static auto* inbox = new CrossThreadInbox;
+    return *inbox;
+}
+
+// Moves what other threads posted behind the posted messages, for windows that still exist.
+void TakeInCrossThreadMessages() {
+    std::vector<MSG> arrived;
+    {
+        CrossThreadInbox& inbox = Inbox();
+        std::lock_guard lock(inbox.mutex);
+        if (inbox.messages.empty())
+            return;
+        arrived.swap(inbox.messages);
+    }
+    for (const MSG& msg : arrived) {
+        if (!msg.hwnd || FindWindowRecord(msg.hwnd))
+            State().posted.push_back(msg);
+    }
 }
 
 bool InFilter(const MSG& msg, HWND window, UINT minMessage, UINT maxMessage) {
@@ -49,6 +79,7 @@ void DestroyGoneWindows() {
 bool FindMessage(MSG* msg, HWND window, UINT minMessage, UINT maxMessage, bool remove) {
     if (PlatformDisplay* display = AfxPeekDisplay())
         display->PumpEvents(false);
+    TakeInCrossThreadMessages();
     DestroyGoneWindows();
     QueueState& state = State();
     for (auto it = state.posted.begin(); it != state.posted.end(); ++it) {
@@ -91,6 +122,20 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return FALSE;
     State().posted.push_back(MakeMessage(window, message, wParam, lParam));
     return TRUE;
+}
+
+void PostMessageFromAnyThread(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    CrossThreadInbox& inbox = Inbox();
+    std::lock_guard lock(inbox.mutex);
+    inbox.messages.push_back(MakeMessage(window, message, wParam, lParam));
+    if (inbox.display)
+        inbox.display->Wake();
+}
+
+void SetDisplayToWake(PlatformDisplay* display) {
+    CrossThreadInbox& inbox = Inbox();
+    std::lock_guard lock(inbox.mutex);
+    inbox.display = display;
 }
 
 void PostQuitMessage(int exitCode) {

@@ -16,6 +16,10 @@ inline constexpr UINT PM_REMOVE = 0x0001;
 // Queues a message for window (null: a message for the thread, which DispatchMessage ignores).
 // FALSE when window names no window of this program.
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The one queue call that another thread may make: queues the message like PostMessage, and
+// wakes the display if the loop waits for it. Whether the window exists is asked when the loop
+// takes the message in; a message for a window that is gone by then is dropped.
+void PostMessageFromAnyThread(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Asks the loop to end: GetMessage gives WM_QUIT with wParam exitCode once no posted message is
 // left.
 void PostQuitMessage(int exitCode);

@@ -66,6 +66,9 @@ const CurrentMessage& GetCurrentMessage();
 // Calls wnd's WindowProc with the message made current for the call.
 LRESULT AfxCallWndProc(CWnd* wnd, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The display that a message posted from another thread wakes; null while there is none.
+void SetDisplayToWake(PlatformDisplay* display);
+
 // The window under the pointer, as the last mouse message or WM_SETCURSOR told.
 HWND PointerWindow();
 void SetPointerWindow(HWND window);

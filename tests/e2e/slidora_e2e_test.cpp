@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "codecs/codec_fixtures.h"
 #include "support/child_process.h"
 #include "support/picture_files.h"
 #include "support/screenshot.h"
@@ -226,6 +227,20 @@ TEST_F(SlidoraOnX, RunModeEndsAtTheFirstKeyClickOrMove) {
         EXPECT_EQ(slidora.WaitExit(kEnds), 0);
         slidora.Kill();
     }
+}
+
+// A key pressed while a 50-megapixel picture is still being read ends the show: the window shows
+// the background meanwhile and answers input, since the picture is decoded on another thread.
+TEST_F(SlidoraOnX, AKeyDuringALongDecodeEndsTheShow) {
+    JpegPicture huge;
+    huge.width = 8660;
+    huge.height = 5774;
+    ASSERT_TRUE(WriteJpeg(Pictures() + "/huge.jpg", huge));
+    WriteSettings(30, 0);
+    StartSlidora({"/s"});
+    ASSERT_TRUE(WaitForColor(512, 384, kBackground).Valid());
+    ASSERT_TRUE(Xdotool({"key", "a"}));
+    EXPECT_EQ(slidora.WaitExit(kEnds), 0);
 }
 
 // A FIFO among the pictures, and a picture that turns into one during the show, hold nothing up:

@@ -54,6 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const UINT colorUse = (mode >> 1) & 1 ? DIB_PAL_COLORS : DIB_RGB_COLORS;
     const DWORD rops[] = {SRCCOPY, SRCAND, SRCPAINT};
     const DWORD rop = rops[((mode >> 2) & 3) % 3];
+    // The fourth raster choice is the one-pass masked draw, with index tables from bits 4 to 7.
+    const bool masked = ((mode >> 2) & 3) == 3;
+    std::uint8_t andIndex[256];
+    std::uint8_t orIndex[256];
+    for (int i = 0; i < 256; ++i) {
+        andIndex[i] = static_cast<std::uint8_t>(i * (2 * ((mode >> 4) & 15) + 1));
+        orIndex[i] = static_cast<std::uint8_t>(255 - i);
+    }
     const int paletteSize = static_cast<int>((mode >> 8) & 0x1FF);  // 0: none selected
     const UINT startScan = (mode >> 17) & 0xFF;
     const UINT scanLines = (mode >> 25) & 0x7F;
@@ -101,6 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (band) {
         SetDIBitsToDevice(dc.m_hDC, xd, yd, static_cast<DWORD>(wd), static_cast<DWORD>(hd), xs, ys,
                           startScan, scanLines, bits.data(), info, colorUse);
+    } else if (masked) {
+        StretchDIBitsMasked(dc.m_hDC, xd, yd, wd, hd, xs, ys, ws, hs, bits.data(), info, colorUse,
+                            andIndex, orIndex);
     } else {
         StretchDIBits(dc.m_hDC, xd, yd, wd, hd, xs, ys, ws, hs, bits.data(), info, colorUse, rop);
     }

@@ -7,6 +7,7 @@
 
 #include "imagelib/image_file.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/dib_draw.h"
 #include "platform/gdi/gdi_objects.h"
 
 namespace {
@@ -132,6 +133,77 @@ TEST(ImageDraw, TransparentIndexLeavesTheBackgroundAndRestoresThePixels) {
                     << x << "," << y;
             }
         }
+    }
+}
+
+// The transparent draw leaves the pixels that a mask ANDed in (the entry nearest white where
+// transparent, nearest black elsewhere) and then the picture ORed over it (transparent pixels
+// nearest black) would leave, also when the palette has neither black nor white, so that the two
+// passes tint the background, and when stretched, shrunk or mirrored.
+TEST(ImageDraw, TransparentDrawLeavesWhatMaskThenPaintLeave) {
+    struct Case {
+        const char* name;
+        int depth;
+        int transparent;
+        int x, y, w, h;  // destination on a 23 x 13 canvas
+    };
+    const Case cases[] = {
+        {"8 bits, 1:1", 8, 6, 1, 2, 11, 7},
+        {"8 bits, stretched", 8, 0, 0, 0, 23, 13},
+        {"4 bits, shrunk", 4, 15, 2, 1, 7, 5},
+        {"2 bits, mirrored", 2, 2, 20, 12, -19, -11},
+        {"1 bit", 1, 1, 3, 3, 11, 7},
+        {"index beyond the depth", 4, 200, 0, 0, 11, 7},
+        {"clipped by the canvas", 8, 3, -5, -4, 30, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = 1 << c.depth;
+        // Dull colours only: the nearest entries to black and white are neither.
+        std::vector<BYTE> r(n), g(n), b(n);
+        for (int i = 0; i < n; ++i) {
+            r[i] = static_cast<BYTE>(60 + i * 37 % 140);
+            g[i] = static_cast<BYTE>(50 + i * 53 % 150);
+            b[i] = static_cast<BYTE>(70 + i * 29 % 120);
+        }
+        auto make = [&](CImageImpl& image) {
+            ASSERT_GT(image.Create(11, 7, c.depth, -1), 0);
+            image.SetPalette(n, r.data(), g.data(), b.data());
+            for (int y = 0; y < 7; ++y) {
+                for (int x = 0; x < 11; ++x)
+                    image.SetIndex(x, y, (x * 5 + y * 3 + x * y) % n);
+            }
+        };
+        CImageImpl image, mask, painted;
+        make(image);
+        make(mask);
+        make(painted);
+        image.transparentIndex = c.transparent;
+        const int black = static_cast<int>(image.imagePalette->NearestIndex(0, 0, 0));
+        const int white = static_cast<int>(image.imagePalette->NearestIndex(255, 255, 255));
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 11; ++x) {
+                const bool clear = image.GetIndex(x, y) == c.transparent;
+                mask.SetIndex(x, y, clear ? white : black);
+                if (clear)
+                    painted.SetIndex(x, y, black);
+            }
+        }
+        const std::vector<int> before = Indices(image);
+
+        Canvas ours(23, 13), reference(23, 13);
+        for (Canvas* canvas : {&ours, &reference}) {
+            for (std::size_t i = 0; i < canvas->surface.pixels.size(); ++i)
+                canvas->surface.pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x9E3779);
+            canvas->Select(image.imagePalette);
+        }
+        EXPECT_EQ(image.StretchDraw(&ours.dc, c.x, c.y, c.w, c.h, 0, 0, -1, -1), 1);
+        for (const auto& [pass, rop] : {std::pair{&mask, SRCAND}, std::pair{&painted, SRCPAINT}}) {
+            StretchDIBits(reference.dc.m_hDC, c.x, c.y, c.w, c.h, 0, 0, 11, 7, pass->bits,
+                          reinterpret_cast<const BITMAPINFO*>(pass->lpbi), DIB_PAL_COLORS, rop);
+        }
+        EXPECT_EQ(ours.surface.pixels, reference.surface.pixels);
+        EXPECT_EQ(Indices(image), before);
     }
 }
 

@@ -207,7 +207,7 @@ TEST_F(DialogTest, QuitMessageEndsTheLoopAndStaysForTheCaller) {
 
 TEST_F(DialogTest, WithoutADisplayNothingIsShown) {
     AfxSetDisplay(nullptr);
-    display = nullptr;
+    display = nullptr;  // gone with the display it was
     ProbeDialog dialog;
     bool initialised = false;
     dialog.probe = [&](ProbeDialog&) { initialised = true; };

@@ -688,6 +688,37 @@ TEST(DibDraw, RefusedCallsDrawNothing) {
         0);
 }
 
+// The one-pass masked draw takes only uncompressed indexed bitmaps and both index tables.
+TEST(DibDraw, MaskedDrawRefusesWhatItCannotMask) {
+    BYTE identity[256];
+    for (int i = 0; i < 256; ++i)
+        identity[i] = static_cast<BYTE>(i);
+    const Dib indexed = MakeDib({"AB", "CD"}, {"8-bit", 8, BI_RGB, {}}, false);
+    const Dib deep = MakeDib({"AB", "CD"}, {"24-bit", 24, BI_RGB, {}}, false);
+    const Dib rle = MakeDib({"AB", "CD"}, {"RLE8", 8, BI_RLE8, {}}, false);
+    const struct {
+        const char* name;
+        const Dib* dib;
+        const BYTE* andIndex;
+        int expected;
+    } cases[] = {
+        {"indexed", &indexed, identity, 2},
+        {"24 bits", &deep, identity, 0},
+        {"run-length codes", &rle, identity, 0},
+        {"no AND table", &indexed, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Drawing d(2, 2);
+        EXPECT_EQ(StretchDIBitsMasked(d.dc.m_hDC, 0, 0, 2, 2, 0, 0, 2, 2, c.dib->bits.data(),
+                                      c.dib->Info(), DIB_RGB_COLORS, c.andIndex, identity),
+                  c.expected);
+        if (c.expected == 0) {
+            EXPECT_EQ(Read(d.surface), Expect(2, 2, 0, 0, {}));
+        }
+    }
+}
+
 TEST(DibDraw, ExtremeCoordinatesStayWithinTheSurface) {
     const Dib dib = MakeDib({"ABCD", "EFGH"}, {"8-bit", 8, BI_RGB, {}}, false);
     const struct {

@@ -18,9 +18,18 @@ public:
     using CSaverWnd::firstMouseX;
     using CSaverWnd::firstMouseY;
     using CSaverWnd::image;
+    using CSaverWnd::imagePending;
     using CSaverWnd::isPreview;
     using CSaverWnd::order;
     using CSaverWnd::wndRect;
+
+    // Reads from now on with `read` instead of the files (the construction's first read is
+    // dropped and made again that way).
+    void UseReadFunction(PictureReader::ReadFunction read) {
+        reader.Cancel();
+        reader.SetReadFunction(std::move(read));
+        aheadPosition = -1;
+    }
 
     std::vector<std::string> Names() const {
         std::vector<std::string> names;

@@ -4,9 +4,11 @@
 
 #include <climits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../imagelib/bmp_fixture.h"
+#include "held_reads.h"
 #include "imagelib/image_file.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/paint_dc.h"
@@ -62,8 +64,11 @@ protected:
 
     // The window as the application opens it in that mode, with its first messages handled.
     // Null when it could not be made.
-    SaverWndProbe* Open(const SaverSettings& settings, Mode mode) {
+    SaverWndProbe* Open(const SaverSettings& settings, Mode mode,
+                        PictureReader::ReadFunction read = nullptr) {
         auto* wnd = new SaverWndProbe(settings);
+        if (read)
+            wnd->UseReadFunction(std::move(read));
         BOOL made;
         if (mode == kRun) {
             const RECT rect{0, 0, 1024, 768};
@@ -79,8 +84,17 @@ protected:
             return nullptr;
         }
         hwnd = wnd->m_hWnd;
-        Pump();
+        window = wnd;
+        Settle();
         return wnd;
+    }
+
+    // Lets the reader's thread finish what it reads (the picture shown now, and the next one
+    // read ahead), then dispatches what is waiting.
+    void Settle() {
+        if (IsWindow(hwnd))
+            window->WaitForPicture();
+        Pump();
     }
 
     // Dispatches what is waiting, without waiting for more; notes the quit message.
@@ -94,8 +108,13 @@ protected:
             DispatchMessage(&msg);
         }
     }
-    // Lets the virtual clock run to the next timer message and dispatches everything up to it.
+    // Lets the virtual clock run to the next timer message and dispatches everything up to it,
+    // then lets the reads it started finish.
     void Tick() {
+        TickOnly();
+        Settle();
+    }
+    void TickOnly() {
         MSG msg;
         while (GetMessage(&msg, nullptr, 0, 0) > 0) {
             DispatchMessage(&msg);
@@ -105,6 +124,7 @@ protected:
         ADD_FAILURE() << "no timer message came";
     }
     bool Closed() const { return !IsWindow(hwnd); }
+    SaverWndProbe* window = nullptr;  // the window Open made last
     // Destroys the window and takes its quit message, so that the next window starts afresh.
     void CloseNow() {
         DestroyWindow(hwnd);
@@ -357,6 +377,84 @@ TEST_F(SaverWndTest, TheTimerStepsThroughTheListAndWraps) {
     }
 }
 
+// Each picture is read once, one step ahead, in the order of the show, and never on the window's
+// own thread.
+TEST_F(SaverWndTest, PicturesAreReadAheadOnAnotherThread) {
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
+        AddPicture(name, 4, 4);
+    HeldReads reads;
+    SaverWndProbe* wnd = Open(Settings(), kRun, reads.Function());
+    ASSERT_NE(wnd, nullptr);
+    const std::vector<std::string> n = wnd->Names();  // the file system's order
+    EXPECT_EQ(wnd->currentName.str(), n[0]);
+    ASSERT_NE(wnd->image, nullptr);
+    for (int step = 0; step < 4; ++step)
+        Tick();
+    EXPECT_EQ(wnd->currentName.str(), n[1]);
+    // Five pictures shown, and the sixth read ahead for the next tick.
+    EXPECT_EQ(reads.Names(), (std::vector<std::string>{n[0], n[1], n[2], n[0], n[1], n[2]}));
+    for (std::thread::id thread : reads.Threads())
+        EXPECT_NE(thread, std::this_thread::get_id());
+}
+
+// A picture whose read is late shows as the background alone and appears the moment it is read;
+// ticks that come meanwhile are skipped, so the show neither skips it nor any other picture.
+TEST_F(SaverWndTest, ASlowReadSkipsTicksNotPictures) {
+    AddPicture("a.bmp", 1024, 768, RGB(255, 0, 0));
+    AddPicture("b.bmp", 1024, 768, RGB(0, 255, 0));
+    AddPicture("c.bmp", 1024, 768, RGB(0, 0, 255));
+    HeldReads reads;
+    SaverSettings settings = Settings();
+    settings.info = true;
+    SaverWndProbe* wnd = Open(settings, kRun, reads.Function());
+    ASSERT_NE(wnd, nullptr);
+    const std::vector<std::string> n = wnd->Names();
+    const COLORREF third = n[2] == "a.bmp"   ? RGB(255, 0, 0)
+                           : n[2] == "b.bmp" ? RGB(0, 255, 0)
+                                             : RGB(0, 0, 255);
+    reads.Hold(n[2]);
+    TickOnly();  // the second picture, read ahead; the read of the third starts and is held
+    EXPECT_EQ(wnd->currentName.str(), n[1]);
+    const std::size_t texts = display->texts.size();
+    TickOnly();  // the third is due but not read yet
+    EXPECT_EQ(wnd->currentName.str(), n[2]);
+    EXPECT_TRUE(wnd->imagePending);
+    EXPECT_EQ(wnd->image, nullptr);
+    EXPECT_EQ(Pixel(512, 384), Argb(kBackground));
+    EXPECT_EQ(display->texts.size(), texts);  // neither an information line nor the message
+    const int cursor = wnd->cursor;
+    for (int late = 0; late < 2; ++late) {
+        TickOnly();
+        EXPECT_EQ(wnd->currentName.str(), n[2]);
+        EXPECT_EQ(wnd->cursor, cursor);
+    }
+    reads.Release();
+    Settle();
+    EXPECT_FALSE(wnd->imagePending);
+    ASSERT_NE(wnd->image, nullptr);
+    EXPECT_EQ(Pixel(512, 384), Argb(third));
+    EXPECT_NE(LastText().text.find("ﾌｧｲﾙ名[" + n[2] + "]"), std::string::npos);
+    Tick();
+    EXPECT_EQ(wnd->currentName.str(), n[0]);
+}
+
+// Closing while a picture is being read cancels the read instead of waiting for it.
+TEST_F(SaverWndTest, ClosingCancelsTheReadInsteadOfWaitingForIt) {
+    for (const char* name : {"a.bmp", "b.bmp"})
+        AddPicture(name, 4, 4);
+    HeldReads reads;
+    SaverWndProbe* wnd = Open(Settings(), kRun, reads.Function());
+    ASSERT_NE(wnd, nullptr);
+    reads.Hold(wnd->Names()[0]);
+    TickOnly();  // the second picture shows, the first is read ahead and held
+    reads.WaitForReads(3);
+    PostMessage(hwnd, WM_KEYDOWN, 'A', 0);
+    Pump();
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(SaverWndProbe::deleted, 1);
+    EXPECT_TRUE(reads.SawCancel());
+}
+
 TEST_F(SaverWndTest, TimerIntervalFromTheSeconds) {
     struct Case {
         int waitSec;
@@ -384,6 +482,9 @@ TEST_F(SaverWndTest, ASinglePictureIsReadAgainAtEveryTick) {
     ASSERT_NE(wnd, nullptr);
     EXPECT_NE(LastText().text.find("画像ｻｲｽﾞ[10/10]"), std::string::npos);
     AddPicture("only.bmp", 20, 30);
+    // The next tick's picture was read ahead while the first one showed, before the change.
+    Tick();
+    EXPECT_NE(LastText().text.find("画像ｻｲｽﾞ[10/10]"), std::string::npos);
     Tick();
     EXPECT_NE(LastText().text.find("画像ｻｲｽﾞ[20/30]"), std::string::npos);
     EXPECT_EQ(wnd->cursor, 0);
@@ -514,6 +615,10 @@ TEST_F(SaverWndTest, APictureReplacedByASpecialFileIsSkippedWithoutWaiting) {
         const std::string specialName = wnd->currentName.str() == "a.bmp" ? "b.bmp" : "a.bmp";
         std::filesystem::remove(folder / specialName);
         ASSERT_TRUE(MakeSpecialFile(special.kind, folder / specialName));
+        // The next picture was read ahead before the change: the special file's turn comes a
+        // cycle later.
+        Tick();
+        Tick();
         Tick();
         EXPECT_EQ(wnd->currentName.str(), specialName);
         EXPECT_FALSE(wnd->image->IsValid());

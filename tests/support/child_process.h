@@ -162,8 +162,8 @@ inline std::string FindProgram(const std::string& name) {
 // An X server of its own for a test: Xvfb with one screen, on the first free display number.
 class PrivateXServer {
 public:
-    // False when Xvfb is missing or did not come up.
-    bool Start(int width, int height) {
+    // False when Xvfb is missing or did not come up. `extra` goes to Xvfb's command line.
+    bool Start(int width, int height, const std::vector<std::string>& extra = {}) {
         const std::string xvfb = FindProgram("Xvfb");
         if (xvfb.empty())
             return false;
@@ -171,9 +171,11 @@ public:
         if (pipe(fds) != 0)
             return false;
         const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        const bool started = server_.Start({xvfb, "-displayfd", std::to_string(fds[1]), "-screen",
-                                            "0", size, "-nolisten", "tcp", "-noreset"},
-                                           EnvironmentWith({}));
+        std::vector<std::string> args = {xvfb,        "-displayfd", std::to_string(fds[1]),
+                                         "-screen",   "0",          size,
+                                         "-nolisten", "tcp",        "-noreset"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const bool started = server_.Start(args, EnvironmentWith({}));
         close(fds[1]);
         std::optional<std::string> number;
         if (started)

@@ -2,6 +2,7 @@
 // of what the core asked of it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -36,6 +37,8 @@ public:
     // Runs the queued events; with wait and none queued, moves the virtual clock to the next
     // timer and fires it. False when there is nothing to wait for.
     bool PumpEvents(bool wait) override;
+    // Never blocks, so there is nothing to interrupt; counts the calls (they come from any thread).
+    void Wake() override { ++wakes; }
     bool StartTimer(std::uint64_t key, UINT milliseconds) override;
     void StopTimer(std::uint64_t key) override;
     int MessageBox(const char* text, const char* caption, UINT type) override;
@@ -83,6 +86,7 @@ public:
     std::vector<std::string> openedUrls;
     std::map<std::uint64_t, UINT> timers;  // running timers: key -> interval
     std::uint64_t now = 0;                 // virtual milliseconds
+    std::atomic<int> wakes{0};
 
     struct Window : NativeWindow {
         FakeDisplay* owner;

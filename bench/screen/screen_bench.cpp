@@ -1,0 +1,450 @@
+// What a user feels, measured from outside on a private 1920 x 1080 Xvfb:
+// - input latency: the real program on 4000 x 3000 JPEGs (and, as the reference, 1920 x 1080
+//   BMPs) with WaitSec=1; a key pressed through XTest at 20 moments spread over a cycle; the time
+//   until the server unmaps the window. Median and worst of each, and the ratio of the worsts.
+// - on the beat: the pictures of 20 ticks appear on screen (Damage on the root window); how far
+//   each appears from the beat that the first tick sets, median and worst.
+// - start: from exec to the first picture on screen, median of 7, against feh (--fullscreen
+//   --zoom 100) showing the same file on the same server, as a ratio.
+// Usage: screen_bench [path of the slidora program to measure]
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "codecs/codec_fixtures.h"
+#include "imagelib/bmp_image.h"
+#include "support/child_process.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr int kScreenWidth = 1920;
+constexpr int kScreenHeight = 1080;
+constexpr int kPresses = 20;
+constexpr int kTicks = 20;
+constexpr int kStarts = 7;
+
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The largest resident memory the process has had (VmHWM), in MB; -1 when unknown.
+double PeakResidentMb(pid_t pid) {
+    std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (!status)
+        return -1;
+    char line[256];
+    double mb = -1;
+    while (std::fgets(line, sizeof line, status)) {
+        long kb = 0;
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
+            mb = kb / 1024.0;
+    }
+    std::fclose(status);
+    return mb;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+double Worst(const std::vector<double>& v) {
+    return v.empty() ? -1 : *std::max_element(v.begin(), v.end());
+}
+
+// A client of the X server that sees what reaches the screen: windows mapped and unmapped below
+// the root (SubstructureNotify) and every change of the screen's pixels (Damage on the root).
+class ScreenWatch {
+public:
+    bool Open(const std::string& display) {
+        dpy_ = XOpenDisplay(display.c_str());
+        if (!dpy_)
+            return false;
+        int error = 0;
+        if (!XDamageQueryExtension(dpy_, &damageEvent_, &error))
+            return false;
+        root_ = DefaultRootWindow(dpy_);
+        XSelectInput(dpy_, root_, SubstructureNotifyMask);
+        damage_ = XDamageCreate(dpy_, root_, XDamageReportNonEmpty);
+        XSync(dpy_, False);
+        Drain();
+        return true;
+    }
+    ~ScreenWatch() {
+        if (dpy_)
+            XCloseDisplay(dpy_);
+    }
+
+    enum class Seen { kNothing, kMapped, kUnmapped, kDamaged };
+
+    // The next thing seen before the deadline.
+    Seen Next(Clock::time_point deadline) {
+        for (;;) {
+            while (XPending(dpy_) > 0) {
+                XEvent event;
+                XNextEvent(dpy_, &event);
+                if (event.type == damageEvent_ + XDamageNotify) {
+                    XDamageSubtract(dpy_, damage_, None, None);
+                    return Seen::kDamaged;
+                }
+                if (event.type == MapNotify)
+                    return Seen::kMapped;
+                if (event.type == UnmapNotify || event.type == DestroyNotify)
+                    return Seen::kUnmapped;
+            }
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0)
+                return Seen::kNothing;
+            pollfd ready{ConnectionNumber(dpy_), POLLIN, 0};
+            poll(&ready, 1, static_cast<int>(left.count()));
+        }
+    }
+
+    // Waits until `what` is seen; its time, or nothing at the deadline.
+    std::optional<Clock::time_point> WaitFor(Seen what, Clock::time_point deadline) {
+        for (;;) {
+            const Seen seen = Next(deadline);
+            if (seen == Seen::kNothing)
+                return std::nullopt;
+            if (seen == what)
+                return Clock::now();
+        }
+    }
+
+    // Waits until the middle of the screen shows a picture, not the black of an empty screen or
+    // background.
+    std::optional<Clock::time_point> WaitForPicture(Clock::time_point deadline) {
+        for (;;) {
+            if (MiddleShowsPicture())
+                return Clock::now();
+            if (Next(deadline) == Seen::kNothing)
+                return std::nullopt;
+        }
+    }
+
+    void PressKey() {
+        const KeyCode key = XKeysymToKeycode(dpy_, XK_a);
+        XTestFakeKeyEvent(dpy_, key, True, CurrentTime);
+        XTestFakeKeyEvent(dpy_, key, False, CurrentTime);
+        XFlush(dpy_);
+    }
+
+    void Drain() {
+        XSync(dpy_, False);
+        while (XPending(dpy_) > 0) {
+            XEvent event;
+            XNextEvent(dpy_, &event);
+        }
+        XDamageSubtract(dpy_, damage_, None, None);
+        XSync(dpy_, False);
+    }
+
+private:
+    bool MiddleShowsPicture() {
+        constexpr int kBlock = 32;
+        XImage* image = XGetImage(dpy_, root_, (kScreenWidth - kBlock) / 2,
+                                  (kScreenHeight - kBlock) / 2, kBlock, kBlock, AllPlanes, ZPixmap);
+        if (!image)
+            return false;
+        long sum = 0;
+        for (int y = 0; y < kBlock; ++y) {
+            for (int x = 0; x < kBlock; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                sum += static_cast<long>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
+            }
+        }
+        XDestroyImage(image);
+        return sum / (kBlock * kBlock * 3) > 24;
+    }
+
+    Display* dpy_ = nullptr;
+    Window root_ = 0;
+    int damageEvent_ = 0;
+    Damage damage_ = 0;
+};
+
+// A 24-bit BMP of the photograph-like pattern, written by the library's BMP writer.
+bool WritePatternBmp(const std::string& path, int width, int height) {
+    CBmpImageImpl image(path.c_str());
+    if (!image.Create(width, height, 24, COLOR_TYPE_RGB))
+        return false;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int top = height - 1 - y;
+            image.SetColor(x, y, PatternSample(x, top, 0), PatternSample(x, top, 1),
+                           PatternSample(x, top, 2));
+        }
+    }
+    return image.SaveFile(path.c_str()) != 0;
+}
+
+class Bench {
+public:
+    explicit Bench(std::string program) : program_(std::move(program)) {}
+
+    bool SetUp() {
+        if (!server_.Start(kScreenWidth, kScreenHeight, {"-br"})) {
+            std::printf("no Xvfb\n");
+            return false;
+        }
+        env_ = EnvironmentWith({"DISPLAY=" + server_.Display()},
+                               {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"});
+        if (!watch_.Open(server_.Display())) {
+            std::printf("no X connection with the Damage extension\n");
+            return false;
+        }
+        feh_ = FindProgram("feh");
+        std::filesystem::copy_file(program_, folder_ / "slidora");
+        JpegPicture photo;
+        photo.width = 4000;
+        photo.height = 3000;
+        JpegPicture screen;
+        screen.width = kScreenWidth;
+        screen.height = kScreenHeight;
+        bool written = true;
+        for (const char* name : {"large", "bmp", "screen", "empty"})
+            std::filesystem::create_directory(folder_ / name);
+        for (int i = 0; i < 3; ++i) {
+            const std::string n = std::to_string(i);
+            written = written && WriteJpeg(folder_ / ("large/" + n + ".jpg"), photo);
+            written = written &&
+                      WritePatternBmp(folder_ / ("bmp/" + n + ".bmp"), kScreenWidth, kScreenHeight);
+        }
+        written = written && WriteJpeg(folder_ / "screen/0.jpg", screen);
+        if (!written)
+            std::printf("could not write the pictures\n");
+        return written;
+    }
+
+    // The key press to the window gone, at kPresses moments over the second cycle of the show.
+    std::vector<double> Latencies(const std::string& pictures) {
+        std::vector<double> latencies;
+        for (int k = 0; k < kPresses; ++k) {
+            ChildProcess slidora;
+            const std::optional<Clock::time_point> mapped = StartSlidora(slidora, pictures);
+            if (!mapped)
+                continue;
+            std::this_thread::sleep_until(*mapped + 1000ms + k * (1000ms / kPresses));
+            watch_.Drain();
+            watch_.PressKey();
+            const Clock::time_point pressed = Clock::now();
+            const auto gone = watch_.WaitFor(ScreenWatch::Seen::kUnmapped, pressed + 5s);
+            if (gone)
+                latencies.push_back(Milliseconds(*gone - pressed));
+            slidora.WaitExit(5000ms);
+        }
+        return latencies;
+    }
+
+    // How far from the beat each tick's picture reaches the screen: the first tick's paint sets
+    // the beat, every later one is due a whole number of seconds after it (a tick skipped while
+    // a late picture was read leaves a gap of two seconds, and the late picture shows off the
+    // beat). skipped counts the ticks that brought no picture.
+    std::vector<double> Beat(const std::string& pictures, int* skipped, double* peakMb) {
+        *skipped = 0;
+        *peakMb = -1;
+        std::vector<double> offsets;
+        ChildProcess slidora;
+        const std::optional<Clock::time_point> mapped = StartSlidora(slidora, pictures);
+        if (!mapped)
+            return offsets;
+        // The first picture, then the paints of the ticks; paints less than 200 ms apart are one.
+        std::vector<Clock::time_point> paints;
+        std::this_thread::sleep_until(*mapped + 500ms);
+        watch_.Drain();
+        const Clock::time_point end = Clock::now() + (kTicks + 1) * 1000ms;
+        while (static_cast<int>(paints.size()) < kTicks + 1) {
+            const auto at = watch_.WaitFor(ScreenWatch::Seen::kDamaged, end);
+            if (!at)
+                break;
+            if (paints.empty() || *at - paints.back() > 200ms)
+                paints.push_back(*at);
+        }
+        for (std::size_t k = 1; k < paints.size(); ++k) {
+            const double since = Milliseconds(paints[k] - paints[0]);
+            const double beats = std::round(since / 1000);
+            offsets.push_back(std::abs(since - beats * 1000));
+            *skipped += static_cast<int>(beats) - static_cast<int>(k);
+        }
+        *peakMb = PeakResidentMb(slidora.Pid());
+        slidora.Kill();
+        return offsets;
+    }
+
+    // The peak memory of the program showing its no-picture message, in MB.
+    double BaselineMb() {
+        ChildProcess slidora;
+        WriteSettings("empty");
+        watch_.Drain();
+        if (!slidora.Start({folder_ / "slidora", "/s"}, env_))
+            return 0;
+        watch_.WaitFor(ScreenWatch::Seen::kMapped, Clock::now() + 20s);
+        std::this_thread::sleep_for(1500ms);
+        const double mb = PeakResidentMb(slidora.Pid());
+        slidora.Kill();
+        WaitUntilScreenIsEmpty();
+        return mb;
+    }
+
+    // Exec to the first picture on screen, median of kStarts.
+    double StartSlidoraTime(const std::string& pictures) {
+        std::vector<double> times;
+        for (int i = 0; i < kStarts; ++i) {
+            ChildProcess slidora;
+            WriteSettings(pictures);
+            watch_.Drain();
+            const Clock::time_point exec = Clock::now();
+            if (!slidora.Start({folder_ / "slidora", "/s"}, env_))
+                continue;
+            if (const auto shown = watch_.WaitForPicture(exec + 20s))
+                times.push_back(Milliseconds(*shown - exec));
+            slidora.Kill();
+            WaitUntilScreenIsEmpty();
+        }
+        return Median(times);
+    }
+
+    double StartFehTime(const std::string& file) {
+        std::vector<double> times;
+        if (feh_.empty())
+            return -1;
+        for (int i = 0; i < kStarts; ++i) {
+            ChildProcess feh;
+            watch_.Drain();
+            const Clock::time_point exec = Clock::now();
+            if (!feh.Start({feh_, "--fullscreen", "--zoom", "100", file}, env_))
+                continue;
+            if (const auto shown = watch_.WaitForPicture(exec + 20s))
+                times.push_back(Milliseconds(*shown - exec));
+            feh.Kill();
+            WaitUntilScreenIsEmpty();
+        }
+        return Median(times);
+    }
+
+    std::string Folder(const std::string& name) const { return folder_ / name; }
+    bool HasFeh() const { return !feh_.empty(); }
+
+private:
+    void WriteSettings(const std::string& pictures) {
+        // Black background, so that the screen stays black until the picture is there.
+        const std::string text = "[Slidora]\nImagePath=" + (folder_ / pictures) +
+                                 "/\nWaitSec=1\nDispMode=0\nDispTurn=0\nBGColor=000000\n";
+        std::FILE* file = std::fopen((folder_ / "slidora.ini").c_str(), "w");
+        if (file) {
+            std::fputs(text.c_str(), file);
+            std::fclose(file);
+        }
+    }
+
+    // Starts the show and waits until its first picture is on screen; the time its window was
+    // mapped, or nothing.
+    std::optional<Clock::time_point> StartSlidora(ChildProcess& slidora,
+                                                  const std::string& pictures) {
+        WriteSettings(pictures);
+        watch_.Drain();
+        if (!slidora.Start({folder_ / "slidora", "/s"}, env_))
+            return std::nullopt;
+        const auto mapped = watch_.WaitFor(ScreenWatch::Seen::kMapped, Clock::now() + 20s);
+        if (!mapped || !watch_.WaitForPicture(Clock::now() + 20s)) {
+            std::printf("the show did not appear\n");
+            return std::nullopt;
+        }
+        return mapped;
+    }
+
+    void WaitUntilScreenIsEmpty() {
+        watch_.WaitFor(ScreenWatch::Seen::kUnmapped, Clock::now() + 2s);
+        std::this_thread::sleep_for(100ms);
+    }
+
+    std::string program_;
+    PrivateXServer server_;
+    ScreenWatch watch_;
+    std::vector<std::string> env_;
+    std::string feh_;
+    TempFolder folder_;
+};
+
+void PrintSeries(const char* what, const std::vector<double>& v) {
+    std::printf("%-44s median %7.1f ms  worst %7.1f ms  (%zu samples)\n", what, Median(v), Worst(v),
+                v.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string program = argc > 1 ? argv[1] : std::string(SLIDORA_BINARY_DIR) + "/slidora";
+    Bench bench(program);
+    if (!bench.SetUp())
+        return 1;
+
+    const std::vector<double> jpeg = bench.Latencies("large");
+    const std::vector<double> bmp = bench.Latencies("bmp");
+    PrintSeries("key to window gone, 4000 x 3000 JPEGs", jpeg);
+    PrintSeries("key to window gone, 1920 x 1080 BMPs", bmp);
+    std::printf("ratio worst JPEG / worst BMP: %.2f (target at most 2, and below 50 ms)\n",
+                Worst(jpeg) / Worst(bmp));
+
+    // The show's memory beyond that of the program without pictures; what it may hold: two
+    // decoded pictures, the window's surface and the backing store that shows it (4 bytes a
+    // pixel each), and 30 MB.
+    const double baseMb = bench.BaselineMb();
+    const double surfacesMb = 2.0 * kScreenWidth * kScreenHeight * 4 / 1048576;
+    for (const auto& [name, folder, pictureBytes] :
+         {std::tuple{"tick to picture, 4000 x 3000 JPEGs", "large", 4000.0 * 3000},
+          std::tuple{"tick to picture, 1920 x 1080 JPEG", "screen", 1920.0 * 1080},
+          std::tuple{"tick to picture, 1920 x 1080 BMPs", "bmp", 1920.0 * 1080 * 3}}) {
+        int skipped = 0;
+        double peakMb = 0;
+        PrintSeries(name, bench.Beat(folder, &skipped, &peakMb));
+        std::printf("%-44s %d ticks skipped while a picture was still being read\n", "", skipped);
+        std::printf("%-44s peak memory beyond the program's own: %.1f MB (allowed %.1f MB)\n", "",
+                    peakMb - baseMb, 2 * pictureBytes / 1048576 + surfacesMb + 30);
+    }
+
+    struct Start {
+        const char* name;
+        std::string folder;
+        std::string file;
+        double target;
+    } starts[] = {
+        {"1920 x 1080 BMP", "start-bmp", bench.Folder("bmp/0.bmp"), 1.0},
+        {"1920 x 1080 JPEG", "start-screen", bench.Folder("screen/0.jpg"), 1.0},
+        {"4000 x 3000 JPEG", "start-large", bench.Folder("large/0.jpg"), 1.2},
+    };
+    for (const Start& s : starts) {
+        // A folder of the one picture, so that the show starts with it.
+        std::filesystem::create_directory(bench.Folder(s.folder));
+        std::filesystem::copy_file(s.file, bench.Folder(s.folder) + "/" +
+                                               std::filesystem::path(s.file).filename().string());
+        const double ours = bench.StartSlidoraTime(s.folder);
+        const double feh = bench.StartFehTime(s.file);
+        std::printf(
+            "start to picture, %-17s slidora %7.1f ms  feh %7.1f ms  ratio %.2f "
+            "(target at most %.1f)\n",
+            s.name, ours, feh, feh > 0 ? ours / feh : -1.0, s.target);
+    }
+    if (!bench.HasFeh())
+        std::printf("feh is not installed: no start ratios\n");
+    return 0;
+}

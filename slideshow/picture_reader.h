@@ -1,0 +1,62 @@
+// Reads the show's pictures on a thread of its own, one at a time, so that the window's thread
+// never waits for a file or a decode: input, painting and closing are answered while a large
+// picture is being read.
+//
+// The window asks for one path at a time; asking for another cancels the read in progress. The
+// finished picture waits here until the window takes it, so that with the window's own picture
+// at most two decoded pictures exist.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "platform/base/cstring.h"
+#include "platform/base/win_types.h"
+#include "platform/window/messages.h"
+
+class CImageFile;
+
+class PictureReader {
+public:
+    // How a path becomes a picture; the read should stop early, and may fail, once *cancel is set.
+    using ReadFunction =
+        std::function<CImageFile*(const CString& path, const std::atomic<bool>* cancel)>;
+
+    PictureReader();
+    PictureReader(const PictureReader&) = delete;
+    PictureReader& operator=(const PictureReader&) = delete;
+    // Cancels the read in progress and stops the thread; when a read does not notice the
+    // cancellation at once (a file system that does not answer), the thread is left to end on
+    // its own instead of being waited for.
+    ~PictureReader();
+
+    // Starts reading path. A read in progress is cancelled, and a picture read before and not
+    // taken is freed.
+    void Start(const CString& path);
+    // The picture of the last Start once its read has finished (a picture that could not be read
+    // is a CImageFile without pixels), else null. The caller owns it.
+    CImageFile* Take();
+    // Whether the read of the last Start is still going on.
+    bool Busy() const;
+    // Cancels the read in progress and frees the picture not taken.
+    void Cancel();
+    // After each read that finishes (and is not cancelled), posts `message` to `window` from the
+    // reading thread; a null window is told nothing.
+    void NotifyWindow(HWND window, UINT message);
+    // Waits until no read is in progress: for drivers that step the show without its timer.
+    void WaitUntilIdle();
+    // Replaces how pictures are read (tests): takes effect from the next Start.
+    void SetReadFunction(ReadFunction read);
+
+    // The ordinary read: the file's format follows from its extension.
+    static CImageFile* ReadPicture(const CString& path, const std::atomic<bool>* cancel);
+
+private:
+    struct Shared;
+    void EnsureThread();
+
+    std::shared_ptr<Shared> shared_;
+    std::thread thread_;  // started by the first Start
+};
