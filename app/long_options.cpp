@@ -5,11 +5,9 @@
 #include <cstring>
 #include <string_view>
 
-namespace {
+#include "platform/base/text_compare.h"
 
-// The seconds a picture may stay, as the settings dialog allows them.
-constexpr long kWaitMin = 1;
-constexpr long kWaitMax = 359;
+namespace {
 
 struct Parser {
     Parser(int count, const char* const* arguments) : argc(count), argv(arguments) {}
@@ -60,16 +58,6 @@ std::optional<long> ParseDecimal(std::string_view text) {
         value = value * 10 + (c - '0');
     }
     return value;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // '#RRGGBB' in the order of web colours; the result is a COLORREF (red in the low byte).
@@ -166,7 +154,7 @@ bool ParseOne(Parser& p) {
         o.folder = std::move(folder);
     } else if (name == "wait") {
         const std::optional<long> seconds = ParseDecimal(*value);
-        if (!seconds || *seconds < kWaitMin || *seconds > kWaitMax)
+        if (!seconds || *seconds < WAIT_SEC_MIN || *seconds > WAIT_SEC_MAX)
             return p.Fail(bad + ": whole seconds from 1 to 359");
         o.waitSec = static_cast<int>(*seconds);
     } else if (name == "placement") {

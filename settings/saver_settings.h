@@ -10,6 +10,10 @@
 #include "platform/base/cstring.h"
 #include "platform/base/win_types.h"
 
+// The seconds a picture may stay, as the settings dialog and the command line accept them.
+inline constexpr int WAIT_SEC_MIN = 1;
+inline constexpr int WAIT_SEC_MAX = 359;
+
 inline constexpr int DISP_MODE_CENTER = 0;
 inline constexpr int DISP_MODE_RANDOM = 1;
 inline constexpr int DISP_TURN_ASCENDING = 0;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/base/message_box.h"
+#include "platform/base/text_compare.h"
 #include "platform/dialog/color_dialog.h"
 #include "platform/dialog/data_exchange.h"
 #include "platform/dialog/shell.h"
@@ -21,20 +22,6 @@ constexpr char kSaveFailedText[] = "設定を保存できませんでした。\n
 constexpr char kErrorCaption[] = "エラー";
 constexpr char kFolderTitle[] = "画像が保存してあるフォルダを選択してください";
 constexpr char kTabText[] = "こちらから環境設定が行えます";
-
-// The spin control's range: 359 seconds at most.
-constexpr short kWaitSecMin = 1;
-constexpr short kWaitSecMax = 359;
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // The colour text is saved only when its first six bytes are hex digits; a shorter text fails at
 // its end, and bytes after the sixth are not looked at.
@@ -89,7 +76,7 @@ BOOL CSettingsDlg::OnInitDialog() {
     SetDlgItemText(IDC_LIBRARY_BANNER, kLibraryBanner);
     // The spin moves a position outside its range to the nearer end and writes it into the
     // seconds box, so values from the file outside 1 .. 359 show (and save) as the end.
-    waitSpin.SetRange(kWaitSecMin, kWaitSecMax);
+    waitSpin.SetRange(WAIT_SEC_MIN, WAIT_SEC_MAX);
     waitSpin.SetPos(std::atoi(waitSecText));
     tab.InsertItem(1, kTabText);
     return TRUE;

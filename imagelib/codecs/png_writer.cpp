@@ -4,12 +4,9 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
-#include <vector>
 
 #include <png.h>
 
-#include "imagelib/pixel_rows.h"
 #include "imagelib/rgb_lines.h"
 #include "platform/base/file_replace.h"
 
@@ -36,7 +33,6 @@ int CPngImageImpl::SaveFile(const CString& name) {
             plte[i] = {paletteRgb[3 * i], paletteRgb[3 * i + 1], paletteRgb[3 * i + 2]};
         }
     }
-    std::vector<BYTE> row(rowBytes);
 
     FileReplacement replacement(static_cast<const char*>(filename));
     if (replacement.Stream() == nullptr) {
@@ -72,14 +68,14 @@ int CPngImageImpl::SaveFile(const CString& name) {
     }
     png_write_info(png, info);
 
+    // The library copies each row before its transformations, so the block's rows go to it as
+    // they lie: colour rows reordered by the library itself, from their stored blue-green-red.
+    if (fileColorType == PNG_COLOR_TYPE_RGB) {
+        png_set_bgr(png);
+    }
     // The top line of the picture is the last row of the bottom-up block.
     for (int y = 0; y < height; ++y) {
-        std::memcpy(row.data(), bits + static_cast<std::size_t>(height - 1 - y) * effWidth,
-                    rowBytes);
-        if (fileColorType == PNG_COLOR_TYPE_RGB) {
-            SwapRedBlue(row.data(), static_cast<int>(rowBytes));
-        }
-        png_write_row(png, row.data());
+        png_write_row(png, bits + static_cast<std::size_t>(height - 1 - y) * effWidth);
     }
 
     png_write_end(png, info);

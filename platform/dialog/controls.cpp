@@ -32,13 +32,6 @@ bool DialogControl::IsButtonClass() const {
 bool DialogControl::IsRadio() const {
     return IsButtonClass() && (style_ & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
 }
-bool DialogControl::IsPushButton() const {
-    const DWORD type = style_ & BS_TYPEMASK;
-    return IsButtonClass() && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
-}
-bool DialogControl::IsEdit() const {
-    return className_ == WC_EDIT;
-}
 bool DialogControl::IsUpDown() const {
     return className_ == UPDOWN_CLASS;
 }
@@ -128,6 +121,8 @@ LRESULT DialogControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case EM_LIMITTEXT:
             limit_ = static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFE));
             return 0;
+        case EM_GETLIMITTEXT:
+            return limit_;
         case UDM_SETRANGE:
             upper_ = Signed16(bits);
             lower_ = Signed16(bits >> 16);

@@ -38,6 +38,7 @@ inline constexpr UINT STM_SETICON = 0x0170;
 
 // Edits.
 inline constexpr UINT EM_LIMITTEXT = 0x00C5;
+inline constexpr UINT EM_GETLIMITTEXT = 0x00D5;
 
 // Up-down controls.
 inline constexpr UINT UDM_SETRANGE = WM_USER + 101;

@@ -17,17 +17,11 @@ public:
 
     int Id() const { return id_; }
     DWORD Style() const { return style_; }
-    const std::string& ClassName() const { return className_; }
     bool IsButtonClass() const;
     bool IsRadio() const;
-    bool IsPushButton() const;  // a push button or a default push button
-    bool IsEdit() const;
     bool IsUpDown() const;
     const std::string& Text() const { return text_; }
     bool Checked() const { return checked_; }
-    HICON Icon() const { return icon_; }
-    int Limit() const { return limit_; }
-    const std::vector<std::string>& Tabs() const { return tabs_; }
 
     // The native control that shows this one; null until the dialog made it.
     void SetNative(NativeControl* native);

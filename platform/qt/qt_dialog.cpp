@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -132,6 +133,8 @@ QtControl::QtControl(const NativeControlParams& params, QWidget* parent) {
         widget_ = new QWidget(parent);
     }
     widget_->setGeometry(RectOf(params.rect));
+    // Named by id, so that a control can be found (tests, accessibility tools).
+    widget_->setObjectName(QStringLiteral("control%1").arg(params.id));
     if (label_ || group_ || underneath) {
         widget_->setFocusPolicy(Qt::NoFocus);
     } else {
@@ -145,7 +148,9 @@ QtControl::QtControl(const NativeControlParams& params, QWidget* parent) {
 
 void QtControl::SetText(const char* text) {
     const QString value = QString::fromUtf8(text ? text : "");
-    if (button_ && !iconButton_)
+    if (button_ && iconButton_)  // the icon shows instead of the text; its mnemonic still works
+        button_->setShortcut(QKeySequence::mnemonic(value));
+    else if (button_)
         button_->setText(value);
     else if (radio_)
         radio_->setText(value);

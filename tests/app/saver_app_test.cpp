@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/message_box.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/wnd.h"
 #include "support/fake_display.h"
@@ -109,6 +110,38 @@ TEST_F(SaverAppTest, TheLoopRunsUntilTheWindowIsClosed) {
     EXPECT_EQ(app.Run(), 0);
     EXPECT_FALSE(IsWindow(window));
     app.m_pMainWnd = nullptr;  // the window object deleted itself
+}
+
+}  // namespace
+
+namespace {
+
+// The settings dialog is the main window while it runs; the program ends when it closes.
+TEST_F(SaverAppTest, ConfigureModeRunsTheSettingsDialogAsMainWindow) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"/c"}, {"-C"}, {"c:1234"}}) {
+        SCOPED_TRACE(args.empty() ? "no argument" : args[0]);
+        bool mainWindowIsTheDialog = false;
+        display->QueueEvent([&] {
+            FakeDisplay::Dialog* dialog = display->OpenDialog();
+            mainWindowIsTheDialog =
+                dialog && app.m_pMainWnd && app.m_pMainWnd->m_hWnd == dialog->params.hwnd;
+            if (dialog)
+                PostMessage(dialog->params.hwnd, WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_FALSE(Start(args));
+        EXPECT_TRUE(mainWindowIsTheDialog);
+        EXPECT_EQ(app.m_pMainWnd, nullptr);
+        EXPECT_EQ(app.m_nExitCode, 0);
+        EXPECT_TRUE(display->dialogs.empty());
+        DrainMessages();
+    }
+}
+
+TEST_F(SaverAppTest, ConfigureModeWithoutADisplayEndsWithAFailureCode) {
+    AfxSetDisplay(nullptr);
+    EXPECT_FALSE(Start({"/c"}));
+    EXPECT_EQ(app.m_nExitCode, 1);
 }
 
 }  // namespace

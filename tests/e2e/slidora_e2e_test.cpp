@@ -448,4 +448,114 @@ TEST_F(SlidoraOnX, HackWindowsThatDoNotExistEndWithAFailure) {
     EXPECT_EQ(slidora.WaitExit(kEnds), 1);
 }
 
+// ---- The settings dialog ----
+
+constexpr char kDialogCaption[] = "画像表示 スクリーンセーバ";
+
+class SettingsDialogOnX : public SlidoraOnX {
+protected:
+    // The dialog's X11 window once it is on screen; 0 when it did not appear.
+    std::uint32_t WaitForDialog() {
+        std::uint32_t id = 0;
+        PollUntil(
+            [&] {
+                int fds[2];
+                if (pipe(fds) != 0)
+                    return false;
+                ChildProcess search;
+                const bool started = search.Start(
+                    {xdotool, "search", "--onlyvisible", "--name", kDialogCaption}, Env(), fds[1]);
+                close(fds[1]);
+                std::optional<std::string> line;
+                if (started)
+                    line = ReadLine(fds[0], kEnds);
+                close(fds[0]);
+                search.WaitExit(kEnds);
+                if (line && !line->empty())
+                    id = static_cast<std::uint32_t>(std::stoul(*line));
+                return id != 0;
+            },
+            kAppears);
+        return id;
+    }
+    bool PressKey(std::uint32_t window, const char* key) {
+        return Xdotool({"windowfocus", "--sync", std::to_string(window)}) && Xdotool({"key", key});
+    }
+    std::string Settings() { return ReadFile(folder / "slidora.ini").value_or(""); }
+
+    static constexpr char kBefore[] =
+        "[Slidora]\nImagePath=/tmp/pictures\nWaitSec=1000\nDispMode=1\nBGColor=402000\nGif=1\n";
+};
+
+// Enter presses the default button 設定: the five keys are saved and the program ends.
+TEST_F(SettingsDialogOnX, ConfigureModeShowsTheDialogAndEnterSaves) {
+    const std::vector<std::vector<std::string>> starts = {{}, {"/c"}, {"-C"}, {"c:1234"}};
+    for (const auto& args : starts) {
+        SCOPED_TRACE(args.empty() ? "no argument" : args[0]);
+        ASSERT_TRUE(WriteFile(folder / "slidora.ini", kBefore));
+        StartSlidora(args);
+        const std::uint32_t dialog = WaitForDialog();
+        ASSERT_NE(dialog, 0u);
+        EXPECT_TRUE(KeepsRunning());
+        ASSERT_TRUE(PressKey(dialog, "Return"));
+        EXPECT_EQ(slidora.WaitExit(kEnds), 0);
+        EXPECT_EQ(Settings(),
+                  "[Slidora]\nImagePath=/tmp/pictures/\nWaitSec=359\nDispMode=1\nBGColor=402000\n"
+                  "Gif=1\nDispTurn=0\n");
+    }
+}
+
+TEST_F(SettingsDialogOnX, EscapeAndTheCloseBoxWriteNothing) {
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Escape");
+        ASSERT_TRUE(WriteFile(folder / "slidora.ini", kBefore));
+        StartSlidora({"/c"});
+        const std::uint32_t dialog = WaitForDialog();
+        ASSERT_NE(dialog, 0u);
+        if (closeBox) {
+            ASSERT_TRUE(Run({X_CLOSE_REQUEST, std::to_string(dialog)}));
+        } else {
+            ASSERT_TRUE(PressKey(dialog, "Escape"));
+        }
+        EXPECT_EQ(slidora.WaitExit(kEnds), 0);
+        EXPECT_EQ(Settings(), kBefore);
+    }
+}
+
+// The dialog is laid out in dialog units of its font: the black line between the information and
+// the settings lies 113 of its 267 vertical units down, across 189 of its 203 horizontal ones.
+TEST_F(SettingsDialogOnX, SeparatorLineLiesAtItsTemplatePlace) {
+    ASSERT_TRUE(WriteFile(folder / "slidora.ini", kBefore));
+    StartSlidora({});
+    ASSERT_NE(WaitForDialog(), 0u);
+    const Screenshot shot = Shoot();
+    ASSERT_TRUE(shot.Valid());
+    // The dialog is the only thing on the black screen: its extent is where the pixels are not
+    // black.
+    int left = shot.width, top = shot.height, right = -1, bottom = -1;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            if (shot.At(x, y) != RGB(0, 0, 0)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    ASSERT_LT(left, right);
+    const int height = bottom - top + 1;
+    const int width = right - left + 1;
+    const int lineY = top + 113 * height / 267;
+    int dark = 0;
+    for (int x = left + 10 * width / 203; x < left + 190 * width / 203; ++x) {
+        bool found = false;
+        for (int y = lineY - 2; y <= lineY + 2; ++y)
+            found = found || shot.At(x, y) == RGB(0, 0, 0);
+        dark += found ? 1 : 0;
+    }
+    EXPECT_GT(dark, 170 * width / 203);
+    Xdotool({"key", "Escape"});
+}
+
 }  // namespace

@@ -125,6 +125,21 @@ TEST_F(SettingsDialog, DefaultsShowAndSaveAsTheFileKeysThem) {
               "[Slidora]\nImagePath=/\nWaitSec=2\nDispMode=0\nDispTurn=0\nBGColor=000000\n");
 }
 
+// Loading limits the seconds box to 3 characters and the colour box to 6.
+TEST_F(SettingsDialog, LoadingLimitsTheTextBoxes) {
+    Fill(SaverSettings{});
+    LRESULT seconds = 0, color = 0, folderBox = 0;
+    Run({[&] {
+             seconds = SendMessage(Control(IDC_WAIT_SEC)->params.hwnd, EM_GETLIMITTEXT, 0, 0);
+             color = SendMessage(Control(IDC_BG_COLOR)->params.hwnd, EM_GETLIMITTEXT, 0, 0);
+             folderBox = SendMessage(Control(IDC_IMAGE_PATH)->params.hwnd, EM_GETLIMITTEXT, 0, 0);
+         },
+         Escape()});
+    EXPECT_EQ(seconds, 3);
+    EXPECT_EQ(color, 6);
+    EXPECT_EQ(folderBox, 0);  // no limit
+}
+
 TEST_F(SettingsDialog, ShowsIconsTheCaptionAndTheSupportAddress) {
     Fill(SaverSettings{});
     HICON folderIcon = nullptr, colorIcon = nullptr, windowIcon = nullptr;
