@@ -84,13 +84,17 @@ private:
 QtDisplay::QtDisplay() {
     if (!QCoreApplication::instance()) {
         // The program works in device pixels: window sizes, surfaces and font heights.
-        if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) {
+        const bool setScaling = qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING");
+        if (setScaling)
             qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-        }
         static int argc = 1;
         static char name[] = "slidora";
         static char* argv[] = {name, nullptr};
         ownApplication_ = std::make_unique<QApplication>(argc, argv);
+        // Read once by Qt's start; programs started from here (the browser of the support page)
+        // get the user's own setting.
+        if (setScaling)
+            qunsetenv("QT_ENABLE_HIGHDPI_SCALING");
         // Message boxes carry the program's name, as the executable is called.
         QCoreApplication::setApplicationName(
             QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
@@ -206,8 +210,11 @@ std::unique_ptr<PlatformDisplay> CreateQtDisplay() {
         }
     }
     auto display = std::make_unique<QtDisplay>();
-    if (fallBack && QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
+    if (fallBack) {
+        qunsetenv("QT_QPA_PLATFORM");  // as with the scaling: not for the programs started here
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return nullptr;
+    }
     return display;
 }
 

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/qt/qt_text.h"
@@ -46,6 +47,16 @@ TEST(QtDisplay, ScreenAndResolutionAreKnown) {
     EXPECT_GT(GetSystemMetrics(SM_CYSCREEN), 0);
     ASSERT_NE(AfxGetDisplay(), nullptr);
     EXPECT_EQ(AfxGetDisplay()->LogicalDpiY(), 96);
+}
+
+// Programs started from the display (the browser of the support page) see the user's own
+// environment, not the settings the display gave Qt for itself.
+TEST(QtDisplay, LeavesTheEnvironmentOfStartedProgramsAsItWas) {
+    ASSERT_EQ(std::getenv("QT_ENABLE_HIGHDPI_SCALING"), nullptr);  // as ctest starts the test
+    ASSERT_NE(AfxGetDisplay(), nullptr);
+    EXPECT_EQ(std::getenv("QT_ENABLE_HIGHDPI_SCALING"), nullptr);
+    ASSERT_NE(std::getenv("QT_QPA_PLATFORM"), nullptr);
+    EXPECT_STREQ(std::getenv("QT_QPA_PLATFORM"), "offscreen");
 }
 
 // Paints its whole client area in one colour.
