@@ -58,6 +58,14 @@ void DialogControl::SetChecked(bool checked) {
         native_->SetChecked(checked);
 }
 
+HICON DialogControl::SwapIcon(HICON icon) {
+    HICON previous = icon_;
+    icon_ = icon;
+    if (native_)
+        native_->SetIcon(icon_);
+    return previous;
+}
+
 void DialogControl::Click() {
     if (!IsButtonClass() || (style_ & BS_TYPEMASK) == BS_GROUPBOX || (style_ & WS_DISABLED))
         return;
@@ -102,22 +110,12 @@ LRESULT DialogControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case BM_CLICK:
             Click();
             return 0;
-        case BM_SETIMAGE: {
+        case BM_SETIMAGE:
             if (wParam != IMAGE_ICON)
                 return 0;
-            HICON previous = icon_;
-            icon_ = reinterpret_cast<HICON>(lParam);
-            if (native_)
-                native_->SetIcon(icon_);
-            return reinterpret_cast<LRESULT>(previous);
-        }
-        case STM_SETICON: {
-            HICON previous = icon_;
-            icon_ = reinterpret_cast<HICON>(wParam);
-            if (native_)
-                native_->SetIcon(icon_);
-            return reinterpret_cast<LRESULT>(previous);
-        }
+            return reinterpret_cast<LRESULT>(SwapIcon(reinterpret_cast<HICON>(lParam)));
+        case STM_SETICON:
+            return reinterpret_cast<LRESULT>(SwapIcon(reinterpret_cast<HICON>(wParam)));
         case EM_LIMITTEXT:
             limit_ = static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFE));
             return 0;

@@ -35,6 +35,8 @@ private:
     void SetText(std::string text);
     void SetChecked(bool checked);
     void Click();
+    // Shows icon instead of the one shown before, which it returns.
+    HICON SwapIcon(HICON icon);
     // Up-down: moves to pos, clamped to the range, and writes it into the buddy.
     int MoveTo(int pos);
 

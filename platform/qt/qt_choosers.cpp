@@ -5,11 +5,9 @@
 #include <QFile>
 #include <QFileDialog>
 
-namespace {
+#include "platform/qt/qt_text.h"
 
-QColor QtColorOf(COLORREF color) {
-    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
-}
+namespace {
 
 COLORREF ColorOf(const QColor& color) {
     const QColor rgb = color.toRgb();
@@ -23,8 +21,8 @@ COLORREF ColorOf(const QColor& color) {
 bool QtChooseColor(COLORREF initial, COLORREF customColors[16], COLORREF* result) {
     const int count = std::min(QColorDialog::customCount(), 16);
     for (int i = 0; i < count; ++i)
-        QColorDialog::setCustomColor(i, QtColorOf(customColors[i]));
-    QColorDialog chooser(QtColorOf(initial), QApplication::activeWindow());
+        QColorDialog::setCustomColor(i, QtColorFrom(customColors[i]));
+    QColorDialog chooser(QtColorFrom(initial), QApplication::activeWindow());
     chooser.setOption(QColorDialog::DontUseNativeDialog);
     const bool chosen = chooser.exec() == QDialog::Accepted;
     for (int i = 0; i < count; ++i)

@@ -117,10 +117,11 @@ QtDisplay::~QtDisplay() {
 
 std::unique_ptr<NativeWindow> QtDisplay::CreateNativeWindow(const NativeWindowParams& params) {
     if (params.drawIntoParent) {
-        const std::uint32_t id = ForeignWindowId(params.parent);
-        if (!x11_ || !X11WindowExists(id))
+        // The window's geometry request also says whether it exists.
+        if (!x11_)
             return nullptr;
-        return X11TargetWindow::Create(QtX11Connection(), id, params, &watch_);
+        return X11TargetWindow::Create(QtX11Connection(), ForeignWindowId(params.parent), params,
+                                       &watch_);
     }
     std::unique_ptr<QWindow> foreignParent;
     QWindow* parent = nullptr;

@@ -11,16 +11,16 @@
 
 namespace {
 
-QColor ColorFrom(COLORREF color) {
-    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
-}
-
 QString JapaneseFamily() {
     static const QString family = FontconfigFamilyFor("ja");
     return family;
 }
 
 }  // namespace
+
+QColor QtColorFrom(COLORREF color) {
+    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+}
 
 QString FontconfigFamilyFor(const char* language) {
     FcPattern* pattern = FcPatternCreate();
@@ -87,9 +87,9 @@ bool QtDrawText(Surface& surface, const TextRequest& request) {
     if (request.bkMode == OPAQUE) {
         painter.fillRect(
             QRect(request.x, request.y, metrics.horizontalAdvance(text), metrics.height()),
-            ColorFrom(request.bkColor));
+            QtColorFrom(request.bkColor));
     }
-    painter.setPen(ColorFrom(request.textColor));
+    painter.setPen(QtColorFrom(request.textColor));
     painter.drawText(QPoint(request.x, request.y + metrics.ascent()), text);
     return true;
 }

@@ -2,6 +2,7 @@
 // onto a surface.
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 
@@ -11,6 +12,8 @@
 // Japanese face, and the application's default face for other character sets. lfHeight < 0 is
 // the pixel size, lfHeight > 0 the pixel height of the whole cell.
 QFont QtFontFrom(const LOGFONT& description);
+// A COLORREF (red in the low byte) as a Qt colour.
+QColor QtColorFrom(COLORREF color);
 // fontconfig's first choice of family for a language ("ja"); empty when it has none.
 QString FontconfigFamilyFor(const char* language);
 // Draws the text with its top-left cell corner at (x, y); pixels outside the surface stay.

@@ -99,21 +99,33 @@ void X11TargetWindow::Present(const RECT& area) {
         static_cast<std::size_t>(xcb_get_maximum_request_length(connection_)) * 4 - 64;
     const int rowsPerRequest = static_cast<int>(std::max<std::size_t>(maxBytes / rowBytes, 1));
     const bool swap = xcb_get_setup(connection_)->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST;
+    // Whole rows in the server's byte order go out straight from the surface; anything else is
+    // gathered (and swapped) into a strip first.
+    const bool direct = !swap && left == 0 && width == surface_->width;
     std::vector<std::uint32_t> strip;
     for (int y = top; y < bottom; y += rowsPerRequest) {
         const int rows = std::min(rowsPerRequest, bottom - y);
-        strip.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
-        for (int r = 0; r < rows; ++r) {
-            const std::uint32_t* from = surface_->Row(y + r) + left;
-            std::uint32_t* to = strip.data() + static_cast<std::size_t>(r) * width;
-            for (int x = 0; x < width; ++x)
-                to[x] = swap ? __builtin_bswap32(from[x]) : from[x];
+        const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(rows);
+        const std::uint32_t* pixels = surface_->Row(y);
+        if (!direct) {
+            strip.resize(count);
+            for (int r = 0; r < rows; ++r) {
+                const std::uint32_t* from = surface_->Row(y + r) + left;
+                std::uint32_t* to = strip.data() + static_cast<std::size_t>(r) * width;
+                if (swap) {
+                    std::transform(from, from + width, to,
+                                   [](std::uint32_t p) { return __builtin_bswap32(p); });
+                } else {
+                    std::copy(from, from + width, to);
+                }
+            }
+            pixels = strip.data();
         }
         xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, target_, gc_,
                       static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows),
                       static_cast<std::int16_t>(left), static_cast<std::int16_t>(y), 0, depth_,
-                      static_cast<std::uint32_t>(strip.size() * 4),
-                      reinterpret_cast<const std::uint8_t*>(strip.data()));
+                      static_cast<std::uint32_t>(count * 4),
+                      reinterpret_cast<const std::uint8_t*>(pixels));
     }
     xcb_flush(connection_);
 }
