@@ -40,6 +40,15 @@ struct PictureReader::Shared {
 
     ~Shared() { delete picture; }
 
+    // With the mutex held: stops the read in progress and frees the picture not taken, before a
+    // new request or none.
+    void DropCurrent() {
+        if (reading != 0)
+            cancel.store(true, std::memory_order_relaxed);
+        delete picture;
+        picture = nullptr;
+    }
+
     // The thread: takes the newest request, reads it unlocked, keeps the picture when no newer
     // request came meanwhile.
     void Run() {
@@ -109,10 +118,7 @@ void PictureReader::EnsureThread() {
 void PictureReader::Start(const CString& path) {
     EnsureThread();
     std::lock_guard lock(shared_->mutex);
-    if (shared_->reading != 0)
-        shared_->cancel.store(true, std::memory_order_relaxed);
-    delete shared_->picture;
-    shared_->picture = nullptr;
+    shared_->DropCurrent();
     shared_->requestedPath = path;
     ++shared_->requested;
     shared_->changed.notify_all();
@@ -134,10 +140,7 @@ bool PictureReader::Busy() const {
 
 void PictureReader::Cancel() {
     std::lock_guard lock(shared_->mutex);
-    if (shared_->reading != 0)
-        shared_->cancel.store(true, std::memory_order_relaxed);
-    delete shared_->picture;
-    shared_->picture = nullptr;
+    shared_->DropCurrent();
     // A request for nothing, finished at once: the read in progress no longer matches it.
     shared_->finished = ++shared_->requested;
     shared_->changed.notify_all();

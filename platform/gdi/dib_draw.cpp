@@ -124,10 +124,11 @@ struct IndexMask {
     std::uint32_t orColours[256];
 };
 
-void CombineMaskedBytes(std::uint32_t* dst, const std::uint8_t* indices, std::size_t n,
-                        const IndexMask& mask) {
+// Indices straight from the picture's bytes, or as fetched into a line of 32-bit words.
+template <typename Index>
+void CombineMasked(std::uint32_t* dst, const Index* indices, std::size_t n, const IndexMask& mask) {
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t index = indices[i];
+        const Index index = indices[i];
         dst[i] = (dst[i] & mask.andColours[index]) | mask.orColours[index];
     }
 }
@@ -141,14 +142,6 @@ struct Blit {
     DWORD rop = SRCCOPY;
     const IndexMask* mask = nullptr;
 };
-
-void CombineMasked(std::uint32_t* dst, const std::uint32_t* indices, std::size_t n,
-                   const IndexMask& mask) {
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t index = indices[i];
-        dst[i] = (dst[i] & mask.andColours[index]) | mask.orColours[index];
-    }
-}
 
 std::uint32_t* SurfaceSpan(const Blit& blit, std::size_t j) {
     const int y = static_cast<int>(blit.rows.destStart + static_cast<std::int64_t>(j));
@@ -191,7 +184,7 @@ void DrawUncompressed(const Blit& blit) {
                 fetch(row, dst);
             }
         } else if (byteIndices) {
-            CombineMaskedBytes(dst, row + blit.cols.map.front(), n, *blit.mask);
+            CombineMasked(dst, row + blit.cols.map.front(), n, *blit.mask);
         } else {
             if (memRow != previousRow)
                 fetch(row, line.data());

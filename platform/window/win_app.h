@@ -7,7 +7,6 @@
 
 #include "platform/base/win_types.h"
 #include "platform/window/cursor.h"
-#include "platform/window/icon.h"
 #include "platform/window/message_map.h"
 
 class CWnd;
@@ -35,8 +34,6 @@ public:
 
     // The cursor resource id (res/cursor_<id>.txt); null when there is none.
     HCURSOR LoadCursor(UINT id) const { return LoadCursorResource(id); }
-    // The icon resource id (res/icon_<id>.png); null when there is none.
-    HICON LoadIcon(UINT id) const { return LoadIconResource(id); }
 
     // The main window. When it is destroyed the framework clears this and posts the quit message
     // (exit code 0).
