@@ -214,31 +214,36 @@ void CDialog::GotoDlgCtrl(CWnd* control) {
 }
 
 // A group runs from a control with WS_GROUP to the next one; its radio buttons are the group.
-std::vector<DialogControl*> CDialog::RadioGroupOf(int firstId) const {
+std::vector<DialogControl*> CDialog::RadioGroupAt(std::size_t start) const {
     std::vector<DialogControl*> group;
-    bool inside = false;
-    for (const auto& control : controls_) {
-        if (inside && (control->Style() & WS_GROUP))
+    for (std::size_t i = start; i < controls_.size(); ++i) {
+        if (i > start && (controls_[i]->Style() & WS_GROUP))
             break;
-        if (!inside && control->Id() != firstId)
-            continue;
-        inside = true;
-        if (control->IsRadio())
-            group.push_back(control.get());
+        if (controls_[i]->IsRadio())
+            group.push_back(controls_[i].get());
     }
     return group;
 }
 
+std::vector<DialogControl*> CDialog::RadioGroupOf(int firstId) const {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        if (controls_[i]->Id() == firstId)
+            return RadioGroupAt(i);
+    }
+    return {};
+}
+
 void CDialog::RadioClicked(DialogControl* clicked) {
-    // The group is found from its start: the nearest WS_GROUP control at or before the button.
-    int start = -1;
-    for (const auto& control : controls_) {
-        if (control->Style() & WS_GROUP)
-            start = control->Id();
-        if (control.get() == clicked)
+    // The group is found from its start, by position (static controls share one id): the
+    // nearest WS_GROUP control at or before the button.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        if (controls_[i]->Style() & WS_GROUP)
+            start = i;
+        if (controls_[i].get() == clicked)
             break;
     }
-    for (DialogControl* control : RadioGroupOf(start)) {
+    for (DialogControl* control : RadioGroupAt(start)) {
         ::SendMessage(control->m_hWnd, BM_SETCHECK,
                       control == clicked ? BST_CHECKED : BST_UNCHECKED, 0);
     }

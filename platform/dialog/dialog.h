@@ -9,6 +9,7 @@
 // button or else the default one (BS_DEFPUSHBUTTON).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,8 @@ protected:
     virtual void OnCancel();
 
 private:
+    // The radio buttons of the group that starts at controls_[start].
+    std::vector<DialogControl*> RadioGroupAt(std::size_t start) const;
     bool CreateDialogWindows(const DialogTemplate& dialogTemplate);
     void DestroyDialogWindows();
 
