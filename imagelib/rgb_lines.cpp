@@ -4,15 +4,8 @@
 #include <cstring>
 
 #include "imagelib/image_impl.h"
+#include "imagelib/packed_dib.h"
 #include "imagelib/pixel_rows.h"
-
-namespace {
-
-bool IsIndexDepth(int depth) {
-    return depth == 1 || depth == 2 || depth == 4 || depth == 8;
-}
-
-}  // namespace
 
 bool HasPlainRows(const CImageImpl& image) {
     if (!image.lpbi || !image.bits || image.width < 0 || image.height < 0)
