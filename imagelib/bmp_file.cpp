@@ -39,10 +39,6 @@ bool IsSupportedCompression(DWORD compression, int depth) {
     }
 }
 
-bool IsRunLength(DWORD compression) {
-    return compression == BI_RLE8 || compression == BI_RLE4;
-}
-
 // A core header widened to an info header.
 BITMAPINFOHEADER FromCoreHeader(const BYTE* raw) {
     BITMAPCOREHEADER core;

@@ -5,20 +5,12 @@
 #include "imagelib/codecs/jpg_image.h"
 #include "imagelib/codecs/png_image.h"
 
-CImageFile::CImageFile(const CString& name, int openFormat) {
-    Open(name, openFormat);
-}
-
 CImageFile::CImageFile(const CString& name, int openFormat, const std::atomic<bool>* cancel) {
     Open(name, openFormat, cancel);
 }
 
 CImageFile::~CImageFile() {
     delete impl;
-}
-
-int CImageFile::Open(const CString& name, int openFormat) {
-    return Open(name, openFormat, nullptr);
 }
 
 int CImageFile::Open(const CString& name, int openFormat, const std::atomic<bool>* cancel) {

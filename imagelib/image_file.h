@@ -11,10 +11,9 @@
 class CImageFile {
 public:
     // Opens name in format (IMAGE_FORMAT_UNKNOWN: the format of its extension); success shows
-    // afterwards as IsValid.
-    CImageFile(const CString& name, int format);
-    // The same, but the read stops early, and fails, once *cancel is set (by another thread).
-    CImageFile(const CString& name, int format, const std::atomic<bool>* cancel);
+    // afterwards as IsValid. Given cancel, the read stops early, and fails, once *cancel is set
+    // (by another thread).
+    CImageFile(const CString& name, int format, const std::atomic<bool>* cancel = nullptr);
     CImageFile(const CImageFile&) = delete;
     CImageFile& operator=(const CImageFile&) = delete;
     virtual ~CImageFile();
@@ -48,8 +47,7 @@ public:
 
     // Reads name; the implementation is kept when the format stays the same. Returns the reader's
     // result, 0 when the format has no implementation.
-    int Open(const CString& name, int format);
-    int Open(const CString& name, int format, const std::atomic<bool>* cancel);
+    int Open(const CString& name, int format, const std::atomic<bool>* cancel = nullptr);
 
     int format = IMAGE_FORMAT_UNKNOWN;
     CString filename;

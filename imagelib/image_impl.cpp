@@ -49,17 +49,13 @@ int CImageImpl::Create(int newWidth, int newHeight, int newDepth, int newColorTy
 BYTE* CImageImpl::PixelAddress(int x, int y) {
     if (!bits || !lpbi || !Inside(x, y))
         return nullptr;
-    if (lpbi->biCompression == BI_RLE8 || lpbi->biCompression == BI_RLE4)
+    if (IsRunLength(lpbi->biCompression))
         return nullptr;
     const std::size_t column = static_cast<std::size_t>(x) * static_cast<std::size_t>(depth) / 8;
     return bits + static_cast<std::size_t>(y) * static_cast<std::size_t>(effWidth) + column;
 }
 
 namespace {
-
-bool IsIndexDepth(int depth) {
-    return depth == 1 || depth == 2 || depth == 4 || depth == 8;
-}
 
 // Whether the pixel bytes are blue, green, red: 24 or 32 bits, and for 32 bits with colour masks
 // only the masks of that same layout.
@@ -270,8 +266,7 @@ int CImageImpl::StretchDraw(CDC* dc, int xDest, int yDest, int destWidth, int de
     };
     // Only the rows of an indexed picture hold indices to be transparent; any other picture
     // draws opaque.
-    if (transparentIndex == -1 || !IsIndexDepth(depth) || lpbi->biCompression == BI_RLE8 ||
-        lpbi->biCompression == BI_RLE4) {
+    if (transparentIndex == -1 || !IsIndexDepth(depth) || IsRunLength(lpbi->biCompression)) {
         stretch(SRCCOPY);
         return 1;
     }

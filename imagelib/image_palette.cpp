@@ -110,3 +110,11 @@ HPALETTE CreateDibPalette(const BITMAPINFOHEADER* lpbi, BYTE flags) {
     LocalFree(description);
     return palette;
 }
+
+int MakeGrayLevels(int depth, BYTE* levels) {
+    const int count = 1 << depth;
+    for (int i = 0; i < count; ++i) {
+        levels[i] = static_cast<BYTE>(i * 255 / (count - 1));
+    }
+    return count;
+}

@@ -27,3 +27,7 @@ public:
 int FillDibColorTable(BITMAPINFOHEADER* lpbi, HPALETTE palette, int mode);
 // A new palette from the block's colour table, or null when it has none.
 HPALETTE CreateDibPalette(const BITMAPINFOHEADER* lpbi, BYTE flags);
+
+// The grey ramp of an indexed depth (1, 2, 4 or 8): level i of a b-bit picture is
+// i × 255 / (2^b − 1). Writes the 2^depth levels to levels and returns their count.
+int MakeGrayLevels(int depth, BYTE* levels);

@@ -17,6 +17,16 @@ constexpr std::int64_t DibStride(std::int64_t depth, std::int64_t width) {
     return (depth * width + 31) / 32 * 4;
 }
 
+// The depths whose pixels are indices into a colour table.
+inline bool IsIndexDepth(int depth) {
+    return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+}
+
+// Whether a block's rows are run-length codes rather than plain rows.
+inline bool IsRunLength(DWORD compression) {
+    return compression == BI_RLE8 || compression == BI_RLE4;
+}
+
 // Colour entries of a block: biClrUsed, or 2^biBitCount when that is 0 and the depth is 8 or less.
 DWORD DibColorCount(const BITMAPINFOHEADER* lpbi);
 

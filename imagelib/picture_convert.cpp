@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "imagelib/image_impl.h"
 #include "imagelib/pixel_rows.h"
@@ -63,13 +62,11 @@ int ConvertToRgb24(CImageImpl& image) {
     if (!converted.Create(image.width, image.height, 24, COLOR_TYPE_RGB))
         return 0;
     RgbLineReader lines(image);
-    std::vector<BYTE> rgb(static_cast<std::size_t>(image.width) * 3);
     for (int y = 0; y < image.height; ++y) {
-        lines.ReadLine(y, rgb.data());
-        SwapRedBlue(rgb.data(), static_cast<int>(rgb.size()));
-        std::copy(
-            rgb.begin(), rgb.end(),
-            converted.bits + static_cast<std::size_t>(image.height - 1 - y) * converted.effWidth);
+        BYTE* row =
+            converted.bits + static_cast<std::size_t>(image.height - 1 - y) * converted.effWidth;
+        lines.ReadLine(y, row);
+        SwapRedBlue(row, image.width * 3);
     }
     AdoptBlock(image, converted);
     image.colorType = COLOR_TYPE_RGB;

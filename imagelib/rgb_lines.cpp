@@ -4,15 +4,9 @@
 #include <cstring>
 
 #include "imagelib/image_impl.h"
+#include "imagelib/image_palette.h"
+#include "imagelib/packed_dib.h"
 #include "imagelib/pixel_rows.h"
-
-namespace {
-
-bool IsIndexDepth(int depth) {
-    return depth == 1 || depth == 2 || depth == 4 || depth == 8;
-}
-
-}  // namespace
 
 bool HasPlainRows(const CImageImpl& image) {
     if (!image.lpbi || !image.bits || image.width < 0 || image.height < 0)
@@ -47,10 +41,10 @@ void GetIndexColors(CImageImpl& image, IndexColors rgb) {
     }
     if (!IsIndexDepth(image.depth))
         return;
-    const int levels = 1 << image.depth;
-    for (int i = 0; i < levels; ++i) {
-        const BYTE grey = static_cast<BYTE>(i * 255 / (levels - 1));
-        rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = grey;
+    BYTE levels[256];
+    const int count = MakeGrayLevels(image.depth, levels);
+    for (int i = 0; i < count; ++i) {
+        rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = levels[i];
     }
 }
 

@@ -144,7 +144,7 @@ private:
     void SkipSubBlocks();
     int ReadImage();
     void SetGifPalette();
-    void DecodeGifLzw(GifRows& rows, int lineWidth);
+    bool DecodeGifLzw(GifRows& rows, int lineWidth);
     ByteSpan NextSubBlock();
 
     CImageImpl& image_;
@@ -162,7 +162,6 @@ private:
     BYTE stringBuffer_[kMaxCodes];
     BYTE subBlock_[kMaxSubBlock];
     bool dataEnded_ = false;
-    bool cancelled_ = false;
 };
 
 int GifDecoder::Read() {
@@ -241,9 +240,10 @@ int GifDecoder::ReadImage() {
         SetGifPalette();
     if (width > 0) {
         GifRows rows(image_.bits, height, image_.effWidth, (flags & kInterlaceFlag) != 0);
-        DecodeGifLzw(rows, width);
+        if (!DecodeGifLzw(rows, width))
+            return 0;
     }
-    return cancelled_ ? 0 : 1;
+    return 1;
 }
 
 // Transparent drawing masks the picture with the palette's pure black and pure white: the
@@ -306,26 +306,25 @@ ByteSpan GifDecoder::NextSubBlock() {
 
 // Decodes the image data into the rows until the end code, the end of the data or the last row.
 // A damaged stream keeps what was decoded and leaves the rest as Create left it (zero), as does a
-// minimum code size outside 2..9: the picture is read either way.
-void GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
+// minimum code size outside 2..9: the picture is read either way. False only when the read was
+// cancelled, which is looked at before each row.
+bool GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
     const int minCodeSize = source_.ReadByte();
     if (minCodeSize < 0)
-        return;
+        return true;
     if (minCodeSize < 2 || minCodeSize > 9)
-        return;
+        return true;
     BYTE* out = nullptr;
     BYTE* rowEnd = nullptr;
     auto nextRow = [&] {
-        if (image_.ReadCancelled()) {
-            cancelled_ = true;
-            return false;
-        }
         out = rows.Next();
         rowEnd = out ? out + lineWidth : nullptr;
         return out != nullptr;
     };
+    if (image_.ReadCancelled())
+        return false;
     if (!nextRow())
-        return;
+        return true;
 
     const int clearCode = 1 << minCodeSize;
     const int endCode = clearCode + 1;
@@ -348,7 +347,7 @@ void GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
             if (in == inEnd) {
                 const ByteSpan block = NextSubBlock();
                 if (block.size == 0)
-                    return;
+                    return true;
                 in = block.data;
                 inEnd = in + block.size;
             }
@@ -367,7 +366,7 @@ void GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
             continue;
         }
         if (code == endCode)
-            return;
+            return true;
         if (previous < 0) {
             // Nothing to extend yet; a code not yet defined stands for colour 0.
             if (code >= nextSlot)
@@ -402,8 +401,12 @@ void GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
         *--p = static_cast<BYTE>(k);
         if (inRow) {
             out += length;
-            if (out == rowEnd && !nextRow())
-                return;
+            if (out == rowEnd) {
+                if (image_.ReadCancelled())
+                    return false;
+                if (!nextRow())
+                    return true;
+            }
             continue;
         }
         for (std::size_t left = static_cast<std::size_t>(length); left > 0;) {
@@ -412,8 +415,12 @@ void GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
             out += n;
             p += n;
             left -= n;
-            if (out == rowEnd && !nextRow())
-                return;
+            if (out == rowEnd) {
+                if (image_.ReadCancelled())
+                    return false;
+                if (!nextRow())
+                    return true;
+            }
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include <png.h>
 
+#include "imagelib/image_palette.h"
 #include "platform/base/regular_file.h"
 
 namespace {
@@ -25,14 +26,6 @@ bool HasColorSamples(int fileColorType) {
 // palette files keep their bit depth, grey files of 16 bits and grey files with alpha become 8-bit.
 int StoredDepth(int bitDepth, int fileColorType) {
     return HasColorSamples(fileColorType) ? 24 : std::min(bitDepth, 8);
-}
-
-// A grey ramp of the stored depth's own levels: level i of a b-bit picture is i × 255 / (2^b − 1).
-void MakeGrayLevels(int depth, BYTE* levels, int* count) {
-    *count = 1 << depth;
-    for (int i = 0; i < *count; ++i) {
-        levels[i] = static_cast<BYTE>(i * 255 / (*count - 1));
-    }
 }
 
 }  // namespace
@@ -102,8 +95,7 @@ int CPngImageImpl::ReadFile(const CString& name) {
     }
     if ((fileColorType & (PNG_COLOR_MASK_COLOR | PNG_COLOR_MASK_PALETTE)) == 0) {
         BYTE levels[256];
-        int levelCount = 0;
-        MakeGrayLevels(depth, levels, &levelCount);
+        const int levelCount = MakeGrayLevels(depth, levels);
         SetPalette(levelCount, levels, nullptr, nullptr);
     } else {
         // Taken once the transformations have started: the library has by then blended each
