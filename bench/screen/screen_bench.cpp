@@ -7,7 +7,7 @@
 //   shows), median and worst.
 // - start: from exec to the first picture on screen, median of 7, against feh (--fullscreen
 //   --zoom 100) showing the same file on the same server, as a ratio.
-// Usage: screen_bench [path of the slidora program to measure]
+// Usage: screen_bench [--start-only] [path of the slidora program to measure]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -393,14 +393,7 @@ void PrintSeries(const char* what, const std::vector<double>& v) {
                 v.size());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::string program = argc > 1 ? argv[1] : std::string(SLIDORA_BINARY_DIR) + "/slidora";
-    Bench bench(program);
-    if (!bench.SetUp())
-        return 1;
-
+void MeasureShow(Bench& bench) {
     const std::vector<double> jpeg = bench.Latencies("large");
     const std::vector<double> bmp = bench.Latencies("bmp");
     PrintSeries("key to window gone, 4000 x 3000 JPEGs", jpeg);
@@ -424,7 +417,9 @@ int main(int argc, char** argv) {
         std::printf("%-44s peak memory beyond the program's own: %.1f MB (allowed %.1f MB)\n", "",
                     peakMb - baseMb, 2 * pictureBytes / 1048576 + surfacesMb + 30);
     }
+}
 
+void MeasureStarts(Bench& bench) {
     struct Start {
         const char* name;
         std::string folder;
@@ -449,5 +444,20 @@ int main(int argc, char** argv) {
     }
     if (!bench.HasFeh())
         std::printf("feh is not installed: no start ratios\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool startOnly = argc > 1 && std::string(argv[1]) == "--start-only";
+    const int programArg = startOnly ? 2 : 1;
+    const std::string program =
+        argc > programArg ? argv[programArg] : std::string(SLIDORA_BINARY_DIR) + "/slidora";
+    Bench bench(program);
+    if (!bench.SetUp())
+        return 1;
+    if (!startOnly)
+        MeasureShow(bench);
+    MeasureStarts(bench);
     return 0;
 }
