@@ -136,8 +136,10 @@ void CSaverWnd::ShowNextImage() {
         reader.Start(imagePath + currentName);
     }
     imagePending = true;
-    TakePictureRead();
+    const bool taken = TakePictureRead();
     UpdateWindow();
+    if (taken)
+        ReadAhead();
 }
 
 void CSaverWnd::WaitForPicture() {
@@ -158,7 +160,6 @@ bool CSaverWnd::TakePictureRead() {
         return false;
     image = picture;
     imagePending = false;
-    ReadAhead();
     return true;
 }
 
@@ -171,6 +172,7 @@ LRESULT CSaverWnd::OnPictureRead(WPARAM, LPARAM) {
     if (imagePending && TakePictureRead()) {
         Invalidate(TRUE);
         UpdateWindow();
+        ReadAhead();
     }
     return 0;
 }

@@ -5,7 +5,7 @@
 // - on the beat: the pictures of 20 ticks appear on screen (Damage on the root window); how long
 //   after its tick each appears (the timer starts when the window is made, which its mapping
 //   shows), median and worst.
-// - start: from exec to the first picture on screen, median of 7, against feh (--fullscreen
+// - start: from exec to the first picture on screen, median of 15, against feh (--fullscreen
 //   --zoom 100) showing the same file on the same server, as a ratio.
 // Usage: screen_bench [--start-only] [path of the slidora program to measure]
 #include <X11/Xlib.h>
@@ -39,7 +39,7 @@ constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
 constexpr int kPresses = 20;
 constexpr int kTicks = 20;
-constexpr int kStarts = 7;
+constexpr int kStarts = 15;
 
 double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();

@@ -93,15 +93,21 @@ bool SurfaceWindow::event(QEvent* event) {
 }
 
 // The surface keeps the window's pixels, so an exposed window is shown from it at once. The
-// first exposure is the window appearing, which its creation already asked to paint; later ones
-// ask the program to paint again. When the window appears under the pointer, the program learns
-// where the pointer is, as if it had moved there.
+// first exposure is the window appearing, which its creation already asked to paint; the program
+// is asked to paint again only when the window comes back after having left the screen (hidden,
+// unmapped), not for the repeated exposures the X server and Qt send for a window that never left
+// it: a repaint moves a picture placed at random. When the window appears under the pointer, the
+// program learns where the pointer is, as if it had moved there.
 void SurfaceWindow::exposeEvent(QExposeEvent*) {
-    if (!isExposed())
+    if (!isExposed()) {
+        leftScreen_ = exposedOnce_;
         return;
+    }
     PresentArea(QRect(QPoint(0, 0), size()));
     if (exposedOnce_) {
-        DisplayWindowExposed(hwnd_);
+        if (leftScreen_)
+            DisplayWindowExposed(hwnd_);
+        leftScreen_ = false;
         return;
     }
     exposedOnce_ = true;

@@ -45,6 +45,7 @@ private:
     const Surface* surface_;
     QBackingStore store_;
     bool exposedOnce_ = false;
+    bool leftScreen_ = false;  // not exposed since the last exposure
     bool wasActive_ = false;
 };
 

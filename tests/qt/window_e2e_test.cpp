@@ -41,8 +41,9 @@ public:
 
     // Waits for a line that starts with prefix and was not taken before (lines may come in any
     // order); returns it, or nothing at the time limit or the end of the output.
-    std::optional<std::string> WaitForLine(const std::string& prefix) {
-        const auto end = Clock::now() + kPatience;
+    std::optional<std::string> WaitForLine(const std::string& prefix,
+                                           Clock::duration patience = kPatience) {
+        const auto end = Clock::now() + patience;
         for (;;) {
             for (size_t n; (n = buffer_.find('\n')) != std::string::npos;) {
                 lines.push_back(buffer_.substr(0, n));
@@ -193,6 +194,22 @@ TEST_F(XvfbTest, PopupCoversTheScreenFollowsActivationAndExposureAndClosesOnAKey
     EXPECT_EQ(smoke.WaitForLine("keydown"), "keydown 65");
     EXPECT_TRUE(smoke.WaitForLine("destroyed"));
     EXPECT_EQ(smoke.WaitForExit(), 0);
+}
+
+// A window that never left the screen is painted once: not again for the exposures the X server
+// and Qt repeat, nor when a window of another client over it goes away, where its own pixels come
+// back.
+TEST_F(XvfbTest, PopupIsPaintedOnceAndShowsItsPixelsAgainWhenUncovered) {
+    Process smoke({Smoke(), "popup", "3080C0"}, display_);
+    ASSERT_TRUE(smoke.WaitForLine("painted"));
+    EXPECT_TRUE(ShowsColour(160, 120, 0x3080C0u));
+    {
+        ForeignParent cover(display_, 100, 80, 120, 80);  // black, above the pop-up
+        EXPECT_TRUE(ShowsColour(160, 120, 0x000000u));
+        cover.Destroy();
+    }
+    EXPECT_TRUE(ShowsColour(160, 120, 0x3080C0u));
+    EXPECT_EQ(smoke.WaitForLine("painted", std::chrono::milliseconds(500)), std::nullopt);
 }
 
 TEST_F(XvfbTest, PreviewChildFillsItsParentAndEndsWithIt) {
