@@ -4,6 +4,10 @@
 #include <climits>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Histogram cells: 5 bits of red, 6 of green, 5 of blue. A channel's cell is its sample shifted
@@ -127,9 +131,9 @@ void AverageColour(const CellBox& box, const std::uint16_t* counts, ColourMap& m
 // The error a pixel passes on, in sample units: small errors whole, middle ones halved, large ones
 // capped at 32, so that a smooth area does not streak.
 inline int LimitError(int error) {
-    const int high = std::min((error + 16) >> 1, 32);
-    const int low = std::max((error - 15) >> 1, -32);
-    return std::max(std::min(error, high), low);
+    const int size = error < 0 ? -error : error;
+    const int limited = size < 16 ? size : size < 48 ? (size + 16) >> 1 : 32;
+    return error < 0 ? -limited : limited;
 }
 
 inline int Square(int v) {
@@ -194,7 +198,7 @@ DitheringMapper::DitheringMapper(const ColourMap& map, std::size_t width)
     : map_(map),
       width_(width),
       nearest_(new std::uint32_t[ColourHistogram::kCells]()),
-      errors_((width + 2) * 3, 0) {}
+      errors_((width + 2) * kLanes, 0) {}
 
 DitheringMapper::~DitheringMapper() = default;
 
@@ -290,20 +294,96 @@ void DitheringMapper::MapRow(const std::uint8_t* rgb, std::uint8_t* indices) {
 
 // Each pixel takes 7/16 of the error of the pixel before it and what the row above left in its
 // column; it leaves 3/16 of its own error below the pixel before, 5/16 below itself and 1/16 below
-// the next. The sixteenths are rounded once, when the pixel takes them.
+// the next. The sixteenths are rounded once, when the pixel takes them. The loop is one chain from
+// pixel to pixel, so it is kept short: the three channels side by side in one vector, no branch
+// but the rare fill, and one load, of the nearest colour with its index.
+#if defined(__SSE2__)
+// The sixteenths a pixel takes are x = 7 × (error before) + (what the row above left), and with
+// its sample p the dithered value is p + limited((x + 8) >> 4), kept within 0 to 255. The limit
+// is min(e, (e + 16) >> 1, 32) above zero and max(e, (e - 15) >> 1, -32) below; every shift and
+// bound there takes p and the row above in before the chain does, so that from one pixel's error
+// to the next pixel's value is an add, a shift and three bounds:
+//   p + e        = (x + 8 + 16p) >> 4
+//   p + high     = min((x + 264 + 32p) >> 5, p + 32)        (>= p + e when e < 16)
+//   p + low      = min(max((x - 232 + 32p) >> 5, p - 32), p)  (<= p + e when e >= 0)
+//   value        = max(min(p + e, p + high), p + low)
 template <int kStep>
 void DitheringMapper::MapRowInDirection(const std::uint8_t* rgb, std::uint8_t* indices) {
     const std::ptrdiff_t width = static_cast<std::ptrdiff_t>(width_);
     std::ptrdiff_t x = kStep > 0 ? 0 : width - 1;
     // The column before x in the errors (one column out at the row's start).
-    std::int16_t* before = errors_.data() + (kStep > 0 ? 0 : (width + 1) * 3);
+    std::int16_t* before = errors_.data() + (kStep > 0 ? 0 : (width + 1) * kLanes);
+    const std::uint32_t* nearest = nearest_.get();
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i toValue = _mm_set1_epi16(8);
+    const __m128i toHigh = _mm_set1_epi16(264);
+    const __m128i toLow = _mm_set1_epi16(-232);
+    const __m128i reach = _mm_set1_epi16(32);
+    __m128i error = zero;        // the pixel before's error
+    __m128i below = zero;        // its error again, for below the next pixel
+    __m128i belowBefore = zero;  // accumulating below the pixel before
+    for (std::ptrdiff_t n = 0; n < width; ++n, x += kStep, before += kLanes * kStep) {
+        const std::uint8_t* in = rgb + 3 * x;
+        const __m128i above =
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(before + kLanes * kStep));
+        const __m128i sample = _mm_unpacklo_epi8(
+            _mm_cvtsi32_si128(static_cast<int>(in[0] | in[1] << 8 | in[2] << 16)), zero);
+        const __m128i sample16 = _mm_slli_epi16(sample, 4);
+        const __m128i sample32 = _mm_add_epi16(sample16, sample16);
+        const __m128i valueBase = _mm_add_epi16(_mm_add_epi16(above, toValue), sample16);
+        const __m128i highBase = _mm_add_epi16(_mm_add_epi16(above, toHigh), sample32);
+        const __m128i lowBase = _mm_add_epi16(_mm_add_epi16(above, toLow), sample32);
+        const __m128i highBound = _mm_add_epi16(sample, reach);
+        const __m128i lowBound = _mm_sub_epi16(sample, reach);
+
+        // 7 × error as 8 × error − error, the subtraction folded into what it is added to.
+        const __m128i eightfold = _mm_slli_epi16(error, 3);
+        const __m128i value =
+            _mm_srai_epi16(_mm_add_epi16(eightfold, _mm_sub_epi16(valueBase, error)), 4);
+        const __m128i high = _mm_min_epi16(
+            _mm_srai_epi16(_mm_add_epi16(eightfold, _mm_sub_epi16(highBase, error)), 5), highBound);
+        const __m128i low = _mm_min_epi16(
+            _mm_max_epi16(
+                _mm_srai_epi16(_mm_add_epi16(eightfold, _mm_sub_epi16(lowBase, error)), 5),
+                lowBound),
+            sample);
+        // Saturating to bytes keeps the value within 0 to 255.
+        const __m128i bytes =
+            _mm_packus_epi16(_mm_max_epi16(_mm_min_epi16(value, high), low), zero);
+        const auto packed = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+        const std::uint32_t cell =
+            (packed & 0xF8) << 8 | (packed >> 5 & 0x7E0) | (packed >> 19 & 0x1F);
+        std::uint32_t entry = nearest[cell];
+        if (entry == 0) [[unlikely]] {
+            entry = FillBlock(static_cast<int>(cell));
+        }
+        indices[x] = static_cast<std::uint8_t>((entry >> 24) - 1);
+        // The fourth lane carries the index along; nothing reads it.
+        error = _mm_sub_epi16(_mm_unpacklo_epi8(bytes, zero),
+                              _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(entry)), zero));
+        const __m128i twice = _mm_add_epi16(error, error);
+        const __m128i thrice = _mm_add_epi16(twice, error);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(before), _mm_add_epi16(belowBefore, thrice));
+        belowBefore = _mm_add_epi16(below, _mm_add_epi16(thrice, twice));
+        below = error;
+    }
+    // The last pixel's column; what it left beyond the row's end is dropped.
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(before), belowBefore);
+}
+#else
+template <int kStep>
+void DitheringMapper::MapRowInDirection(const std::uint8_t* rgb, std::uint8_t* indices) {
+    const std::ptrdiff_t width = static_cast<std::ptrdiff_t>(width_);
+    std::ptrdiff_t x = kStep > 0 ? 0 : width - 1;
+    // The column before x in the errors (one column out at the row's start).
+    std::int16_t* before = errors_.data() + (kStep > 0 ? 0 : (width + 1) * kLanes);
     const std::uint32_t* nearest = nearest_.get();
     int carried0 = 0, carried1 = 0, carried2 = 0;              // sixteenths from the pixel before
     int below0 = 0, below1 = 0, below2 = 0;                    // this pixel's error, for below-next
     int belowBefore0 = 0, belowBefore1 = 0, belowBefore2 = 0;  // accumulating below this pixel
-    for (std::ptrdiff_t n = 0; n < width; ++n, x += kStep, before += 3 * kStep) {
+    for (std::ptrdiff_t n = 0; n < width; ++n, x += kStep, before += kLanes * kStep) {
         const std::uint8_t* in = rgb + 3 * x;
-        const std::int16_t* above = before + 3 * kStep;
+        const std::int16_t* above = before + kLanes * kStep;
         const int v0 = std::clamp(in[0] + LimitError((carried0 + above[0] + 8) >> 4), 0, 255);
         const int v1 = std::clamp(in[1] + LimitError((carried1 + above[1] + 8) >> 4), 0, 255);
         const int v2 = std::clamp(in[2] + LimitError((carried2 + above[2] + 8) >> 4), 0, 255);
@@ -334,3 +414,4 @@ void DitheringMapper::MapRowInDirection(const std::uint8_t* rgb, std::uint8_t* i
     before[1] = static_cast<std::int16_t>(belowBefore1);
     before[2] = static_cast<std::int16_t>(belowBefore2);
 }
+#endif

@@ -69,7 +69,9 @@ private:
     // Per histogram cell: 0 while unknown, else (index + 1) << 24 | blue << 16 | green << 8 | red
     // of the nearest colour, so that one load gives both the index and the colour.
     std::unique_ptr<std::uint32_t[]> nearest_;
-    // The errors spread into the next row, three per column, with a spare column at each end.
+    // The errors spread into the next row, per column red, green, blue and a spare lane, with a
+    // spare column at each end.
+    static constexpr int kLanes = 4;
     std::vector<std::int16_t> errors_;
     bool rightToLeft_ = false;
 };
