@@ -155,12 +155,6 @@ void ColourHistogram::CountRow(const std::uint8_t* rgb, std::size_t width) {
     }
 }
 
-void ColourHistogram::Add(const ColourHistogram& other) {
-    for (int i = 0; i < kCells; ++i) {
-        counts_[i] += other.counts_[i];
-    }
-}
-
 std::uint16_t ColourHistogram::Count(int cell) const {
     return static_cast<std::uint16_t>(std::min<std::uint32_t>(counts_[cell], 0xFFFF));
 }
@@ -202,7 +196,17 @@ DitheringMapper::DitheringMapper(const ColourMap& map, std::size_t width)
 
 DitheringMapper::~DitheringMapper() = default;
 
-std::uint32_t DitheringMapper::FillBlock(int cell) {
+std::uint32_t DitheringMapper::NearestOfUnknown(int cell) {
+    const int block = (cell >> 13) << 6 | ((cell >> 8) & 7) << 3 | ((cell >> 2) & 7);
+    if (blockFilled_[static_cast<std::size_t>(block)]) {
+        return nearest_[cell];  // colour 0 and black, which a chosen map never holds
+    }
+    blockFilled_[static_cast<std::size_t>(block)] = true;
+    FillBlock(cell);
+    return nearest_[cell];
+}
+
+void DitheringMapper::FillBlock(int cell) {
     const int cellAt[3] = {cell >> 11, (cell >> 5) & 63, cell & 31};
     // The centres of the block's first and last cells on each channel, and the middle between.
     int first[3], last[3], middle[3], blockCell[3];
@@ -274,13 +278,12 @@ std::uint32_t DitheringMapper::FillBlock(int cell) {
             for (int k2 = 0; k2 < 4; ++k2, ++n) {
                 const int index = best[n];
                 nearest_[CellIndex(blockCell[0] + k0, blockCell[1] + k1, blockCell[2] + k2)] =
-                    static_cast<std::uint32_t>(index + 1) << 24 |
+                    static_cast<std::uint32_t>(index) << 24 |
                     static_cast<std::uint32_t>(map_.blue[index]) << 16 |
                     static_cast<std::uint32_t>(map_.green[index]) << 8 | map_.red[index];
             }
         }
     }
-    return nearest_[cell];
 }
 
 void DitheringMapper::MapRow(const std::uint8_t* rgb, std::uint8_t* indices) {
@@ -355,9 +358,9 @@ void DitheringMapper::MapRowInDirection(const std::uint8_t* rgb, std::uint8_t* i
             (packed & 0xF8) << 8 | (packed >> 5 & 0x7E0) | (packed >> 19 & 0x1F);
         std::uint32_t entry = nearest[cell];
         if (entry == 0) [[unlikely]] {
-            entry = FillBlock(static_cast<int>(cell));
+            entry = NearestOfUnknown(static_cast<int>(cell));
         }
-        indices[x] = static_cast<std::uint8_t>((entry >> 24) - 1);
+        indices[x] = static_cast<std::uint8_t>(entry >> 24);
         // The fourth lane carries the index along; nothing reads it.
         error = _mm_sub_epi16(_mm_unpacklo_epi8(bytes, zero),
                               _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(entry)), zero));
@@ -390,9 +393,9 @@ void DitheringMapper::MapRowInDirection(const std::uint8_t* rgb, std::uint8_t* i
         const int cell = ColourHistogram::CellOf(v0, v1, v2);
         std::uint32_t entry = nearest[cell];
         if (entry == 0) [[unlikely]] {
-            entry = FillBlock(cell);
+            entry = NearestOfUnknown(cell);
         }
-        indices[x] = static_cast<std::uint8_t>((entry >> 24) - 1);
+        indices[x] = static_cast<std::uint8_t>(entry >> 24);
         const int error0 = v0 - static_cast<int>(entry & 0xFF);
         const int error1 = v1 - static_cast<int>((entry >> 8) & 0xFF);
         const int error2 = v2 - static_cast<int>((entry >> 16) & 0xFF);

@@ -18,8 +18,6 @@ public:
 
     // Counts `width` pixels of red, green and blue bytes.
     void CountRow(const std::uint8_t* rgb, std::size_t width);
-    // The counts of another histogram added to these.
-    void Add(const ColourHistogram& other);
     // The cell's count as the quantiser sees it: saturated at 65535.
     std::uint16_t Count(int cell) const;
 
@@ -60,15 +58,20 @@ public:
 private:
     template <int kStep>
     void MapRowInDirection(const std::uint8_t* rgb, std::uint8_t* indices);
+    // The entry of a cell whose entry reads 0: found with the rest of its block when the block
+    // is still unknown.
+    std::uint32_t NearestOfUnknown(int cell);
     // Finds the nearest colours of every cell of the 4 x 8 x 4 block of cells that holds `cell`
-    // and stores them; returns the entry of `cell`.
-    std::uint32_t FillBlock(int cell);
+    // and stores them.
+    void FillBlock(int cell);
 
     ColourMap map_;
     std::size_t width_;
-    // Per histogram cell: 0 while unknown, else (index + 1) << 24 | blue << 16 | green << 8 | red
-    // of the nearest colour, so that one load gives both the index and the colour.
+    // Per histogram cell: index << 24 | blue << 16 | green << 8 | red of the nearest colour, so
+    // that one load gives both; 0 while unknown.
     std::unique_ptr<std::uint32_t[]> nearest_;
+    // Per block of 4 x 8 x 4 cells: whether its entries are known.
+    std::array<bool, 512> blockFilled_{};
     // The errors spread into the next row, per column red, green, blue and a spare lane, with a
     // spare column at each end.
     static constexpr int kLanes = 4;
