@@ -57,3 +57,5 @@ std::string OnePixelBmpFile();
 
 // Number of file descriptors the process holds open.
 int OpenFileCount();
+// Number of threads the process runs.
+int ThreadCount();
