@@ -128,14 +128,6 @@ void AverageColour(const CellBox& box, const std::uint16_t* counts, ColourMap& m
     map.blue[index] = static_cast<std::uint8_t>((sums[2] + total / 2) / total);
 }
 
-// The error a pixel passes on, in sample units: small errors whole, middle ones halved, large ones
-// capped at 32, so that a smooth area does not streak.
-inline int LimitError(int error) {
-    const int size = error < 0 ? -error : error;
-    const int limited = size < 16 ? size : size < 48 ? (size + 16) >> 1 : 32;
-    return error < 0 ? -limited : limited;
-}
-
 inline int Square(int v) {
     return v * v;
 }
@@ -310,6 +302,17 @@ void DitheringMapper::MapRow(const std::uint8_t* rgb, std::uint8_t* indices) {
 //   p + high     = min((x + 264 + 32p) >> 5, p + 32)        (>= p + e when e < 16)
 //   p + low      = min(max((x - 232 + 32p) >> 5, p - 32), p)  (<= p + e when e >= 0)
 //   value        = max(min(p + e, p + high), p + low)
+namespace {
+
+// The vector as it stands: the compiler may not regroup the sums that lead to it with those it
+// goes into, which would move additions of values known early onto the chain.
+inline __m128i AsComputed(__m128i v) {
+    asm("" : "+x"(v));
+    return v;
+}
+
+}  // namespace
+
 template <int kStep>
 void DitheringMapper::MapRowInDirection(const std::uint8_t* rgb, std::uint8_t* indices) {
     const std::ptrdiff_t width = static_cast<std::ptrdiff_t>(width_);
@@ -333,21 +336,24 @@ void DitheringMapper::MapRowInDirection(const std::uint8_t* rgb, std::uint8_t* i
             _mm_cvtsi32_si128(static_cast<int>(in[0] | in[1] << 8 | in[2] << 16)), zero);
         const __m128i sample16 = _mm_slli_epi16(sample, 4);
         const __m128i sample32 = _mm_add_epi16(sample16, sample16);
-        const __m128i valueBase = _mm_add_epi16(_mm_add_epi16(above, toValue), sample16);
-        const __m128i highBase = _mm_add_epi16(_mm_add_epi16(above, toHigh), sample32);
-        const __m128i lowBase = _mm_add_epi16(_mm_add_epi16(above, toLow), sample32);
+        const __m128i valueBase =
+            AsComputed(_mm_add_epi16(_mm_add_epi16(above, toValue), sample16));
+        const __m128i highBase = AsComputed(_mm_add_epi16(_mm_add_epi16(above, toHigh), sample32));
+        const __m128i lowBase = AsComputed(_mm_add_epi16(_mm_add_epi16(above, toLow), sample32));
         const __m128i highBound = _mm_add_epi16(sample, reach);
         const __m128i lowBound = _mm_sub_epi16(sample, reach);
 
         // 7 × error as 8 × error − error, the subtraction folded into what it is added to.
         const __m128i eightfold = _mm_slli_epi16(error, 3);
-        const __m128i value =
-            _mm_srai_epi16(_mm_add_epi16(eightfold, _mm_sub_epi16(valueBase, error)), 4);
+        const __m128i value = _mm_srai_epi16(
+            _mm_add_epi16(eightfold, AsComputed(_mm_sub_epi16(valueBase, error))), 4);
         const __m128i high = _mm_min_epi16(
-            _mm_srai_epi16(_mm_add_epi16(eightfold, _mm_sub_epi16(highBase, error)), 5), highBound);
+            _mm_srai_epi16(_mm_add_epi16(eightfold, AsComputed(_mm_sub_epi16(highBase, error))), 5),
+            highBound);
         const __m128i low = _mm_min_epi16(
             _mm_max_epi16(
-                _mm_srai_epi16(_mm_add_epi16(eightfold, _mm_sub_epi16(lowBase, error)), 5),
+                _mm_srai_epi16(_mm_add_epi16(eightfold, AsComputed(_mm_sub_epi16(lowBase, error))),
+                               5),
                 lowBound),
             sample);
         // Saturating to bytes keeps the value within 0 to 255.
@@ -374,6 +380,18 @@ void DitheringMapper::MapRowInDirection(const std::uint8_t* rgb, std::uint8_t* i
     _mm_storel_epi64(reinterpret_cast<__m128i*>(before), belowBefore);
 }
 #else
+namespace {
+
+// The error a pixel passes on, in sample units: small errors whole, middle ones halved, large ones
+// capped at 32, so that a smooth area does not streak.
+int LimitError(int error) {
+    const int size = error < 0 ? -error : error;
+    const int limited = size < 16 ? size : size < 48 ? (size + 16) >> 1 : 32;
+    return error < 0 ? -limited : limited;
+}
+
+}  // namespace
+
 template <int kStep>
 void DitheringMapper::MapRowInDirection(const std::uint8_t* rgb, std::uint8_t* indices) {
     const std::ptrdiff_t width = static_cast<std::ptrdiff_t>(width_);
