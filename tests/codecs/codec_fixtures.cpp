@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include <jpeglib.h>
 #include <png.h>
@@ -258,6 +259,13 @@ int OpenFileCount() {
 }
 
 int ThreadCount() {
+    // ThreadSanitizer starts a thread of its own along with the process's second one: have it
+    // there before the first count.
+    static const bool started = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)started;
     int count = 0;
     for ([[maybe_unused]] const auto& entry :
          std::filesystem::directory_iterator("/proc/self/task")) {
