@@ -26,7 +26,7 @@ namespace {
 constexpr long kLibraryMemoryLimit = 1L << 30;
 // A colour picture's red-green-blue rows, decoded whole before its colours are chosen, take the
 // place of the library's own whole-picture buffer and keep to the same bound.
-constexpr std::size_t kLargestRgbPicture = std::size_t{1} << 30;
+constexpr auto kLargestRgbPicture = static_cast<std::size_t>(kLibraryMemoryLimit);
 // Colour pictures keep at most this many colours.
 constexpr int kColours = 128;
 
