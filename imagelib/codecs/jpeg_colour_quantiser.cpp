@@ -191,7 +191,9 @@ DitheringMapper::~DitheringMapper() = default;
 std::uint32_t DitheringMapper::NearestOfUnknown(int cell) {
     const int block = (cell >> 13) << 6 | ((cell >> 8) & 7) << 3 | ((cell >> 2) & 7);
     if (blockFilled_[static_cast<std::size_t>(block)]) {
-        return nearest_[cell];  // colour 0 and black, which a chosen map never holds
+        // Known, and really 0: index 0 of colour black, which a chosen map never holds (its
+        // colours are means of cell centres).
+        return nearest_[cell];
     }
     blockFilled_[static_cast<std::size_t>(block)] = true;
     FillBlock(cell);
