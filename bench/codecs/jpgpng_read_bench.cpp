@@ -1,5 +1,7 @@
 // Our JPEG and PNG readers against bare libjpeg and libpng loops with the same settings, on
-// 4000 x 3000 pictures of photographic content made at start.
+// pictures of photographic content made at start: 4000 x 3000 (also 1920 x 1080 for JPEG). The
+// JPEG reader works on two threads, so its CPU time counts both and its wall-clock ratio is
+// printed too.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,13 +21,21 @@ namespace {
 
 constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
+constexpr int kSmallWidth = 1920;
+constexpr int kSmallHeight = 1080;
 
 std::string gJpegPath;
+std::string gSmallJpegPath;
 std::string gPngPath;
+
+// The JPEG benchmarks take the picture's width as their argument.
+const std::string& JpegPath(const benchmark::State& state) {
+    return state.range(0) == kSmallWidth ? gSmallJpegPath : gJpegPath;
+}
 
 void BM_JpegOurs(benchmark::State& state) {
     for (auto _ : state) {
-        CJpgImageImpl image(gJpegPath.c_str());
+        CJpgImageImpl image(JpegPath(state).c_str());
         if (image.ReadFile("") != 1) {
             state.SkipWithError("read failed");
         }
@@ -36,7 +46,7 @@ void BM_JpegOurs(benchmark::State& state) {
 // libjpeg alone: the same quantisation, every line into one picture buffer, the colour map kept.
 void BM_JpegBare(benchmark::State& state) {
     for (auto _ : state) {
-        std::FILE* file = std::fopen(gJpegPath.c_str(), "rb");
+        std::FILE* file = std::fopen(JpegPath(state).c_str(), "rb");
         jpeg_decompress_struct decoder;
         jpeg_error_mgr errors;
         decoder.err = jpeg_std_error(&errors);
@@ -102,8 +112,18 @@ void BM_PngBare(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_JpegOurs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JpegBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegOurs)
+    ->Arg(kWidth)
+    ->Arg(kSmallWidth)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegBare)
+    ->Arg(kWidth)
+    ->Arg(kSmallWidth)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngBare)->Unit(benchmark::kMillisecond);
 
@@ -113,14 +133,23 @@ int main(int argc, char** argv) {
     InitializeMeasuringFor(argc, argv, "3");
     TempFolder dir;
     gJpegPath = dir / "photo.jpg";
+    gSmallJpegPath = dir / "small-photo.jpg";
     gPngPath = dir / "photo.png";
     JpegPicture jpeg;
     jpeg.width = kWidth;
     jpeg.height = kHeight;
-    if (!WriteJpeg(gJpegPath, jpeg) ||
+    JpegPicture smallJpeg;
+    smallJpeg.width = kSmallWidth;
+    smallJpeg.height = kSmallHeight;
+    if (!WriteJpeg(gJpegPath, jpeg) || !WriteJpeg(gSmallJpegPath, smallJpeg) ||
         !WritePng(gPngPath, MakePngPicture(kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, false))) {
         std::fprintf(stderr, "cannot write the benchmark pictures\n");
         return 1;
     }
-    return RunAndPrintRatios({{"BM_JpegOurs", "BM_JpegBare"}, {"BM_PngOurs", "BM_PngBare"}});
+    const std::vector<std::pair<std::string, std::string>> jpegPairs = {
+        {"BM_JpegOurs/4000/process_time/real_time", "BM_JpegBare/4000/process_time/real_time"},
+        {"BM_JpegOurs/1920/process_time/real_time", "BM_JpegBare/1920/process_time/real_time"}};
+    std::vector<std::pair<std::string, std::string>> pairs = jpegPairs;
+    pairs.emplace_back("BM_PngOurs", "BM_PngBare");
+    return RunAndPrintRatios(pairs, jpegPairs);
 }

@@ -1,16 +1,22 @@
-// JPEG reading through libjpeg: grey files become 256 grey levels, colour files are reduced by
-// the library's two-pass quantiser to at most 128 colours. CMYK and YCCK files, which the
-// library can neither turn into RGB nor quantise, are converted here into 24-bit pictures.
+// JPEG reading through libjpeg: grey files become 256 grey levels, colour files are reduced to
+// at most 128 colours as the library's two-pass quantiser reduces them. CMYK and YCCK files, which
+// the library can neither turn into RGB nor quantise, are converted here into 24-bit pictures.
 #include "imagelib/codecs/jpg_image.h"
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 
 // jpeglib.h needs <cstdio> before it.
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "imagelib/codecs/histogram_counting_thread.h"
+#include "imagelib/codecs/jpeg_colour_quantiser.h"
 #include "platform/base/regular_file.h"
 
 namespace {
@@ -18,6 +24,11 @@ namespace {
 // The library's memory for one picture (sample and coefficient buffers of multi-pass decoding)
 // stays below this, so that a small file with a huge header cannot make it allocate gigabytes.
 constexpr long kLibraryMemoryLimit = 1L << 30;
+// A colour picture's red-green-blue rows, decoded whole before its colours are chosen, take the
+// place of the library's own whole-picture buffer and keep to the same bound.
+constexpr auto kLargestRgbPicture = static_cast<std::size_t>(kLibraryMemoryLimit);
+// Colour pictures keep at most this many colours.
+constexpr int kColours = 128;
 
 // The standard error manager followed by the reader's recovery point.
 struct JpegErrorManager {
@@ -31,8 +42,8 @@ struct JpegErrorManager {
     std::longjmp(errors->recovery, 1);
 }
 
-// The library reports its progress through every pass, also the quantiser's first pass, which
-// decodes the whole picture inside jpeg_start_decompress: the place to notice a cancelled read.
+// The library reports its progress through every pass, also while jpeg_start_decompress takes in
+// all the scans of a progressive file: the place to notice a cancelled read there.
 struct JpegProgress {
     jpeg_progress_mgr standard;
     const CImageImpl* image;
@@ -58,6 +69,117 @@ void CmykRowToBgr(const JSAMPLE* cmyk, JDIMENSION width, bool inverted, BYTE* bg
     }
 }
 
+// One read's decompressor with its error manager and progress monitor; closes the file when it
+// goes. Every library call that may fail runs inside Run.
+class JpegSession {
+public:
+    JpegSession(std::FILE* file, const CImageImpl& image) : file_(file) {
+        decoder.err = jpeg_std_error(&errors_.standard);
+        errors_.standard.error_exit = ReturnToRecoveryPoint;
+        progress_.standard.progress_monitor = StopWhenCancelled;
+        progress_.image = &image;
+        created_ = Guarded([&] {
+            jpeg_create_decompress(&decoder);
+            decoder.progress = &progress_.standard;
+            decoder.mem->max_memory_to_use = kLibraryMemoryLimit;
+            jpeg_stdio_src(&decoder, file_);
+        });
+    }
+    ~JpegSession() {
+        jpeg_destroy_decompress(&decoder);
+        std::fclose(file_);
+    }
+    JpegSession(const JpegSession&) = delete;
+    JpegSession& operator=(const JpegSession&) = delete;
+
+    // Runs step with the library's errors coming back here: false when the library reported one,
+    // and without running it when the decompressor could not be made.
+    template <class Step>
+    bool Run(Step&& step) {
+        return created_ && Guarded(step);
+    }
+
+    jpeg_decompress_struct decoder{};
+
+private:
+    // The library jumps out of step, so step must hold no object with a destructor across a
+    // library call.
+    template <class Step>
+    bool Guarded(Step&& step) {
+        if (setjmp(errors_.recovery) != 0) {
+            return false;
+        }
+        step();
+        return true;
+    }
+
+    std::FILE* file_;
+    JpegErrorManager errors_{};
+    JpegProgress progress_{};
+    bool created_ = false;
+};
+
+// The most rows one call of the library may decode into the RGB buffer; it returns after the rows
+// of one row group (one to four), so the cancellation flag is looked at every few rows.
+constexpr JDIMENSION kRowsPerCall = 16;
+
+// A colour picture is decoded whole into red-green-blue rows while a second thread counts their
+// colours; then the colours are chosen and the rows mapped into the 8-bit block, bottom-up. false
+// when the library reports an error, the RGB rows cannot be had or the read is cancelled.
+bool ReadColourPicture(JpegSession& jpeg, CImageImpl& image) {
+    jpeg_decompress_struct& decoder = jpeg.decoder;
+    const auto width = static_cast<std::size_t>(image.width);
+    const auto height = static_cast<std::size_t>(image.height);
+    if (width == 0 || height == 0 || width > kLargestRgbPicture / 3 / height) {
+        return false;
+    }
+    const std::size_t rowBytes = width * 3;
+    std::unique_ptr<std::uint8_t[]> rgb(new (std::nothrow) std::uint8_t[rowBytes * height]);
+    if (!rgb) {
+        return false;
+    }
+    HistogramCountingThread counter(rgb.get(), width, height, image.readCancel);
+    const bool decoded = jpeg.Run([&] {
+        jpeg_start_decompress(&decoder);
+        if (decoder.output_components != 3 || decoder.output_width != width ||
+            decoder.output_height != height) {
+            ERREXIT(&decoder, JERR_BAD_STATE);
+        }
+        JSAMPROW rows[kRowsPerCall];
+        while (decoder.output_scanline < decoder.output_height) {
+            if (image.ReadCancelled()) {
+                ERREXIT(&decoder, JERR_FILE_READ);
+            }
+            const JDIMENSION first = decoder.output_scanline;
+            const JDIMENSION count = std::min(kRowsPerCall, decoder.output_height - first);
+            for (JDIMENSION i = 0; i < count; ++i) {
+                rows[i] = rgb.get() + (first + i) * rowBytes;
+            }
+            if (jpeg_read_scanlines(&decoder, rows, count) == 0) {
+                ERREXIT(&decoder, JERR_INPUT_EMPTY);
+            }
+            counter.RowsWritten(decoder.output_scanline);
+        }
+        jpeg_finish_decompress(&decoder);
+    });
+    if (!decoded || !counter.Finish()) {
+        return false;
+    }
+
+    const ColourMap map = SelectColours(counter.Histogram(), kColours);
+    image.SetPalette(map.count, map.red.data(), map.green.data(), map.blue.data());
+    DitheringMapper mapper(map, width);
+    for (std::size_t y = 0; y < height; ++y) {
+        if (image.ReadCancelled()) {
+            return false;
+        }
+        // The file's first line is the top of the picture, the last row of the bottom-up block.
+        mapper.MapRow(rgb.get() + y * rowBytes,
+                      image.bits + (height - 1 - y) * static_cast<std::size_t>(image.effWidth));
+    }
+    return true;
+}
+
 }  // namespace
 
 int CJpgImageImpl::ReadFile(const CString& name) {
@@ -68,89 +190,78 @@ int CJpgImageImpl::ReadFile(const CString& name) {
     if (file == nullptr) {
         return 0;
     }
-
-    jpeg_decompress_struct decoder;
-    JpegErrorManager errors;
-    decoder.err = jpeg_std_error(&errors.standard);
-    errors.standard.error_exit = ReturnToRecoveryPoint;
-    auto fail = [&decoder] { ReturnToRecoveryPoint(reinterpret_cast<j_common_ptr>(&decoder)); };
+    JpegSession jpeg(file, *this);
+    jpeg_decompress_struct& decoder = jpeg.decoder;
+    bool gray = false;
+    bool cmyk = false;
+    const bool headerRead = jpeg.Run([&] {
+        jpeg_read_header(&decoder, TRUE);
+        gray = decoder.jpeg_color_space == JCS_GRAYSCALE;
+        cmyk = decoder.jpeg_color_space == JCS_CMYK || decoder.jpeg_color_space == JCS_YCCK;
+        if (cmyk) {
+            decoder.out_color_space = JCS_CMYK;  // the library turns YCCK into CMYK
+        } else if (!gray && decoder.out_color_space != JCS_RGB) {
+            // The colours are chosen from red, green and blue.
+            ERREXIT(&decoder, JERR_CONVERSION_NOTIMPL);
+        }
+    });
+    if (!headerRead) {
+        return 0;
+    }
 
     // The block is made before the library starts decoding, so that a picture beyond the
-    // pixel-block bound is refused before any decoding work; an error until the palette is set
-    // leaves the image without a picture.
-    volatile bool blockIsProvisional = false;
-    if (setjmp(errors.recovery) != 0) {
-        jpeg_destroy_decompress(&decoder);
-        std::fclose(file);
+    // pixel-block bound is refused before any decoding work.
+    if (Create(static_cast<int>(decoder.image_width), static_cast<int>(decoder.image_height),
+               cmyk ? 24 : 8, -1) == 0) {
+        return 0;
+    }
+    if (!gray && !cmyk) {
+        if (!ReadColourPicture(jpeg, *this)) {
+            ReleaseBlock();
+            return 0;
+        }
+        return 1;
+    }
+
+    // An error until the palette is set leaves the image without a picture.
+    bool blockIsProvisional = true;
+    const bool read = jpeg.Run([&] {
+        jpeg_start_decompress(&decoder);
+        if (decoder.output_components != (cmyk ? 4 : 1) ||
+            decoder.output_width != decoder.image_width ||
+            decoder.output_height != decoder.image_height) {
+            ERREXIT(&decoder, JERR_BAD_STATE);
+        }
+        if (gray) {
+            SetGrayPalette(256);
+        }
+        blockIsProvisional = false;
+
+        const JDIMENSION width = decoder.output_width;
+        JSAMPARRAY rowBuffer = (*decoder.mem->alloc_sarray)(
+            reinterpret_cast<j_common_ptr>(&decoder), JPOOL_IMAGE,
+            width * static_cast<JDIMENSION>(decoder.output_components), 1);
+        while (decoder.output_scanline < decoder.output_height) {
+            // The file's first line is the top of the picture, the last row of the bottom-up
+            // block.
+            const int y = height - 1 - static_cast<int>(decoder.output_scanline);
+            if (jpeg_read_scanlines(&decoder, rowBuffer, 1) != 1) {
+                ERREXIT(&decoder, JERR_INPUT_EMPTY);
+            }
+            BYTE* row = bits + static_cast<std::size_t>(y) * effWidth;
+            if (cmyk) {
+                CmykRowToBgr(rowBuffer[0], width, decoder.saw_Adobe_marker, row);
+            } else {
+                std::memcpy(row, rowBuffer[0], width);
+            }
+        }
+        jpeg_finish_decompress(&decoder);
+    });
+    if (!read) {
         if (blockIsProvisional) {
             ReleaseBlock();
         }
         return 0;
     }
-
-    jpeg_create_decompress(&decoder);
-    JpegProgress progress{};
-    progress.standard.progress_monitor = StopWhenCancelled;
-    progress.image = this;
-    decoder.progress = &progress.standard;
-    decoder.mem->max_memory_to_use = kLibraryMemoryLimit;
-    jpeg_stdio_src(&decoder, file);
-    jpeg_read_header(&decoder, TRUE);
-
-    const bool gray = decoder.jpeg_color_space == JCS_GRAYSCALE;
-    const bool cmyk = decoder.jpeg_color_space == JCS_CMYK || decoder.jpeg_color_space == JCS_YCCK;
-    if (cmyk) {
-        decoder.out_color_space = JCS_CMYK;  // the library turns YCCK into CMYK
-    } else if (!gray) {
-        // The quantiser's map must hold red, green and blue.
-        if (decoder.out_color_space != JCS_RGB) {
-            ERREXIT(&decoder, JERR_CONVERSION_NOTIMPL);
-        }
-        decoder.quantize_colors = TRUE;
-        decoder.desired_number_of_colors = 128;
-    }
-
-    if (Create(static_cast<int>(decoder.image_width), static_cast<int>(decoder.image_height),
-               cmyk ? 24 : 8, -1) == 0) {
-        fail();
-    }
-    blockIsProvisional = true;
-
-    jpeg_start_decompress(&decoder);
-    if (decoder.output_components != (cmyk ? 4 : 1) ||
-        decoder.output_width != decoder.image_width ||
-        decoder.output_height != decoder.image_height) {
-        fail();
-    }
-
-    if (gray) {
-        SetGrayPalette(256);
-    } else if (!cmyk) {
-        SetPalette(decoder.actual_number_of_colors, decoder.colormap[0], decoder.colormap[1],
-                   decoder.colormap[2]);
-    }
-    blockIsProvisional = false;
-
-    const JDIMENSION width = decoder.output_width;
-    JSAMPARRAY rowBuffer =
-        (*decoder.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&decoder), JPOOL_IMAGE,
-                                     width * static_cast<JDIMENSION>(decoder.output_components), 1);
-    while (decoder.output_scanline < decoder.output_height) {
-        // The file's first line is the top of the picture, the last row of the bottom-up block.
-        const int y = height - 1 - static_cast<int>(decoder.output_scanline);
-        if (jpeg_read_scanlines(&decoder, rowBuffer, 1) != 1) {
-            fail();
-        }
-        BYTE* row = bits + static_cast<std::size_t>(y) * effWidth;
-        if (cmyk) {
-            CmykRowToBgr(rowBuffer[0], width, decoder.saw_Adobe_marker, row);
-        } else {
-            std::memcpy(row, rowBuffer[0], width);
-        }
-    }
-
-    jpeg_finish_decompress(&decoder);
-    jpeg_destroy_decompress(&decoder);
-    std::fclose(file);
     return 1;
 }

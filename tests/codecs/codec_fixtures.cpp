@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include <jpeglib.h>
 #include <png.h>
@@ -224,7 +225,9 @@ bool WriteJpeg(const std::string& path, const JpegPicture& picture) {
                 continue;
             }
             for (int c = 0; c < picture.components; ++c) {
-                pixel[c] = PatternSample(x, y, c);
+                const std::size_t at = (static_cast<std::size_t>(y) * picture.width + x) * 3 + c;
+                pixel[c] =
+                    picture.samples.empty() ? PatternSample(x, y, c) : picture.samples.at(at);
             }
         }
         JSAMPROW rows[1] = {row.data()};
@@ -250,6 +253,22 @@ int OpenFileCount() {
     int count = 0;
     for ([[maybe_unused]] const auto& entry :
          std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++count;
+    }
+    return count;
+}
+
+int ThreadCount() {
+    // ThreadSanitizer starts a thread of its own along with the process's second one: have it
+    // there before the first count.
+    static const bool started = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)started;
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/task")) {
         ++count;
     }
     return count;

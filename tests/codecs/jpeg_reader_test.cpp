@@ -211,7 +211,7 @@ TEST_F(JpegReaderTest, CmykAndYcckFilesBecome24BitPicturesOfTheirColours) {
     }
 }
 
-TEST_F(JpegReaderTest, RefusedFilesLeaveNoPictureAndNoOpenFile) {
+TEST_F(JpegReaderTest, RefusedFilesLeaveNoPictureNoOpenFileAndNoThread) {
     JpegPicture cmyk;
     cmyk.width = 16;
     cmyk.height = 16;
@@ -234,10 +234,12 @@ TEST_F(JpegReaderTest, RefusedFilesLeaveNoPictureAndNoOpenFile) {
     for (const char* name : {"missing.jpg", "bitmap.jpg", "broken-scan.jpg", "huge-colour.jpg",
                              "huge-grey.jpg", "huge-cmyk.jpg"}) {
         const int openBefore = OpenFileCount();
+        const int threadsBefore = ThreadCount();
         CJpgImageImpl image((dir_ / name).c_str());
         EXPECT_EQ(image.ReadFile(""), 0) << name;
         EXPECT_EQ(image.lpbi, nullptr) << name;
         EXPECT_EQ(OpenFileCount(), openBefore) << name;
+        EXPECT_EQ(ThreadCount(), threadsBefore) << name;
     }
 }
 

@@ -296,7 +296,52 @@ void DecodeJpegInto(std::FILE* file, jpeg_decompress_struct& decoder, JpegRgb& o
         jpeg_read_scanlines(&decoder, &row, 1);
     }
     jpeg_finish_decompress(&decoder);
-    out.ok = true;
+}
+
+// Fills out through the library's quantiser; errors jump to the caller's recovery point.
+void QuantiseJpegInto(std::FILE* file, jpeg_decompress_struct& decoder, int colours,
+                      JpegQuantised& out) {
+    jpeg_create_decompress(&decoder);
+    jpeg_stdio_src(&decoder, file);
+    jpeg_read_header(&decoder, TRUE);
+    decoder.quantize_colors = TRUE;
+    decoder.desired_number_of_colors = colours;
+    jpeg_start_decompress(&decoder);
+    out.width = static_cast<int>(decoder.output_width);
+    out.height = static_cast<int>(decoder.output_height);
+    for (int c = 0; c < 3; ++c) {
+        out.colours[c].assign(decoder.colormap[c],
+                              decoder.colormap[c] + decoder.actual_number_of_colors);
+    }
+    out.indices.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    while (decoder.output_scanline < decoder.output_height) {
+        JSAMPROW row =
+            out.indices.data() + static_cast<std::size_t>(out.width) * decoder.output_scanline;
+        jpeg_read_scanlines(&decoder, &row, 1);
+    }
+    jpeg_finish_decompress(&decoder);
+}
+
+// Opens the file and runs decode(file, decoder) on a fresh decompressor, the library's errors
+// coming back here: whether the file opened and decode ran through without an error.
+template <class Decode>
+bool RunJpegDecode(const std::string& path, Decode decode) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    jpeg_decompress_struct decoder;
+    HeaderErrors errors;
+    decoder.err = jpeg_std_error(&errors.standard);
+    errors.standard.error_exit = HeaderErrorExit;
+    volatile bool decoded = false;
+    if (setjmp(errors.recovery) == 0) {
+        decode(file, decoder);
+        decoded = true;
+    }
+    jpeg_destroy_decompress(&decoder);
+    std::fclose(file);
+    return decoded;
 }
 
 // Runs a program with its standard error silenced; its exit status, or -1.
@@ -471,20 +516,16 @@ std::string DiffersFromJpegReference(CImageImpl& image, const JpegReference& r) 
 
 JpegRgb DecodeJpegRgb(const std::string& path) {
     JpegRgb out;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return out;
-    }
-    jpeg_decompress_struct decoder;
-    HeaderErrors errors;
-    decoder.err = jpeg_std_error(&errors.standard);
-    errors.standard.error_exit = HeaderErrorExit;
-    if (setjmp(errors.recovery) == 0) {
+    out.ok = RunJpegDecode(path, [&](std::FILE* file, jpeg_decompress_struct& decoder) {
         DecodeJpegInto(file, decoder, out);
-    } else {
-        out.ok = false;
-    }
-    jpeg_destroy_decompress(&decoder);
-    std::fclose(file);
+    });
+    return out;
+}
+
+JpegQuantised QuantiseJpegByLibrary(const std::string& path, int colours) {
+    JpegQuantised out;
+    out.ok = RunJpegDecode(path, [&](std::FILE* file, jpeg_decompress_struct& decoder) {
+        QuantiseJpegInto(file, decoder, colours, out);
+    });
     return out;
 }

@@ -124,3 +124,30 @@ TEST(ThreadedRead, ACancelledReadFails) {
         EXPECT_EQ(picture.GetImpl()->readCancel, nullptr);
     }
 }
+
+// A colour JPEG read stopped from another thread while it decodes, once its second thread (the
+// colour count) is running, fails without a picture and leaves no thread behind.
+TEST(ThreadedRead, AColourJpegStoppedWhileDecodingFailsAndLeavesNoThread) {
+    TempFolder folder;
+    JpegPicture colour;
+    colour.width = 2000;
+    colour.height = 1500;
+    const std::string path = folder / "large.jpg";
+    ASSERT_TRUE(WriteJpeg(path, colour));
+    const int threadsBefore = ThreadCount();
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> readEnded{false};
+    std::thread canceller([&] {
+        // Waits for this thread and the reader's counting thread.
+        while (ThreadCount() < threadsBefore + 2 && !readEnded) {
+            std::this_thread::yield();
+        }
+        cancel = true;
+    });
+    CImageFile picture("", IMAGE_FORMAT_UNKNOWN);
+    EXPECT_EQ(picture.Open(path.c_str(), IMAGE_FORMAT_UNKNOWN, &cancel), 0);
+    readEnded = true;
+    canceller.join();
+    EXPECT_EQ(ThreadCount(), threadsBefore);
+    EXPECT_TRUE(picture.GetImpl() == nullptr || picture.GetImpl()->lpbi == nullptr);
+}
