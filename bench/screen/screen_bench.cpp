@@ -310,44 +310,37 @@ public:
 
     // Exec to the first picture on screen, median of kStarts.
     double StartSlidoraTime(const std::string& pictures) {
-        std::vector<double> times;
-        for (int i = 0; i < kStarts; ++i) {
-            ChildProcess slidora;
-            WriteSettings(pictures);
-            watch_.Drain();
-            const Clock::time_point exec = Clock::now();
-            if (!slidora.Start({folder_ / "slidora", "/s"}, env_))
-                continue;
-            if (const auto shown = watch_.WaitForPicture(exec + 20s))
-                times.push_back(Milliseconds(*shown - exec));
-            slidora.Kill();
-            WaitUntilScreenIsEmpty();
-        }
-        return Median(times);
+        WriteSettings(pictures);
+        return MedianStartTime({folder_ / "slidora", "/s"});
     }
 
     double StartFehTime(const std::string& file) {
-        std::vector<double> times;
         if (feh_.empty())
             return -1;
-        for (int i = 0; i < kStarts; ++i) {
-            ChildProcess feh;
-            watch_.Drain();
-            const Clock::time_point exec = Clock::now();
-            if (!feh.Start({feh_, "--fullscreen", "--zoom", "100", file}, env_))
-                continue;
-            if (const auto shown = watch_.WaitForPicture(exec + 20s))
-                times.push_back(Milliseconds(*shown - exec));
-            feh.Kill();
-            WaitUntilScreenIsEmpty();
-        }
-        return Median(times);
+        return MedianStartTime({feh_, "--fullscreen", "--zoom", "100", file});
     }
 
     std::string Folder(const std::string& name) const { return folder_ / name; }
     bool HasFeh() const { return !feh_.empty(); }
 
 private:
+    // How long after its exec the command's first picture is on screen, median of kStarts.
+    double MedianStartTime(const std::vector<std::string>& command) {
+        std::vector<double> times;
+        for (int i = 0; i < kStarts; ++i) {
+            ChildProcess viewer;
+            watch_.Drain();
+            const Clock::time_point exec = Clock::now();
+            if (!viewer.Start(command, env_))
+                continue;
+            if (const auto shown = watch_.WaitForPicture(exec + 20s))
+                times.push_back(Milliseconds(*shown - exec));
+            viewer.Kill();
+            WaitUntilScreenIsEmpty();
+        }
+        return Median(times);
+    }
+
     void WriteSettings(const std::string& pictures) {
         // Black background, so that the screen stays black until the picture is there.
         const std::string text = "[Slidora]\nImagePath=" + (folder_ / pictures) +
