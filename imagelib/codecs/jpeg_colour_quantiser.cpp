@@ -33,27 +33,34 @@ int WeightedExtent(const CellBox& box, int channel) {
     return ((box.high[channel] - box.low[channel]) << kShift[channel]) * kScale[channel];
 }
 
+// Calls visit(at, count) for each cell of the box with a count, at holding its three cells.
+template <class Visit>
+void ForEachCountedCell(const CellBox& box, const std::uint16_t* counts, Visit&& visit) {
+    for (int c0 = box.low[0]; c0 <= box.high[0]; ++c0) {
+        for (int c1 = box.low[1]; c1 <= box.high[1]; ++c1) {
+            const std::uint16_t* cell = counts + CellIndex(c0, c1, 0);
+            for (int c2 = box.low[2]; c2 <= box.high[2]; ++c2) {
+                if (cell[c2] != 0) {
+                    const int at[3] = {c0, c1, c2};
+                    visit(at, cell[c2]);
+                }
+            }
+        }
+    }
+}
+
 // Shrinks the box to the cells with a count (a box without any keeps its bounds) and ranks it.
 void ShrinkAndRank(CellBox& box, const std::uint16_t* counts) {
     int low[3] = {INT_MAX, INT_MAX, INT_MAX};
     int high[3] = {-1, -1, -1};
     long used = 0;
-    for (int c0 = box.low[0]; c0 <= box.high[0]; ++c0) {
-        for (int c1 = box.low[1]; c1 <= box.high[1]; ++c1) {
-            const std::uint16_t* cell = counts + CellIndex(c0, c1, 0);
-            for (int c2 = box.low[2]; c2 <= box.high[2]; ++c2) {
-                if (cell[c2] == 0) {
-                    continue;
-                }
-                ++used;
-                const int at[3] = {c0, c1, c2};
-                for (int c = 0; c < 3; ++c) {
-                    low[c] = std::min(low[c], at[c]);
-                    high[c] = std::max(high[c], at[c]);
-                }
-            }
+    ForEachCountedCell(box, counts, [&](const int* at, std::uint16_t) {
+        ++used;
+        for (int c = 0; c < 3; ++c) {
+            low[c] = std::min(low[c], at[c]);
+            high[c] = std::max(high[c], at[c]);
         }
-    }
+    });
     if (used > 0) {
         std::copy(low, low + 3, box.low);
         std::copy(high, high + 3, box.high);
@@ -104,23 +111,13 @@ CellBox SplitBox(CellBox& box) {
 void AverageColour(const CellBox& box, const std::uint16_t* counts, ColourMap& map, int index) {
     long total = 0;
     long sums[3] = {0, 0, 0};
-    for (int c0 = box.low[0]; c0 <= box.high[0]; ++c0) {
-        for (int c1 = box.low[1]; c1 <= box.high[1]; ++c1) {
-            const std::uint16_t* cell = counts + CellIndex(c0, c1, 0);
-            for (int c2 = box.low[2]; c2 <= box.high[2]; ++c2) {
-                const long count = cell[c2];
-                if (count == 0) {
-                    continue;
-                }
-                total += count;
-                const int at[3] = {c0, c1, c2};
-                for (int c = 0; c < 3; ++c) {
-                    const long centre = (at[c] << kShift[c]) + ((1 << kShift[c]) >> 1);
-                    sums[c] += centre * count;
-                }
-            }
+    ForEachCountedCell(box, counts, [&](const int* at, std::uint16_t count) {
+        total += count;
+        for (int c = 0; c < 3; ++c) {
+            const long centre = (at[c] << kShift[c]) + ((1 << kShift[c]) >> 1);
+            sums[c] += centre * count;
         }
-    }
+    });
     // Split boxes are never empty; the guard only keeps a division by zero impossible.
     total = std::max(total, 1L);
     map.red[index] = static_cast<std::uint8_t>((sums[0] + total / 2) / total);
