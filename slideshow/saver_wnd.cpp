@@ -136,10 +136,8 @@ void CSaverWnd::ShowNextImage() {
         reader.Start(imagePath + currentName);
     }
     imagePending = true;
-    const bool taken = TakePictureRead();
+    TakePictureRead();
     UpdateWindow();
-    if (taken)
-        ReadAhead();
 }
 
 void CSaverWnd::WaitForPicture() {
@@ -160,6 +158,7 @@ bool CSaverWnd::TakePictureRead() {
         return false;
     image = picture;
     imagePending = false;
+    ReadAhead();
     return true;
 }
 
@@ -172,7 +171,6 @@ LRESULT CSaverWnd::OnPictureRead(WPARAM, LPARAM) {
     if (imagePending && TakePictureRead()) {
         Invalidate(TRUE);
         UpdateWindow();
-        ReadAhead();
     }
     return 0;
 }

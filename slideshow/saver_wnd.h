@@ -81,10 +81,10 @@ protected:
     afx_msg LRESULT OnPictureRead(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
-    // Starts reading the picture of the step that comes next; called once the current picture is
-    // painted, so that the next read does not compete with putting it on screen.
+    // Starts reading the picture of the step that comes next.
     void ReadAhead();
-    // Makes the finished read the current picture; false while the read goes on.
+    // Makes the finished read the current picture and starts reading the next; false while the
+    // read goes on.
     bool TakePictureRead();
     CString NameAt(int position);
 
