@@ -64,6 +64,10 @@ FileReplacement::FileReplacement(const std::string& path) : target_(ResolveTarge
     const bool exists = stat(target_.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
         return;
+    // The rename would replace a file the user may not write, as no plain open for writing
+    // would: a write-protected file stays as it is.
+    if (exists && faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
+        return;
     const int fd = CreateSibling(target_, 0666, temporary_);
     if (fd < 0) {
         temporary_.clear();

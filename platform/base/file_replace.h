@@ -8,8 +8,8 @@
 // A new file written under a temporary name in the same folder as path and renamed over path only
 // once it is whole. A symbolic link at path is followed, so the link stays and its target is
 // replaced. An existing file keeps its permission bits; a new one gets 0666 less the umask.
-// Whatever fails (folder not writable, disk full, path names a folder, the writer gave up), the
-// temporary file is removed and the old file stays as it was.
+// Whatever fails (folder not writable, a file the user may not write, disk full, path names a
+// folder, the writer gave up), the temporary file is removed and the old file stays as it was.
 class FileReplacement {
 public:
     explicit FileReplacement(const std::string& path);

@@ -113,20 +113,39 @@ TEST(WriterFailure, GifWriteErrorIsShownAndAnsweredWithZero) {
     EXPECT_TRUE(dir.Names().empty());
 }
 
-TEST(WriterFailure, ReplacingAFileKeepsItsPermissionBits) {
+TEST(WriterFailure, WriteProtectedFileStaysAsItWas) {
+    QuietMessages quiet;
     for (const char* ext : kExtensions) {
         TempFolder dir;
         const std::string path = dir / (std::string("old.") + ext);
         ASSERT_TRUE(WriteFile(path, kOldContents));
-        ASSERT_EQ(chmod(path.c_str(), 0640), 0);
         Picture picture(path);
         ASSERT_TRUE(picture.ok()) << ext;
-        ASSERT_EQ(picture.Save(path), 1) << ext;
-        struct stat status {};
-        ASSERT_EQ(stat(path.c_str(), &status), 0);
-        EXPECT_EQ(status.st_mode & 07777, 0640u) << ext;
-        EXPECT_NE(ReadFile(path), kOldContents) << ext;
-        EXPECT_EQ(dir.Names().size(), 1u) << ext;
+        ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+        // The folder stays writable: only the file's own mode forbids the write.
+        EXPECT_TRUE(HoldsWithoutRoot({dir.Path(), path}, [&] { return picture.Save(path) == 0; }))
+            << ext;
+        EXPECT_EQ(ReadFile(path), kOldContents) << ext;
+        EXPECT_EQ(dir.Names(), std::set<std::string>{"old." + std::string(ext)}) << ext;
+    }
+}
+
+TEST(WriterFailure, ReplacingAFileKeepsItsModeBits) {
+    for (const mode_t mode : {0640, 02640, 0600}) {
+        for (const char* ext : kExtensions) {
+            TempFolder dir;
+            const std::string path = dir / (std::string("old.") + ext);
+            ASSERT_TRUE(WriteFile(path, kOldContents));
+            ASSERT_EQ(chmod(path.c_str(), mode), 0);
+            Picture picture(path);
+            ASSERT_TRUE(picture.ok()) << ext;
+            ASSERT_EQ(picture.Save(path), 1) << ext;
+            struct stat status {};
+            ASSERT_EQ(stat(path.c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, mode) << ext << " " << std::oct << mode;
+            EXPECT_NE(ReadFile(path), kOldContents) << ext;
+            EXPECT_EQ(dir.Names().size(), 1u) << ext;
+        }
     }
 }
 

@@ -274,6 +274,18 @@ TEST(ProfileWriteFile, KeepsPermissions) {
     EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
+TEST(ProfileWriteFile, WriteProtectedFileStaysAsItWas) {
+    TempFolder folder;
+    std::string path = folder / "s.ini";
+    ASSERT_TRUE(WriteFile(path, "[S]\nK=1\n"));
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    EXPECT_TRUE(HoldsWithoutRoot({folder.Path(), path}, [&] {
+        return !WritePrivateProfileStringA("S", "K", "2", path.c_str());
+    }));
+    EXPECT_EQ(ReadFile(path), "[S]\nK=1\n");
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"s.ini"});
+}
+
 TEST(ProfileWriteFile, WritesThroughSymbolicLink) {
     TempFolder folder;
     ASSERT_TRUE(WriteFile(folder / "real.ini", "[S]\nK=1\n"));

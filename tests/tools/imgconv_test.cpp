@@ -2,13 +2,18 @@
 // whose output a standard decoder (ImageMagick, when installed) shows as the same picture.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../imagelib/bmp_fixture.h"
 #include "support/skip.h"
+#include "support/temp_folder.h"
+#include "support/without_root.h"
 
 namespace fs = std::filesystem;
 
@@ -129,6 +134,32 @@ TEST(Imgconv, FailuresExitWithOneLine) {
         const ToolRun run = Imgconv(c.arguments);
         EXPECT_EQ(run.status, 1) << c.arguments;
         EXPECT_EQ(run.output, c.output);
+    }
+}
+
+// A write-protected OUT in a writable folder is refused as a failed open is, in every format.
+TEST(Imgconv, WriteProtectedOutStaysAsItWas) {
+    const std::vector<std::uint8_t> bmp =
+        MakeBmp(InfoHeader{}, Quads(256), std::vector<std::uint8_t>(8));
+    // The GIF writer names its own failure; the others leave it to imgconv.
+    const std::pair<const char*, const char*> cases[] = {{"bmp", "cannot write"},
+                                                         {"gif", "Can't open GIF for writing"},
+                                                         {"jpg", "cannot write"},
+                                                         {"png", "cannot write"}};
+    for (const auto& [ext, message] : cases) {
+        TempFolder dir;
+        const std::string good = dir / "good.bmp";
+        ASSERT_TRUE(WriteFile(good, std::string(bmp.begin(), bmp.end())));
+        const std::string out = dir / (std::string("out.") + ext);
+        ASSERT_TRUE(WriteFile(out, "kept"));
+        ASSERT_EQ(chmod(out.c_str(), 0444), 0);
+        EXPECT_TRUE(HoldsWithoutRoot({dir.Path(), good, out}, [&] {
+            const ToolRun run = Imgconv(good + " " + out);
+            return run.status == 1 &&
+                   run.output == "imgconv: " + std::string(message) + ": " + out + "\n";
+        })) << ext;
+        EXPECT_EQ(ReadFile(out), "kept") << ext;
+        EXPECT_EQ(dir.Names().size(), 2u) << ext;
     }
 }
 
