@@ -31,7 +31,10 @@ const std::set<std::string> kInstalled = {
     "share/icons/hicolor/64x64/apps/slidora.png",
     "share/icons/hicolor/128x128/apps/slidora.png",
     "share/icons/hicolor/scalable/apps/slidora.svg",
-    "share/man/man6/slidora.6",
+    "share/man/man6/slidora.6.gz",
+    "share/doc/slidora/index.html",
+    "share/doc/slidora/copyright",
+    "share/doc/slidora/changelog.gz",
 };
 
 // Runs a shell command to its end with its output in files of `folder`; its exit code, or -1.
@@ -120,7 +123,7 @@ TEST_F(Install, TheManualPageRendersWithoutWarnings) {
         SLIDORA_SKIP() << "man (man-db) is not installed";
     std::string out;
     std::string err;
-    const std::string page = prefix + "/share/man/man6/slidora.6";
+    const std::string page = prefix + "/share/man/man6/slidora.6.gz";
     EXPECT_EQ(Shell(folder, "man --warnings -l '" + page + "'", &out, &err), 0);
     EXPECT_EQ(err, "");
     EXPECT_NE(out.find("SLIDORA(6)"), std::string::npos);
