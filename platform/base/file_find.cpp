@@ -2,17 +2,27 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
+#include <wctype.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
+struct FoundEntry {
+    std::u32string order;  // the name's characters upper-cased: what the order compares
+    std::string name;
+    DWORD attributes;
+};
+
+// The matching entries of one folder, in the order they are handed out.
 struct FolderSearch {
-    DIR* folder;
-    std::string namePattern;
-    bool matchesAll;  // "*" or "*.*": no need to look at the names
+    std::vector<FoundEntry> entries;
+    std::size_t next = 0;
 };
 
 // Bytes of the character that starts at offset at: a UTF-8 lead byte and its continuation bytes.
@@ -87,15 +97,70 @@ DWORD EntryAttributes(DIR* folder, const dirent* entry) {
     return AttributesOfMode(status.st_mode);
 }
 
-bool NextMatch(FolderSearch& search, WIN32_FIND_DATAA* data) {
-    while (const dirent* entry = readdir(search.folder)) {
-        if (!search.matchesAll && !MatchesName(search.namePattern, entry->d_name))
-            continue;
-        data->dwFileAttributes = EntryAttributes(search.folder, entry);
-        data->cFileName = entry->d_name;
-        return true;
+// The code point of the UTF-8 character at `at`, which is `length` bytes long; a byte that is not
+// valid UTF-8 stands for itself.
+char32_t CodePoint(std::string_view name, std::size_t at, std::size_t length) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(name[at + i]); };
+    if (length == 1)
+        return byte(0);
+    char32_t code = byte(0) & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i)
+        code = (code << 6) | (byte(i) & 0x3F);
+    return code;
+}
+
+// Upper case by the Unicode tables, whatever the program's own locale.
+char32_t UpperCase(char32_t code) {
+    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    if (code < 0x80 || !unicode)
+        return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+    return static_cast<char32_t>(towupper_l(static_cast<wint_t>(code), unicode));
+}
+
+std::u32string OrderKey(std::string_view name) {
+    std::u32string key;
+    key.reserve(name.size());
+    for (std::size_t at = 0; at < name.size();) {
+        const std::size_t length = CharacterLength(name, at);
+        key.push_back(UpperCase(CodePoint(name, at, length)));
+        at += length;
     }
-    return false;
+    return key;
+}
+
+// A folder's names in ascending order of their upper-cased characters, code point by code
+// point, as a file system that keeps its folders sorted hands them out; "." and ".." first. Names
+// that differ only in case follow their bytes, so the order never depends on the folder.
+bool ComesBefore(const FoundEntry& a, const FoundEntry& b) {
+    const auto rank = [](const std::string& name) {
+        return name == "." ? 0 : name == ".." ? 1 : 2;
+    };
+    if (rank(a.name) != rank(b.name))
+        return rank(a.name) < rank(b.name);
+    if (a.order != b.order)
+        return a.order < b.order;
+    return a.name < b.name;
+}
+
+std::vector<FoundEntry> MatchingEntries(DIR* folder, std::string_view namePattern) {
+    const bool matchesAll = namePattern == "*" || namePattern == "*.*";
+    std::vector<FoundEntry> entries;
+    while (const dirent* entry = readdir(folder)) {
+        if (!matchesAll && !MatchesName(namePattern, entry->d_name))
+            continue;
+        entries.push_back({OrderKey(entry->d_name), entry->d_name, EntryAttributes(folder, entry)});
+    }
+    std::sort(entries.begin(), entries.end(), ComesBefore);
+    return entries;
+}
+
+bool NextMatch(FolderSearch& search, WIN32_FIND_DATAA* data) {
+    if (search.next >= search.entries.size())
+        return false;
+    const FoundEntry& entry = search.entries[search.next++];
+    data->dwFileAttributes = entry.attributes;
+    data->cFileName = entry.name.c_str();
+    return true;
 }
 
 }  // namespace
@@ -109,9 +174,8 @@ HANDLE FindFirstFile(const char* pattern, WIN32_FIND_DATAA* data) {
     DIR* folder = opendir(folderName.c_str());
     if (!folder)
         return INVALID_HANDLE_VALUE;
-    std::string_view namePattern = text.substr(slash + 1);
-    bool matchesAll = namePattern == "*" || namePattern == "*.*";
-    auto* search = new FolderSearch{folder, std::string(namePattern), matchesAll};
+    auto* search = new FolderSearch{MatchingEntries(folder, text.substr(slash + 1))};
+    closedir(folder);
     if (!NextMatch(*search, data)) {
         FindClose(search);
         return INVALID_HANDLE_VALUE;
@@ -128,8 +192,6 @@ BOOL FindNextFile(HANDLE search, WIN32_FIND_DATAA* data) {
 BOOL FindClose(HANDLE search) {
     if (!search || search == INVALID_HANDLE_VALUE)
         return FALSE;
-    auto* folderSearch = static_cast<FolderSearch*>(search);
-    closedir(folderSearch->folder);
-    delete folderSearch;
+    delete static_cast<FolderSearch*>(search);
     return TRUE;
 }

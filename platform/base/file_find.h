@@ -4,8 +4,9 @@
 // the rest is matched against each name: '*' stands for any run of bytes, '?' for one character
 // (one UTF-8 sequence, or one byte that is not valid UTF-8), every other byte for itself, with
 // case. A pattern ending in ".*" also matches the names that the text before it matches, so "*.*"
-// matches every name, also one without a dot. Entries come in the order the file system returns
-// them, "." and ".." included.
+// matches every name, also one without a dot. Entries come in ascending order of their names'
+// upper-cased characters, compared code point by code point, "." and ".." first: the order of a
+// file system that keeps its folders sorted, whatever order this one keeps.
 #pragma once
 
 #include "platform/base/cstring.h"

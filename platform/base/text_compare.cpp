@@ -1,5 +1,7 @@
 #include "platform/base/text_compare.h"
 
+#include <cstdint>
+
 namespace {
 
 int FoldAscii(unsigned char c) {
@@ -21,14 +23,7 @@ int _strnicmp(const char* a, const char* b, std::size_t count) {
 }
 
 int _mbsicmp(const char* a, const char* b) {
-    for (std::size_t i = 0;; ++i) {
-        int ca = FoldAscii(static_cast<unsigned char>(a[i]));
-        int cb = FoldAscii(static_cast<unsigned char>(b[i]));
-        if (ca != cb)
-            return ca - cb;
-        if (ca == 0)
-            return 0;
-    }
+    return _strnicmp(a, b, SIZE_MAX);
 }
 
 int HexDigit(char c) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/special_files.h"
 #include "support/temp_folder.h"
@@ -76,6 +77,41 @@ TEST_F(FileFind, MatchesWindowsWildcards) {
     for (const PatternCase& c : cases) {
         EXPECT_EQ(Names(Search(folder / c.pattern)), c.expected) << c.pattern;
     }
+}
+
+// Upper-cased characters compared code point by code point: '_' after 'Z', digits before
+// letters, and beyond ASCII the Unicode upper case (psi before OMEGA, though its bytes are
+// greater); names that differ only in case by their bytes.
+TEST(FileFindOrder, NamesComeInAscendingOrderOfTheirUpperCase) {
+    const std::vector<std::string> ascending = {
+        ".",
+        "..",
+        "10.jpg",
+        "9.jpg",
+        "A.jpg",
+        "a.jpg",
+        "a2.jpg",
+        "b.jpg",
+        "bad\xFF\xFE.jpg",  // bytes that are not UTF-8 stand for themselves
+        "Z.jpg",
+        "_x.jpg",
+        "\xC3\xA9.jpg",  // e acute
+        "\xCF\x88.jpg",  // psi
+        "\xCE\xA9.jpg",  // OMEGA
+    };
+    TempFolder folder;
+    // Made in an order of their own, so that the folder's order is not already the answer.
+    for (std::size_t i = ascending.size(); i-- > 2;)
+        ASSERT_TRUE(WriteFile(folder / ascending[(i * 5) % (ascending.size() - 2) + 2], ""));
+    std::vector<std::string> found;
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFile((folder / "*.*").c_str(), &entry);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    do {
+        found.push_back(entry.cFileName.str());
+    } while (FindNextFile(search, &entry));
+    EXPECT_TRUE(FindClose(search));
+    EXPECT_EQ(found, ascending);
 }
 
 TEST_F(FileFind, MarksFolders) {
