@@ -1,4 +1,4 @@
-// The private-profile (INI file) functions. The text rules are those of platform/profile_text.h.
+// The private-profile (INI file) functions. The text rules are those of platform/base/profile_text.h.
 #pragma once
 
 #include <cstddef>

@@ -19,7 +19,6 @@ public:
     // colour dialog to show. The chooser is modal over the application's windows.
     int DoModal();
     COLORREF GetColor() const { return color_; }
-    DWORD Flags() const { return flags_; }
 
     // The sixteen custom colours shared by every colour dialog of the process: all white at
     // first, changed by what the user stores in them, never saved.

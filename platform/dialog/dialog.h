@@ -56,9 +56,6 @@ public:
     // Moves the keyboard focus to the control.
     void GotoDlgCtrl(CWnd* control);
 
-    // The dialog's icons as WM_SETICON set them.
-    HICON GetIcon(BOOL big) const { return big ? bigIcon_ : smallIcon_; }
-
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -1,7 +1,7 @@
 // Logical fonts: LOGFONT, the font object behind an HFONT, CFont, and MulDiv (which programs use
 // to turn points into a font height).
 // A font is only a description here; the display turns it into a real face when text is drawn
-// (platform/display.h), so fonts can be made and selected without a display.
+// (platform/window/display.h), so fonts can be made and selected without a display.
 #pragma once
 
 #include "platform/base/win_types.h"

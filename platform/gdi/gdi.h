@@ -1,5 +1,5 @@
 // GDI objects and logical palettes. A palette holds up to 256 entries.
-// Implemented in platform/gdi.cpp (palettes) and by the font code (fonts).
+// Implemented in platform/gdi/gdi.cpp (palettes) and platform/gdi/font.cpp (fonts).
 #pragma once
 
 #include "platform/base/win_types.h"
@@ -33,7 +33,6 @@ public:
     BOOL Attach(HGDIOBJ object);
     HGDIOBJ Detach();
     BOOL DeleteObject();
-    HGDIOBJ GetSafeHandle() const { return m_hObject; }
 };
 
 class CPalette : public CGdiObject {

@@ -1,4 +1,4 @@
-// Monochrome cursors (platform/cursor.h) as Qt cursors.
+// Monochrome cursors (platform/window/cursor.h) as Qt cursors.
 #pragma once
 
 #include <QCursor>

@@ -6,7 +6,6 @@
 #pragma once
 
 #include "platform/base/win_types.h"
-#include "platform/window/cursor.h"
 #include "platform/window/message_map.h"
 
 class CWnd;
@@ -31,9 +30,6 @@ public:
 
     // The help command handler. This program has no help file, so it does nothing.
     void OnHelp() {}
-
-    // The cursor resource id (res/cursor_<id>.txt); null when there is none.
-    HCURSOR LoadCursor(UINT id) const { return LoadCursorResource(id); }
 
     // The main window. When it is destroyed the framework clears this and posts the quit message
     // (exit code 0).

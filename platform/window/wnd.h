@@ -87,7 +87,6 @@ public:
     HWND m_hWnd = nullptr;
 
     // For a pointer that may be null use SafeHwnd(window).
-    HWND GetSafeHwnd() const { return m_hWnd; }
     operator HWND() const { return m_hWnd; }  // NOLINT: the framework's handle conversion
 
     // The CWnd of a handle: the object of one of this program's windows; for any other handle a
