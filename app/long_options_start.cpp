@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/long_options.h"
-#include "app/quit_signals.h"
 #include "app/saver_app.h"
 #include "slideshow/picture_list.h"
 #include "slideshow/saver_wnd.h"
@@ -53,7 +52,6 @@ BOOL CSaverApp::StartFromLongOptions(const SaverSettings& fileSettings) {
         return FALSE;
     }
     const SaverSettings settings = ApplyOverrides(fileSettings, options.overrides);
-    EndOnQuitSignals();
     if (options.mode == LONG_MODE_FULL_SCREEN)
         return OpenFullScreen(settings);
     std::uint32_t target = options.windowId;
