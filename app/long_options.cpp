@@ -1,9 +1,11 @@
 #include "app/long_options.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
+#include <optional>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "platform/base/text_compare.h"
 
@@ -60,21 +62,6 @@ std::optional<long> ParseDecimal(std::string_view text) {
     return value;
 }
 
-// '#RRGGBB' in the order of web colours; the result is a COLORREF (red in the low byte).
-std::optional<COLORREF> ParseWebColor(std::string_view text) {
-    if (text.size() != 7 || text[0] != '#')
-        return std::nullopt;
-    int channel[3];
-    for (int i = 0; i < 3; ++i) {
-        const int high = HexDigit(text[1 + 2 * i]);
-        const int low = HexDigit(text[2 + 2 * i]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        channel[i] = high * 16 + low;
-    }
-    return RGB(channel[0], channel[1], channel[2]);
-}
-
 std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
@@ -90,6 +77,113 @@ std::optional<std::string_view> TakeValue(Parser& p, const Option& option) {
     return std::string_view(p.argv[++p.at]);
 }
 
+// The words a choice offers, as "a, b or c" (separator ", ", last " or ") or "a|b|c".
+std::string OfferedWords(const SettingRow& row, std::string_view separator, std::string_view last) {
+    std::vector<std::string_view> words;
+    for (const SettingChoice& choice : row.choices) {
+        if (choice.id)
+            words.push_back(choice.word);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == words.size() ? last : separator;
+        text += words[i];
+    }
+    return text;
+}
+
+std::string RangeText(const SettingRow& row) {
+    return std::to_string(row.low) + " to " + std::to_string(row.high);
+}
+
+// What a bad value of the row's option is told it should be.
+std::string ValueHint(const SettingRow& row) {
+    switch (row.kind) {
+        case SETTING_NUMBER:
+            return std::string(row.valueHint) + " from " + RangeText(row);
+        case SETTING_CHOICE:
+            return OfferedWords(row, ", ", " or ");
+        case SETTING_COLOR:
+            return std::string(row.valueHint) + " " + row.valueName;
+        case SETTING_FOLDER:
+        case SETTING_SWITCH:
+            break;
+    }
+    return row.valueHint ? row.valueHint : "";
+}
+
+template <typename T>
+void Give(SettingsOverrides& overrides, const SettingRow& row, T value) {
+    overrides.values.*std::get<T SaverSettings::*>(row.field) = std::move(value);
+    overrides.given.push_back(&row);
+}
+
+// The value of a setting's option; false after an error.
+bool ParseSettingValue(Parser& p, const SettingRow& row, std::string_view value) {
+    SettingsOverrides& o = p.result.overrides;
+    const auto bad = [&p, &row, value] {
+        return p.Fail("bad value " + Quoted(value) + " for --" + row.option + ": " +
+                      ValueHint(row));
+    };
+    switch (row.kind) {
+        case SETTING_FOLDER: {
+            if (value.empty())
+                return bad();
+            std::string folder(value);
+            if (folder.back() != '/')
+                folder += '/';
+            Give(o, row, CString(std::move(folder)));
+            return true;
+        }
+        case SETTING_NUMBER: {
+            const std::optional<long> number = ParseDecimal(value);
+            if (!number || *number < row.low || *number > row.high)
+                return bad();
+            Give(o, row, static_cast<int>(*number));
+            return true;
+        }
+        case SETTING_CHOICE:
+            for (const SettingChoice& choice : row.choices) {
+                if (value == choice.word) {
+                    Give(o, row, choice.code);
+                    return true;
+                }
+            }
+            return bad();
+        case SETTING_COLOR:
+            if (const std::optional<COLORREF> color = ParseWebColor(value)) {
+                Give(o, row, *color);
+                return true;
+            }
+            return bad();
+        case SETTING_SWITCH:
+            break;
+    }
+    return bad();
+}
+
+// A setting's option: --name VALUE, --name=VALUE, or for a switch --name and --no-name. Nothing
+// when the name is no setting's; otherwise false after an error.
+std::optional<bool> ParseSettingOption(Parser& p, const Option& option) {
+    for (const SettingRow& row : kSettingTable) {
+        if (row.kind == SETTING_SWITCH) {
+            const bool on = option.name == row.option;
+            if (!on && option.name != "no-" + std::string(row.option))
+                continue;
+            if (option.inlineValue)
+                return p.Fail("--" + std::string(option.name) + " takes no value");
+            Give(p.result.overrides, row, on);
+            return true;
+        }
+        if (option.name != row.option)
+            continue;
+        const std::optional<std::string_view> value = TakeValue(p, option);
+        return value && ParseSettingValue(p, row, *value);
+    }
+    return std::nullopt;
+}
+
 // One argument (and its value); false when the parse ends (help, version, an error).
 bool ParseOne(Parser& p) {
     const std::string_view argument = p.argv[p.at];
@@ -98,27 +192,7 @@ bool ParseOne(Parser& p) {
         return p.Fail("unexpected argument " + Quoted(argument));
     const Option& option = *split;
     const std::string_view name = option.name;
-    SettingsOverrides& o = p.result.overrides;
 
-    struct Flag {
-        const char* name;
-        std::optional<bool> SettingsOverrides::*field;
-        bool value;
-    };
-    static const Flag flags[] = {
-        {"gif", &SettingsOverrides::gif, true},
-        {"no-gif", &SettingsOverrides::gif, false},
-        {"info", &SettingsOverrides::info, true},
-        {"no-info", &SettingsOverrides::info, false},
-    };
-    for (const Flag& flag : flags) {
-        if (name == flag.name) {
-            if (option.inlineValue)
-                return p.Fail("--" + std::string(name) + " takes no value");
-            o.*flag.field = flag.value;
-            return true;
-        }
-    }
     if (name == "help" || name == "version") {
         p.result.mode = name == "help" ? LONG_MODE_HELP : LONG_MODE_VERSION;
         return false;
@@ -129,57 +203,56 @@ bool ParseOne(Parser& p) {
         (name == "root" ? p.root : p.fullScreen) = true;
         return true;
     }
-
-    const bool knownWithValue = name == "window-id" || name == "folder" || name == "wait" ||
-                                name == "placement" || name == "order" || name == "background";
-    if (!knownWithValue)
-        return p.Fail("unknown option " + Quoted(argument) + " (see --help)");
-    const std::optional<std::string_view> value = TakeValue(p, option);
-    if (!value)
-        return false;
-    const std::string bad = "bad value " + Quoted(*value) + " for --" + std::string(name);
-
     if (name == "window-id") {
+        const std::optional<std::string_view> value = TakeValue(p, option);
+        if (!value)
+            return false;
         const std::uint32_t id = ParseWindowId(std::string(*value).c_str());
         if (id == 0)
-            return p.Fail(bad + ": a window id in decimal or 0x hexadecimal");
+            return p.Fail("bad value " + Quoted(*value) +
+                          " for --window-id: a window id in decimal or 0x hexadecimal");
         p.windowId = true;
         p.result.windowId = id;
-    } else if (name == "folder") {
-        if (value->empty())
-            return p.Fail(bad + ": a folder");
-        std::string folder(*value);
-        if (folder.back() != '/')
-            folder += '/';
-        o.folder = std::move(folder);
-    } else if (name == "wait") {
-        const std::optional<long> seconds = ParseDecimal(*value);
-        if (!seconds || *seconds < WAIT_SEC_MIN || *seconds > WAIT_SEC_MAX)
-            return p.Fail(bad + ": whole seconds from 1 to 359");
-        o.waitSec = static_cast<int>(*seconds);
-    } else if (name == "placement") {
-        if (*value == "centre" || *value == "center")
-            o.dispMode = DISP_MODE_CENTER;
-        else if (*value == "random")
-            o.dispMode = DISP_MODE_RANDOM;
-        else if (*value == "corner")
-            o.dispMode = DISP_MODE_RANDOM + 1;  // any other code puts it at the top-left corner
-        else
-            return p.Fail(bad + ": centre, random or corner");
-    } else if (name == "order") {
-        if (*value == "list")
-            o.dispTurn = DISP_TURN_ASCENDING;
-        else if (*value == "random")
-            o.dispTurn = DISP_TURN_RANDOM;
-        else
-            return p.Fail(bad + ": list or random");
-    } else {  // background
-        const std::optional<COLORREF> color = ParseWebColor(*value);
-        if (!color)
-            return p.Fail(bad + ": a colour '#RRGGBB'");
-        o.bgColor = *color;
+        return true;
     }
-    return true;
+    if (const std::optional<bool> parsed = ParseSettingOption(p, option))
+        return *parsed;
+    return p.Fail("unknown option " + Quoted(argument) + " (see --help)");
+}
+
+// The --help line of a setting's option, its description from the 23rd column.
+std::string SettingUsageLine(const SettingRow& row) {
+    std::string head = "--" + std::string(row.option);
+    std::string help = row.help ? row.help : "";
+    switch (row.kind) {
+        case SETTING_FOLDER:
+        case SETTING_COLOR:
+            head += std::string(" ") + row.valueName;
+            break;
+        case SETTING_NUMBER:
+            head += std::string(" ") + row.valueName;
+            help += ", " + RangeText(row);
+            break;
+        case SETTING_CHOICE:
+            head += " " + OfferedWords(row, "|", "|");
+            break;
+        case SETTING_SWITCH:
+            head += ", --no-" + std::string(row.option);
+            help += ", or not";
+            break;
+    }
+    constexpr std::size_t kHelpColumn = 22;
+    std::string line = "  " + head;
+    if (!help.empty()) {
+        if (line.size() < kHelpColumn) {
+            line.resize(kHelpColumn, ' ');
+        } else {
+            line += '\n';
+            line.append(kHelpColumn, ' ');
+        }
+        line += help;
+    }
+    return line + "\n";
 }
 
 }  // namespace
@@ -233,43 +306,35 @@ std::uint32_t ParseWindowId(const char* text) {
     return value > 0xFFFFFFFFull ? 0 : static_cast<std::uint32_t>(value);
 }
 
+bool SettingsOverrides::Gives(const SettingRow& row) const {
+    return std::find(given.begin(), given.end(), &row) != given.end();
+}
+
 SaverSettings ApplyOverrides(SaverSettings settings, const SettingsOverrides& o) {
-    if (o.folder)
-        settings.imagePath = CString(*o.folder);
-    if (o.waitSec)
-        settings.waitSec = *o.waitSec;
-    if (o.dispMode)
-        settings.dispMode = *o.dispMode;
-    if (o.dispTurn)
-        settings.dispTurn = *o.dispTurn;
-    if (o.bgColor)
-        settings.bgColor = *o.bgColor;
-    if (o.gif)
-        settings.gif = *o.gif;
-    if (o.info)
-        settings.info = *o.info;
+    for (const SettingRow* row : o.given)
+        std::visit([&](auto member) { settings.*member = o.values.*member; }, row->field);
     return settings;
 }
 
 const char* LongOptionsUsage() {
-    return "Usage: slidora [/s | /p ID | /c]\n"
-           "       slidora --root | --window-id ID | --full-screen [SETTINGS]\n"
-           "       slidora --help | --version\n"
-           "\n"
-           "  /s                  full screen, ended by the first key, click or movement\n"
-           "  /p ID               a preview inside the X window ID (decimal)\n"
-           "  /c                  the settings dialog (also with no argument)\n"
-           "  --root              for XScreenSaver: draw into $XSCREENSAVER_WINDOW or the root\n"
-           "                      window; input is the daemon's, SIGTERM ends it\n"
-           "  --window-id ID      draw a preview into the X window ID (decimal or 0x hex)\n"
-           "  --full-screen       full screen, as /s (for xss-lock and xautolock)\n"
-           "\n"
-           "Settings for this run only, over those of slidora.ini:\n"
-           "  --folder DIR        the pictures' folder\n"
-           "  --wait SECONDS      seconds per picture, 1 to 359\n"
-           "  --placement centre|random|corner\n"
-           "  --order list|random\n"
-           "  --background '#RRGGBB'\n"
-           "  --gif, --no-gif     show GIF files too, or not\n"
-           "  --info, --no-info   draw the information line, or not\n";
+    static const std::string usage = [] {
+        std::string text =
+            "Usage: slidora [/s | /p ID | /c]\n"
+            "       slidora --root | --window-id ID | --full-screen [SETTINGS]\n"
+            "       slidora --help | --version\n"
+            "\n"
+            "  /s                  full screen, ended by the first key, click or movement\n"
+            "  /p ID               a preview inside the X window ID (decimal)\n"
+            "  /c                  the settings dialog (also with no argument)\n"
+            "  --root              for XScreenSaver: draw into $XSCREENSAVER_WINDOW or the root\n"
+            "                      window; input is the daemon's, SIGTERM ends it\n"
+            "  --window-id ID      draw a preview into the X window ID (decimal or 0x hex)\n"
+            "  --full-screen       full screen, as /s (for xss-lock and xautolock)\n"
+            "\n"
+            "Settings for this run only, over those of slidora.ini:\n";
+        for (const SettingRow& row : kSettingTable)
+            text += SettingUsageLine(row);
+        return text;
+    }();
+    return usage.c_str();
 }

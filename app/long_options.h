@@ -6,11 +6,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/win_types.h"
 #include "settings/saver_settings.h"
+#include "settings/setting_table.h"
 
 enum LongOptionsMode {
     LONG_MODE_ROOT,         // --root: into $XSCREENSAVER_WINDOW or the root window, as full screen
@@ -21,15 +22,12 @@ enum LongOptionsMode {
     LONG_MODE_ERROR,        // a bad option or value; error holds the line to print
 };
 
-// Settings given on the command line; each present one replaces the file's value for this run.
+// Settings given on the command line; each given one replaces the file's value for this run.
 struct SettingsOverrides {
-    std::optional<std::string> folder;  // ends in '/'
-    std::optional<int> waitSec;
-    std::optional<int> dispMode;
-    std::optional<int> dispTurn;
-    std::optional<COLORREF> bgColor;
-    std::optional<bool> gif;
-    std::optional<bool> info;
+    SaverSettings values;                  // the given settings' values (a folder ends in '/')
+    std::vector<const SettingRow*> given;  // rows of the settings table
+
+    bool Gives(const SettingRow& row) const;
 };
 
 struct LongOptions {

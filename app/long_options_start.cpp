@@ -3,11 +3,31 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/long_options.h"
-#include "app/quit_signals.h"
 #include "app/saver_app.h"
+#include "slideshow/picture_list.h"
 #include "slideshow/saver_wnd.h"
+
+namespace {
+
+// A folder given on the command line that cannot be listed is a bad value, said at once; the
+// show would only show its hint to choose a folder. False after the line is printed.
+bool FolderOptionCanBeListed(const SettingsOverrides& overrides) {
+    const SettingRow& row = SettingOf(&SaverSettings::imagePath);
+    if (!overrides.Gives(row))
+        return true;
+    const CString& folder = overrides.values.imagePath;
+    const std::string problem = FolderListingProblem(folder);
+    if (problem.empty())
+        return true;
+    std::fprintf(stderr, "slidora: bad value '%s' for --%s: %s\n", folder.c_str(), row.option,
+                 problem.c_str());
+    return false;
+}
+
+}  // namespace
 
 BOOL CSaverApp::StartFromLongOptions(const SaverSettings& fileSettings) {
     const LongOptions options = ParseLongOptions(__argc, __argv);
@@ -27,8 +47,11 @@ BOOL CSaverApp::StartFromLongOptions(const SaverSettings& fileSettings) {
         case LONG_MODE_FULL_SCREEN:
             break;
     }
+    if (!FolderOptionCanBeListed(options.overrides)) {
+        m_nExitCode = 1;
+        return FALSE;
+    }
     const SaverSettings settings = ApplyOverrides(fileSettings, options.overrides);
-    EndOnQuitSignals();
     if (options.mode == LONG_MODE_FULL_SCREEN)
         return OpenFullScreen(settings);
     std::uint32_t target = options.windowId;

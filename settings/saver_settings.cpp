@@ -3,27 +3,24 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "platform/base/module_path.h"
 #include "platform/base/profile.h"
+#include "settings/setting_table.h"
 
 namespace {
 
 constexpr char kFileName[] = "slidora.ini";
 constexpr char kFolderName[] = "slidora";  // in the user's configuration folder
 constexpr char kSection[] = "Slidora";
-constexpr char kKeyImagePath[] = "ImagePath";
-constexpr char kKeyWaitSec[] = "WaitSec";
-constexpr char kKeyDispMode[] = "DispMode";
-constexpr char kKeyDispTurn[] = "DispTurn";
-constexpr char kKeyBgColor[] = "BGColor";
-constexpr char kKeyGif[] = "Gif";
-constexpr char kKeyInfo[] = "Info";
 
 // One value buffer serves every key but the folder; a fetch of size 259 leaves room for 258 bytes.
 constexpr DWORD kValueFetchSize = 259;
@@ -32,14 +29,13 @@ struct ValueBuffer {
     char text[MAX_PATH] = {};
 };
 
-const char* Fetch(ValueBuffer& buffer, const char* key, const CString& defaultText,
-                  const char* path) {
+const char* Fetch(ValueBuffer& buffer, const char* key, const char* defaultText, const char* path) {
     GetPrivateProfileStringA(kSection, key, defaultText, buffer.text, kValueFetchSize, path);
     return buffer.text;
 }
 
 // The whole value, however long: the buffer grows until the value leaves room to spare.
-CString FetchWhole(const char* key, const CString& defaultText, const char* path) {
+CString FetchWhole(const char* key, const char* defaultText, const char* path) {
     std::string value(kValueFetchSize, '\0');
     for (;;) {
         const auto size = static_cast<DWORD>(value.size());
@@ -59,26 +55,39 @@ CString FormatInt(int value) {
     return text;
 }
 
-CString FormatFlag(bool value) {
-    return value ? "1" : "0";
+// A value from the file, or a row's default text, into the record.
+void SetFromText(SaverSettings& settings, const SettingRow& row, const char* text) {
+    const auto set = [&settings, text]<typename T>(T SaverSettings::*member) {
+        if constexpr (std::is_same_v<T, CString>)
+            settings.*member = text;
+        else if constexpr (std::is_same_v<T, int>)
+            settings.*member = std::atoi(text);
+        else if constexpr (std::is_same_v<T, COLORREF>)
+            settings.*member = ParseSettingsColor(text);
+        else
+            settings.*member = text[0] == '1';
+    };
+    std::visit(set, row.field);
 }
 
-COLORREF ParseColor(const char* text) {
-    unsigned int color = 0;
-    std::sscanf(text, "%06X", &color);
-    return color;
-}
-
-bool ParseFlag(const char* text) {
-    return text[0] == '1';
+// The text the dialog saves for a row; nothing for a setting it does not edit.
+std::optional<CString> DialogText(const SaverSettingsTexts& texts, const SettingRow& row) {
+    const auto text = [&texts]<typename T>(T member) -> std::optional<CString> {
+        if constexpr (std::is_same_v<T, std::monostate>)
+            return std::nullopt;
+        else if constexpr (std::is_same_v<T, int SaverSettingsTexts::*>)
+            return FormatInt(texts.*member);
+        else
+            return texts.*member;
+    };
+    return std::visit(text, row.dialogText);
 }
 
 }  // namespace
 
-CString FormatSettingsColor(COLORREF color) {
-    CString text;
-    text.Format("%06X", static_cast<unsigned int>(color));
-    return text;
+SaverSettings::SaverSettings() {
+    for (const SettingRow& row : kSettingTable)
+        SetFromText(*this, row, row.defaultText);
 }
 
 CString GetSettingsFilePath() {
@@ -129,28 +138,28 @@ BOOL CreateSettingsFolder(const char* path) {
 // A missing key reads as the text of its default, so it goes through the same conversion as a
 // value from the file.
 SaverSettings ReadSaverSettings(const char* path) {
-    const SaverSettings defaults;
     SaverSettings settings;
     ValueBuffer buffer;
-    settings.imagePath = FetchWhole(kKeyImagePath, defaults.imagePath, path);
-    settings.waitSec = std::atoi(Fetch(buffer, kKeyWaitSec, FormatInt(defaults.waitSec), path));
-    settings.dispMode = std::atoi(Fetch(buffer, kKeyDispMode, FormatInt(defaults.dispMode), path));
-    settings.dispTurn = std::atoi(Fetch(buffer, kKeyDispTurn, FormatInt(defaults.dispTurn), path));
-    settings.bgColor =
-        ParseColor(Fetch(buffer, kKeyBgColor, FormatSettingsColor(defaults.bgColor), path));
-    settings.gif = ParseFlag(Fetch(buffer, kKeyGif, FormatFlag(defaults.gif), path));
-    settings.info = ParseFlag(Fetch(buffer, kKeyInfo, FormatFlag(defaults.info), path));
+    for (const SettingRow& row : kSettingTable) {
+        if (row.kind == SETTING_FOLDER) {
+            SetFromText(settings, row, FetchWhole(row.key, row.defaultText, path));
+        } else {
+            SetFromText(settings, row, Fetch(buffer, row.key, row.defaultText, path));
+        }
+    }
     return settings;
 }
 
 BOOL WriteSaverSettingsTexts(const char* path, const SaverSettingsTexts& texts) {
-    const CString dispMode = FormatInt(texts.dispMode);
-    const CString dispTurn = FormatInt(texts.dispTurn);
-    const ProfileEntry entries[] = {
-        {kKeyImagePath, texts.imagePath}, {kKeyWaitSec, texts.waitSec}, {kKeyDispMode, dispMode},
-        {kKeyDispTurn, dispTurn},         {kKeyBgColor, texts.bgColor},
-    };
+    std::vector<std::pair<const char*, CString>> saved;
+    for (const SettingRow& row : kSettingTable) {
+        if (std::optional<CString> value = DialogText(texts, row))
+            saved.emplace_back(row.key, std::move(*value));
+    }
+    std::vector<ProfileEntry> entries;
+    for (const auto& [key, value] : saved)
+        entries.push_back({key, value});
     if (!CreateSettingsFolder(path))
         return FALSE;
-    return WritePrivateProfileEntries(kSection, entries, std::size(entries), path);
+    return WritePrivateProfileEntries(kSection, entries.data(), entries.size(), path);
 }

@@ -3,31 +3,33 @@
 // The file is slidora.ini beside the program, or in the user's configuration folder when the
 // program is installed where the user may not write (see SettingsFilePathFor). The settings dialog
 // writes back the folder, the interval, the placement, the order and the colour; the GIF and
-// information-line switches are only ever set by hand. Every key name and every default lives in
-// saver_settings.cpp only.
+// information-line switches are only ever set by hand. Every key name, default and range lives in
+// the settings table (setting_table.h) only.
 #pragma once
 
 #include "platform/base/cstring.h"
 #include "platform/base/win_types.h"
+#include "settings/color_text.h"
 
-// The seconds a picture may stay, as the settings dialog and the command line accept them.
-inline constexpr int WAIT_SEC_MIN = 1;
-inline constexpr int WAIT_SEC_MAX = 359;
-
+// Where a picture is placed (dispMode); any other code puts it at the top-left corner too.
 inline constexpr int DISP_MODE_CENTER = 0;
 inline constexpr int DISP_MODE_RANDOM = 1;
+inline constexpr int DISP_MODE_CORNER = 2;
 inline constexpr int DISP_TURN_ASCENDING = 0;
 inline constexpr int DISP_TURN_RANDOM = 1;
 
-// A plain value record; the member initialisers are the defaults of a missing file or key.
+// A plain value record.
 struct SaverSettings {
+    // Every setting at its default, as a missing file or key gives it.
+    SaverSettings();
+
     CString imagePath;  // picture folder, normally ending in '/'; empty: none chosen
-    int waitSec = 2;    // seconds per picture
-    int dispMode = DISP_MODE_CENTER;
-    int dispTurn = DISP_TURN_ASCENDING;
-    COLORREF bgColor = RGB(0, 0, 0);  // kept in the file as six hex digits BBGGRR
-    bool gif = false;                 // list GIF files too
-    bool info = false;                // draw the information line
+    int waitSec;        // seconds per picture
+    int dispMode;
+    int dispTurn;
+    COLORREF bgColor;  // kept in the file as six hex digits BBGGRR
+    bool gif;          // list GIF files too
+    bool info;         // draw the information line
 };
 
 // The settings file of this program, as SettingsFilePathFor the running program decides; never
@@ -50,20 +52,17 @@ BOOL CreateSettingsFolder(const char* path);
 // bytes. Never writes.
 SaverSettings ReadSaverSettings(const char* path);
 
-// The colour's text in the file: six upper-case hex digits, BBGGRR.
-CString FormatSettingsColor(COLORREF color);
-
 // What the settings dialog saves: the five values it edits, as the texts that go into the file.
 struct SaverSettingsTexts {
     CString imagePath;
     CString waitSec;
-    int dispMode = DISP_MODE_CENTER;
-    int dispTurn = DISP_TURN_ASCENDING;
+    int dispMode = 0;
+    int dispTurn = 0;
     CString bgColor;
 };
 
-// Writes ImagePath, WaitSec, DispMode, DispTurn (decimal) and BGColor, in this order, into the
-// settings file at path, keeping every other line (Gif and Info too) as it is. One replacement of
-// the file, made with its folder when missing: FALSE, with the old file as it was, when any of
-// them cannot be written.
+// Writes ImagePath, WaitSec, DispMode, DispTurn (decimal) and BGColor, in the settings table's
+// order, into the settings file at path, keeping every other line (Gif and Info too) as it is. One
+// replacement of the file, made with its folder when missing: FALSE, with the old file as it was,
+// when any of them cannot be written.
 BOOL WriteSaverSettingsTexts(const char* path, const SaverSettingsTexts& texts);

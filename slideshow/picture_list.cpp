@@ -1,5 +1,8 @@
 #include "slideshow/picture_list.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "imagelib/image_format.h"
 #include "platform/base/file_find.h"
 #include "platform/base/text_compare.h"
@@ -38,4 +41,16 @@ void ListPictureFiles(const CString& imagePath, bool gif, CStringList& fileList)
             fileList.AddTail(entry.cFileName);
     } while (FindNextFile(search, &entry));
     FindClose(search);
+}
+
+// The folder is the search pattern's part up to its last '/', as FindFirstFile takes it.
+std::string FolderListingProblem(const CString& imagePath) {
+    if (imagePath.IsEmpty())
+        return {};
+    const std::string& text = imagePath.str();
+    const std::size_t slash = text.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : text.substr(0, slash + 1);
+    std::error_code error;
+    std::filesystem::directory_iterator listing(folder, error);
+    return error ? error.message() : std::string();
 }

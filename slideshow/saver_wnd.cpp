@@ -1,8 +1,10 @@
 #include "slideshow/saver_wnd.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "imagelib/image_file.h"
 #include "platform/window/message_queue.h"
@@ -98,8 +100,15 @@ void CSaverWnd::StartShow() {
     SetTimer(SAVER_TIMER_ID, TimerInterval(waitSec), nullptr);
 }
 
+// The screen of an empty list cannot say why it is empty; a folder that cannot be listed is
+// told on standard error, where a user starting the program by hand sees it.
 void CSaverWnd::ScanFolder() {
     ListPictureFiles(imagePath, gif, fileList);
+    if (fileList.GetCount() > 0)
+        return;
+    if (const std::string problem = FolderListingProblem(imagePath); !problem.empty())
+        std::fprintf(stderr, "slidora: cannot list the picture folder '%s': %s\n",
+                     imagePath.c_str(), problem.c_str());
 }
 
 void CSaverWnd::MakeShowOrder() {

@@ -1,15 +1,17 @@
 #include "ui/settings_dlg.h"
 
+#include <cstddef>
 #include <cstdlib>
 
 #include "platform/base/message_box.h"
-#include "platform/base/text_compare.h"
 #include "platform/dialog/color_dialog.h"
 #include "platform/dialog/data_exchange.h"
 #include "platform/dialog/shell.h"
 #include "platform/window/icon.h"
 #include "res/resource.h"
+#include "settings/color_text.h"
 #include "settings/saver_settings.h"
+#include "settings/setting_table.h"
 #include "ui/folder_chooser.h"
 #include "ui/program_info.h"
 
@@ -26,11 +28,8 @@ constexpr char kTabText[] = "こちらから環境設定が行えます";
 // The colour text is saved only when its first six bytes are hex digits; a shorter text fails at
 // its end, and bytes after the sixth are not looked at.
 bool StartsWithSixHexDigits(const CString& text) {
-    for (int i = 0; i < 6; ++i) {
-        if (i >= text.GetLength() || HexDigit(text[i]) < 0)
-            return false;
-    }
-    return true;
+    constexpr std::size_t kDigits = 6;
+    return ReadHexPrefix(text.str(), kDigits).digits == kDigits;
 }
 
 }  // namespace
@@ -75,8 +74,9 @@ BOOL CSettingsDlg::OnInitDialog() {
     }
     SetDlgItemText(IDC_LIBRARY_BANNER, kLibraryBanner);
     // The spin moves a position outside its range to the nearer end and writes it into the
-    // seconds box, so values from the file outside 1 .. 359 show (and save) as the end.
-    waitSpin.SetRange(WAIT_SEC_MIN, WAIT_SEC_MAX);
+    // seconds box, so values from the file outside the range show (and save) as the end.
+    const SettingRow& wait = SettingOf(&SaverSettings::waitSec);
+    waitSpin.SetRange(wait.low, wait.high);
     waitSpin.SetPos(std::atoi(waitSecText));
     tab.InsertItem(1, kTabText);
     return TRUE;
@@ -99,14 +99,7 @@ HICON CSettingsDlg::OnQueryDragIcon() {
 }
 
 COLORREF CSettingsDlg::HexTextToColor(CString text) const {
-    COLORREF value = 0;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const int digit = HexDigit(text[i]);
-        if (digit < 0)
-            break;
-        value = value * 16 + static_cast<COLORREF>(digit);
-    }
-    return value;
+    return ReadHexPrefix(text.str()).value;
 }
 
 void CSettingsDlg::OnChooseColor() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/saver_mode.h"
+#include "settings/setting_table.h"
 
 namespace {
 
@@ -161,6 +162,8 @@ TEST(ParseLongOptions, BadValuesGiveOneClearLine) {
         {{"--background", "0000FF"}, "bad value '0000FF' for --background: a colour '#RRGGBB'"},
         {{"--background", "#12345"}, "bad value '#12345' for --background: a colour '#RRGGBB'"},
         {{"--background", "#12345G"}, "bad value '#12345G' for --background: a colour '#RRGGBB'"},
+        {{"--background", "#FF0000FF"},
+         "bad value '#FF0000FF' for --background: a colour '#RRGGBB'"},
         {{"--folder", ""}, "bad value '' for --folder: a folder"},
         {{"--window-id", "0"},
          "bad value '0' for --window-id: a window id in decimal or 0x hexadecimal"},
@@ -181,6 +184,10 @@ TEST(ParseLongOptions, BadValuesGiveOneClearLine) {
          "--help)"},
         {{"--full-screen", "--root"},
          "--full-screen opens a window of its own: it goes with neither --root nor --window-id"},
+        {{"--full-screen", "--window-id", "5"},
+         "--full-screen opens a window of its own: it goes with neither --root nor --window-id"},
+        {{"--window-id=5", "--full-screen"},
+         "--full-screen opens a window of its own: it goes with neither --root nor --window-id"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -193,6 +200,50 @@ TEST(ParseLongOptions, BadValuesGiveOneClearLine) {
         EXPECT_EQ(parsed.mode, LONG_MODE_ERROR);
         EXPECT_EQ(parsed.error, c.error);
     }
+}
+
+// Every switch of the settings table gets --name and --no-name, which set only its own member,
+// and a line of --help; a new switch row needs nothing more.
+TEST(ParseLongOptions, EverySwitchOfTheTableTurnsOnAndOff) {
+    const std::string usage = LongOptionsUsage();
+    for (const SettingRow& row : kSettingTable) {
+        if (row.kind != SETTING_SWITCH)
+            continue;
+        SCOPED_TRACE(row.option);
+        const std::string on = std::string("--") + row.option;
+        const std::string off = std::string("--no-") + row.option;
+        EXPECT_NE(usage.find("  " + on + ", " + off + " "), std::string::npos) << usage;
+        bool SaverSettings::*const member = std::get<bool SaverSettings::*>(row.field);
+        for (const bool value : {true, false}) {
+            const LongOptions parsed = Parse({"--root", (value ? on : off).c_str()});
+            ASSERT_EQ(parsed.mode, LONG_MODE_ROOT) << parsed.error;
+            SaverSettings base;
+            base.*member = !value;
+            const SaverSettings s = ApplyOverrides(base, parsed.overrides);
+            for (const SettingRow& other : kSettingTable) {
+                if (const auto* flag = std::get_if<bool SaverSettings::*>(&other.field)) {
+                    EXPECT_EQ(s.**flag, *flag == member ? value : base.**flag) << other.option;
+                }
+            }
+        }
+        EXPECT_EQ(Parse({"--root", (on + "=1").c_str()}).error, on + " takes no value");
+    }
+}
+
+// Each setting's option and its values as --help shows them, from the table.
+TEST(LongOptionsUsage, ListsTheSettingsOfTheTable) {
+    const std::string usage = LongOptionsUsage();
+    const char* lines[] = {
+        "\n  --folder DIR        the pictures' folder\n",
+        "\n  --wait SECONDS      seconds per picture, 1 to 359\n",
+        "\n  --placement centre|random|corner\n",
+        "\n  --order list|random\n",
+        "\n  --background '#RRGGBB'\n",
+        "\n  --gif, --no-gif     show GIF files too, or not\n",
+        "\n  --info, --no-info   draw the information line, or not\n",
+    };
+    for (const char* line : lines)
+        EXPECT_NE(usage.find(line), std::string::npos) << line << "\nin:\n" << usage;
 }
 
 }  // namespace

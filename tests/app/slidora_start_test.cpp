@@ -1,10 +1,13 @@
 // Starts the built program, copied into a fresh folder of its own, the way the system would, and
 // checks that the starts that open no window end at once and that no start touches the settings.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,6 +31,29 @@ std::optional<int> RunProgram(const std::string& program, const std::vector<std:
         return std::nullopt;
     }
     return child.WaitExit(std::chrono::duration_cast<std::chrono::milliseconds>(kAtOnce));
+}
+
+// The program's exit code and what it wrote on standard error, which goes to a file meanwhile.
+struct Ended {
+    std::optional<int> code;
+    std::string told;
+};
+Ended RunProgramTelling(const std::string& program, const std::vector<std::string>& args,
+                        const std::string& errorFile) {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int file = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (saved < 0 || file < 0 || dup2(file, STDERR_FILENO) < 0) {
+        ADD_FAILURE() << "cannot send standard error to " << errorFile;
+        return {};
+    }
+    close(file);
+    Ended ended;
+    ended.code = RunProgram(program, args);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    ended.told = ReadFile(errorFile).value_or("");
+    return ended;
 }
 
 class SlidoraStart : public testing::Test {
@@ -71,6 +97,31 @@ TEST_F(SlidoraStart, NoStartChangesTheSettingsFile) {
         EXPECT_EQ(ReadFile(settings()), text) << "'" << args[0] << "'";
         EXPECT_EQ(std::filesystem::last_write_time(settings()), stamp) << "'" << args[0] << "'";
         EXPECT_EQ(folder.Names(), (std::set<std::string>{"slidora", "slidora.ini"}));
+    }
+}
+
+// A folder on the command line that cannot be listed is a bad value: one line, exit code 1,
+// before any window (there is no display here). --version and --help still win over it.
+TEST_F(SlidoraStart, AFolderOptionThatCannotBeListedIsABadValue) {
+    ASSERT_TRUE(WriteFile(folder / "file", "x"));
+    const std::string errors = folder / "errors";
+    const std::string missing = folder / "missing";
+    for (const std::string& bad : {missing, folder / "file"}) {
+        for (const char* mode : {"--root", "--full-screen"}) {
+            SCOPED_TRACE(bad + " " + mode);
+            const Ended ended = RunProgramTelling(program(), {mode, "--folder", bad}, errors);
+            EXPECT_EQ(ended.code, 1);
+            EXPECT_TRUE(ended.told.starts_with("slidora: bad value '" + bad + "/' for --folder: "))
+                << ended.told;
+            EXPECT_EQ(std::count(ended.told.begin(), ended.told.end(), '\n'), 1) << ended.told;
+        }
+    }
+    for (const char* last : {"--version", "--help"}) {
+        SCOPED_TRACE(last);
+        const Ended ended =
+            RunProgramTelling(program(), {"--root", "--folder", missing, last}, errors);
+        EXPECT_EQ(ended.code, 0);
+        EXPECT_EQ(ended.told, "");
     }
 }
 

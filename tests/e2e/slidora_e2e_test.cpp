@@ -409,10 +409,14 @@ TEST_F(SlidoraOnX, QuitSignalsEndTheHackAlsoInTheMiddleOfAPicture) {
     // A photograph-sized JPEG takes long enough to decode and quantise that the signals arrive
     // while the first picture is still being read: the window shows nothing but the background.
     ASSERT_TRUE(WriteSolidJpeg(Pictures() + "/a.jpg", 6000, 4000));
+    std::vector<std::string> args = {"--window-id", std::to_string(id)};
+    for (const std::string& a : HackSettings(Pictures(), "centre"))
+        args.push_back(a);
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
-        StartSlidora({"--window-id", std::to_string(id), "--folder", Pictures()});
-        std::this_thread::sleep_for(200ms);
+        StartSlidora(args);
+        // The sign of life: the background, above the band the fitted picture will cover.
+        ASSERT_TRUE(WaitForColor(100, 2, kBackground).Valid());
         slidora.Signal(signal);
         EXPECT_EQ(slidora.WaitExit(kEnds), 0);
         slidora.Kill();

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -187,6 +189,10 @@ private:
 
 TEST(SettingsFilePathFor, BesideAWritableProgramElseInTheConfigurationFolder) {
     TempFolder own;
+    // Without a usable HOME the home folder is the password entry's.
+    const passwd* user = getpwuid(geteuid());
+    ASSERT_TRUE(user && user->pw_dir[0] == '/');
+    const std::string fromPasswd = std::string(user->pw_dir) + "/.config/slidora/slidora.ini";
     struct Case {
         std::string program;
         const char* xdgConfigHome;
@@ -202,9 +208,13 @@ TEST(SettingsFilePathFor, BesideAWritableProgramElseInTheConfigurationFolder) {
         {"/usr/bin/slidora", "relative/cfg", "/home/u", "/home/u/.config/slidora/slidora.ini"},
         {own / "missing/slidora", "/cfg", "/home/u", "/cfg/slidora/slidora.ini"},
         {"slidora", "/cfg", "/home/u", "/cfg/slidora/slidora.ini"},
+        {"/usr/bin/slidora", nullptr, "", fromPasswd},
+        {"/usr/bin/slidora", nullptr, "relative/home", fromPasswd},
+        {"/usr/bin/slidora", nullptr, nullptr, fromPasswd},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.program + " XDG_CONFIG_HOME=" + (c.xdgConfigHome ? c.xdgConfigHome : "-"));
+        SCOPED_TRACE(c.program + " XDG_CONFIG_HOME=" + (c.xdgConfigHome ? c.xdgConfigHome : "-") +
+                     " HOME=" + (c.home ? c.home : "-"));
         ScopedEnv xdg("XDG_CONFIG_HOME", c.xdgConfigHome);
         ScopedEnv home("HOME", c.home);
         EXPECT_EQ(SettingsFilePathFor(c.program.c_str()).str(), c.expected);

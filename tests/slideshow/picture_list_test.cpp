@@ -11,6 +11,7 @@
 #include "slideshow/picture_list.h"
 #include "support/special_files.h"
 #include "support/temp_folder.h"
+#include "support/without_root.h"
 
 namespace {
 
@@ -105,6 +106,44 @@ TEST_F(ScanFolder, NothingToList) {
     EXPECT_TRUE(Scan(folder / "missing/").empty());
     EXPECT_TRUE(Scan(folder / "c.bmp/").empty());
     EXPECT_TRUE(Scan(folder / "y.jpg/").empty());  // an empty folder
+}
+
+// Only a folder that cannot be listed has a reason for its empty list; no folder chosen, an
+// empty folder and a prefix of names have none.
+TEST_F(ScanFolder, WhyAFolderCannotBeListed) {
+    struct Case {
+        std::string imagePath;
+        bool listable;
+    };
+    const Case cases[] = {
+        {"", true},
+        {Path(), true},
+        {folder / "y.jpg/", true},
+        {folder / "pic", true},
+        {folder / "missing/", false},
+        {folder / "missing/deeper/", false},
+        {folder / "c.bmp/", false},
+    };
+    for (const Case& c : cases) {
+        const std::string problem = FolderListingProblem(c.imagePath.c_str());
+        EXPECT_EQ(problem.empty(), c.listable) << c.imagePath << ": " << problem;
+    }
+}
+
+TEST(ScanFolderText, AFolderWeMayNotReadCannotBeListed) {
+    TempFolder root;
+    const std::string open = root / "open";
+    const std::string locked = root / "locked";
+    for (const std::string& path : {open, locked}) {
+        ASSERT_TRUE(std::filesystem::create_directory(path));
+        ASSERT_TRUE(WriteFile(path + "/a.jpg", "x"));
+    }
+    ASSERT_EQ(chmod(root.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(locked.c_str(), 0311), 0);  // may be entered, not read
+    EXPECT_TRUE(HoldsWithoutRoot({root.Path(), open, locked}, [&] {
+        return FolderListingProblem((open + "/").c_str()).empty() &&
+               !FolderListingProblem((locked + "/").c_str()).empty() && Scan(locked + "/").empty();
+    }));
 }
 
 // A folder text without its trailing '/' is a prefix: the names in the parent folder that

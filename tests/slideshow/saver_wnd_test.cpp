@@ -2,6 +2,7 @@
 // rule, the timer, painting, and the texts it draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <thread>
@@ -488,6 +489,42 @@ TEST_F(SaverWndTest, ASinglePictureIsReadAgainAtEveryTick) {
     Tick();
     EXPECT_NE(LastText().text.find("画像ｻｲｽﾞ[20/30]"), std::string::npos);
     EXPECT_EQ(wnd->cursor, 0);
+}
+
+// The screen of an empty list is the same whatever the cause; a folder that cannot be listed is
+// also told, in one line on standard error, and an empty or unchosen one is not.
+TEST_F(SaverWndTest, AFolderThatCannotBeListedIsToldOnStandardError) {
+    ASSERT_TRUE(WriteFile(folder / "file", "x"));
+    const struct {
+        std::string imagePath;
+        bool told;
+    } cases[] = {
+        {Folder() + "missing/", true},
+        {Folder() + "file/", true},
+        {Folder(), false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.imagePath);
+        SaverSettings settings = Settings();
+        settings.imagePath = c.imagePath.c_str();
+        display->texts.clear();
+        testing::internal::CaptureStderr();
+        SaverWndProbe* wnd = Open(settings, kRun);
+        const std::string told = testing::internal::GetCapturedStderr();
+        ASSERT_NE(wnd, nullptr);
+        ASSERT_EQ(display->texts.size(), 1u);
+        EXPECT_EQ(display->texts[0].text, kNoPictureMessage);
+        if (c.told) {
+            EXPECT_TRUE(
+                told.starts_with("slidora: cannot list the picture folder '" + c.imagePath + "': "))
+                << told;
+            EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+        } else {
+            EXPECT_EQ(told, "");
+        }
+        CloseNow();
+    }
 }
 
 TEST_F(SaverWndTest, WithoutPicturesTheMessageStaysAndNoTimerRuns) {

@@ -1,0 +1,188 @@
+// The settings table: one row for each setting of slidora.ini, holding everything about it that
+// more than one place needs. The file's reading and writing, the long options and their --help
+// lines, the dialog's ranges and the XScreenSaver description are all derived from it, so a new
+// setting is one row here and the code that uses its value.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <iterator>
+#include <span>
+#include <string_view>
+#include <variant>
+
+#include "settings/saver_settings.h"
+
+// How a setting is given on the command line and offered in the XScreenSaver description.
+enum SettingKind {
+    SETTING_FOLDER,  // --name DIR; a file chooser
+    SETTING_NUMBER,  // --name N within [low, high]; a spin button
+    SETTING_CHOICE,  // --name WORD, one of the choices; a menu
+    SETTING_COLOR,   // --name '#RRGGBB'; a menu of the choices' colours
+    SETTING_SWITCH,  // --name and --no-name; a check box (file text "1" on, "0" off)
+};
+
+// A word the option takes. In a choice's row, code is the value it stands for; in a colour's row,
+// the word is a colour the description offers and code is unused.
+struct SettingChoice {
+    const char* word;
+    int code;
+    const char* id;     // the description's option id; nullptr: a spelling taken, not offered
+    const char* label;  // the description's label
+};
+
+// The record's member a row reads into, and the dialog's text a row writes from.
+using SettingField = std::variant<CString SaverSettings::*, int SaverSettings::*,
+                                  COLORREF SaverSettings::*, bool SaverSettings::*>;
+using SettingDialogText =
+    std::variant<std::monostate, CString SaverSettingsTexts::*, int SaverSettingsTexts::*>;
+
+struct SettingRow {
+    const char* key;          // in the section [Slidora]
+    SettingField field;       // the record's member; the key's value goes there
+    SettingKind kind;         // matches the field: FOLDER CString, NUMBER and CHOICE int, ...
+    const char* defaultText;  // what a missing key reads as, converted like a value from the file
+    int low = 0;              // NUMBER: the values the dialog and the option accept
+    int high = 0;
+    std::span<const SettingChoice> choices = {};
+    // What the settings dialog's 設定 writes; monostate: the setting is only ever set by hand.
+    SettingDialogText dialogText = {};
+    const char* option = nullptr;     // the long option, without "--"; also the description's id
+    const char* valueName = nullptr;  // the value in --help: DIR, SECONDS, '#RRGGBB'
+    const char* valueHint = nullptr;  // what a bad value is told it should be: "a folder"
+    const char* help = nullptr;       // the --help description; nullptr: the option says enough
+    const char* label = nullptr;      // the description's label
+};
+
+inline constexpr SettingChoice kPlacementChoices[] = {
+    {"centre", DISP_MODE_CENTER, "centre", "Centred"},
+    {"center", DISP_MODE_CENTER, nullptr, nullptr},
+    {"random", DISP_MODE_RANDOM, "random", "At a random place"},
+    {"corner", DISP_MODE_CORNER, "corner", "At the top-left corner"},
+};
+
+// The ids are unique across the description, hence "shuffled".
+inline constexpr SettingChoice kOrderChoices[] = {
+    {"list", DISP_TURN_ASCENDING, "list", "In the folder's order"},
+    {"random", DISP_TURN_RANDOM, "shuffled", "In a random order"},
+};
+
+inline constexpr SettingChoice kBackgroundChoices[] = {
+    {"#000000", 0, "black", "Black background"},
+    {"#303030", 0, "grey", "Dark grey background"},
+    {"#102040", 0, "navy", "Navy background"},
+    {"#FFFFFF", 0, "white", "White background"},
+};
+
+// In the file's order: the file is read, and the dialog's keys written, in this order.
+inline constexpr SettingRow kSettingTable[] = {
+    {.key = "ImagePath",
+     .field = &SaverSettings::imagePath,
+     .kind = SETTING_FOLDER,
+     .defaultText = "",
+     .dialogText = &SaverSettingsTexts::imagePath,
+     .option = "folder",
+     .valueName = "DIR",
+     .valueHint = "a folder",
+     .help = "the pictures' folder",
+     .label = "Picture folder"},
+    {.key = "WaitSec",
+     .field = &SaverSettings::waitSec,
+     .kind = SETTING_NUMBER,
+     .defaultText = "2",
+     .low = 1,
+     .high = 359,
+     .dialogText = &SaverSettingsTexts::waitSec,
+     .option = "wait",
+     .valueName = "SECONDS",
+     .valueHint = "whole seconds",
+     .help = "seconds per picture",
+     .label = "Seconds per picture"},
+    {.key = "DispMode",
+     .field = &SaverSettings::dispMode,
+     .kind = SETTING_CHOICE,
+     .defaultText = "0",  // centred
+     .choices = kPlacementChoices,
+     .dialogText = &SaverSettingsTexts::dispMode,
+     .option = "placement",
+     .label = "Placement"},
+    {.key = "DispTurn",
+     .field = &SaverSettings::dispTurn,
+     .kind = SETTING_CHOICE,
+     .defaultText = "0",  // the folder's order
+     .choices = kOrderChoices,
+     .dialogText = &SaverSettingsTexts::dispTurn,
+     .option = "order",
+     .label = "Order"},
+    {.key = "BGColor",
+     .field = &SaverSettings::bgColor,
+     .kind = SETTING_COLOR,
+     .defaultText = "000000",
+     .choices = kBackgroundChoices,
+     .dialogText = &SaverSettingsTexts::bgColor,
+     .option = "background",
+     .valueName = "'#RRGGBB'",
+     .valueHint = "a colour",
+     .label = "Background"},
+    {.key = "Gif",
+     .field = &SaverSettings::gif,
+     .kind = SETTING_SWITCH,
+     .defaultText = "0",
+     .option = "gif",
+     .help = "show GIF files too",
+     .label = "Show GIF files too"},
+    {.key = "Info",
+     .field = &SaverSettings::info,
+     .kind = SETTING_SWITCH,
+     .defaultText = "0",
+     .option = "info",
+     .help = "draw the information line",
+     .label = "Show the information line"},
+};
+
+// The row of the record's member field.
+template <typename T>
+constexpr const SettingRow& SettingOf(T SaverSettings::*field) {
+    for (const SettingRow& row : kSettingTable) {
+        if (const auto* member = std::get_if<T SaverSettings::*>(&row.field))
+            if (*member == field)
+                return row;
+    }
+    std::abort();  // in a constant expression: a compile error
+}
+
+// The table's own rules, checked when it is compiled.
+constexpr bool SettingRowIsConsistent(const SettingRow& row) {
+    const std::size_t field = row.field.index();
+    const std::size_t dialog = row.dialogText.index();
+    switch (row.kind) {
+        case SETTING_FOLDER:
+            return field == 0 && dialog != 2 && row.valueName && row.valueHint;
+        case SETTING_NUMBER:
+            return field == 1 && dialog != 2 && row.low <= row.high && row.valueName &&
+                   row.valueHint;
+        case SETTING_CHOICE:
+            return field == 1 && dialog != 1 && !row.choices.empty();
+        case SETTING_COLOR:
+            return field == 2 && dialog != 2 && row.valueName && row.valueHint;
+        case SETTING_SWITCH:
+            return field == 3 && dialog == 0 && row.help;
+    }
+    return false;
+}
+
+constexpr bool SettingTableIsConsistent() {
+    for (std::size_t i = 0; i < std::size(kSettingTable); ++i) {
+        const SettingRow& row = kSettingTable[i];
+        if (!row.key || !row.defaultText || !row.option || !row.label ||
+            !SettingRowIsConsistent(row))
+            return false;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (std::string_view(kSettingTable[j].key) == row.key ||
+                std::string_view(kSettingTable[j].option) == row.option)
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(SettingTableIsConsistent(), "a row of the settings table contradicts itself");
