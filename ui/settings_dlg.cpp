@@ -1,6 +1,8 @@
 #include "ui/settings_dlg.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/base/message_box.h"
 #include "platform/base/text_compare.h"
@@ -129,9 +131,11 @@ void CSettingsDlg::OnSaveSettings() {
     }
     const SaverSettingsTexts texts{imagePath, waitSecText, dispMode, dispTurn, bgColorText};
     // A save that fails leaves the old file as it was; the dialog stays open so that the user
-    // knows and can cancel or try again.
+    // knows why and can cancel or try again.
     if (!WriteSaverSettingsTexts(iniPath, texts)) {
-        MessageBox(CString(kSaveFailedText) + iniPath, kErrorCaption, MB_OK | MB_ICONERROR);
+        const CString reason = std::strerror(errno);
+        MessageBox(CString(kSaveFailedText) + iniPath + ": " + reason, kErrorCaption,
+                   MB_OK | MB_ICONERROR);
         return;
     }
     EndDialog(0);

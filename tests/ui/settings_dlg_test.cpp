@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "res/resource.h"
 #include "settings/saver_settings.h"
 #include "support/fake_display.h"
+#include "support/full_disk.h"
 #include "support/temp_folder.h"
 #include "support/without_root.h"
 #include "ui/program_info.h"
@@ -409,7 +411,8 @@ TEST_F(SettingsDialog, SupportButtonOpensThePageAndKeepsTheDialogOpen) {
     EXPECT_FALSE(std::filesystem::exists(iniPath));
 }
 
-// A save that fails says so, names the file, keeps the dialog open and the old file as it was.
+// A save that fails says so, names the file and the system's reason, keeps the dialog open and the
+// old file as it was.
 TEST_F(SettingsDialog, FailedSaveIsReportedAndKeepsTheOldFile) {
     const std::string before = "[Slidora]\nWaitSec=5\n";
     WriteFile(iniPath, before);
@@ -417,10 +420,12 @@ TEST_F(SettingsDialog, FailedSaveIsReportedAndKeepsTheOldFile) {
         const char* what;
         std::string path;
         std::string imagePath;
+        const char* reason;
     };
     const Case cases[] = {
-        {"folder is a file", iniPath + "/slidora.ini", "/pictures/"},
-        {"a line break in the folder name", iniPath, "/pic\ntures/"},
+        {"folder is a file", iniPath + "/slidora.ini", "/pictures/", "Not a directory"},
+        {"the path is a folder", folder.Path(), "/pictures/", "Is a directory"},
+        {"a line break in the folder name", iniPath, "/pic\ntures/", "Invalid argument"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -430,24 +435,49 @@ TEST_F(SettingsDialog, FailedSaveIsReportedAndKeepsTheOldFile) {
         dialog.imagePath = c.imagePath.c_str();
         EXPECT_EQ(Run({Click(IDC_SAVE_SETTINGS), Escape()}), IDCANCEL);
         ASSERT_EQ(display->shownBoxes.size(), 1u);
-        EXPECT_EQ(display->shownBoxes[0].text, "設定を保存できませんでした。\n" + c.path);
+        EXPECT_EQ(display->shownBoxes[0].text,
+                  "設定を保存できませんでした。\n" + c.path + ": " + c.reason);
         EXPECT_EQ(display->shownBoxes[0].type, MB_OK | MB_ICONERROR);
         EXPECT_EQ(*ReadFile(iniPath), before);
     }
 }
 
-TEST_F(SettingsDialog, SaveIntoAReadOnlyFolderIsReported) {
+// Writes that the system refuses only to a user (a read-only folder) or only on a full disk run
+// in a child process; the child's answer is whether the message gave the reason.
+TEST_F(SettingsDialog, RefusedSaveIsReportedWithTheSystemsReason) {
     const std::string before = "[Slidora]\nWaitSec=5\n";
-    WriteFile(iniPath, before);
-    chmod(folder.Path().c_str(), 0555);
-    chmod(iniPath.c_str(), 0444);
-    const bool reported = HoldsWithoutRoot({folder.Path(), iniPath}, [&] {
-        Fill(SaverSettings{});
-        return Run({Click(IDC_SAVE_SETTINGS), Escape()}) == IDCANCEL &&
-               display->shownBoxes.size() == 1;
-    });
-    EXPECT_TRUE(reported);
-    EXPECT_EQ(*ReadFile(iniPath), before);
+    using Check = std::function<bool()>;
+    const struct {
+        const char* what;
+        std::function<bool(const Check&)> holds;
+        const char* reason;
+    } cases[] = {
+        {"full disk", [](const Check& check) { return HoldsOnFullDisk(16, check); },
+         "File too large"},
+        {"read-only folder",
+         [&](const Check& check) {
+             chmod(folder.Path().c_str(), 0555);
+             chmod(iniPath.c_str(), 0444);
+             return HoldsWithoutRoot({folder.Path(), iniPath}, check);
+         },
+         "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(iniPath, before);
+        const std::string expected = "設定を保存できませんでした。\n" + iniPath + ": " + c.reason;
+        const bool reported = c.holds([&] {
+            Fill(SaverSettings{});
+            const bool cancelled = Run({Click(IDC_SAVE_SETTINGS), Escape()}) == IDCANCEL;
+            const bool told =
+                display->shownBoxes.size() == 1 && display->shownBoxes[0].text == expected;
+            if (!told && !display->shownBoxes.empty())
+                std::fprintf(stderr, "shown: %s\n", display->shownBoxes[0].text.c_str());
+            return cancelled && told;
+        });
+        EXPECT_TRUE(reported);
+        EXPECT_EQ(*ReadFile(iniPath), before);
+    }
 }
 
 }  // namespace
