@@ -12,6 +12,7 @@
 
 #include "platform/base/profile.h"
 #include "platform/dialog/color_dialog.h"
+#include "platform/dialog/dialog_template.h"
 #include "platform/window/icon.h"
 #include "platform/window/message_queue.h"
 #include "res/resource.h"
@@ -233,6 +234,37 @@ TEST_F(SettingsDialog, ClickedRadioButtonsAreSaved) {
     EXPECT_EQ(Saved("DispTurn"), "0");
 }
 
+// A chooser first reads back what the user changed in the other controls: without that, showing
+// its result would put the radio buttons and the seconds back as they were.
+TEST_F(SettingsDialog, ChoosersKeepWhatWasChangedBeforeThem) {
+    const auto spinUp = [this] {
+        PostMessage(Control(IDC_WAIT_SPIN)->params.hwnd, WM_KEYDOWN, VK_UP, 1);
+    };
+    const struct {
+        const char* what;
+        std::vector<std::function<void()>> steps;
+    } cases[] = {
+        {"colour, then folder",
+         {Click(IDC_DISP_RANDOM), spinUp, Click(IDC_CHOOSE_COLOR), Click(IDC_BROWSE_FOLDER),
+          Click(IDC_SAVE_SETTINGS)}},
+        {"folder, then colour",
+         {Click(IDC_DISP_RANDOM), spinUp, Click(IDC_BROWSE_FOLDER), Click(IDC_CHOOSE_COLOR),
+          Click(IDC_SAVE_SETTINGS)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(iniPath);
+        Fill(SaverSettings{});
+        display->colorChoice = RGB(0x12, 0x34, 0x56);
+        display->folderChoice = "/photos";
+        EXPECT_EQ(Run(c.steps), 0);
+        EXPECT_EQ(Saved("DispMode"), "1");
+        EXPECT_EQ(Saved("WaitSec"), "3");
+        EXPECT_EQ(Saved("BGColor"), "563412");
+        EXPECT_EQ(Saved("ImagePath"), "/photos/");
+    }
+}
+
 TEST_F(SettingsDialog, ColorTextMustStartWithSixHexDigits) {
     const struct {
         const char* text;
@@ -362,6 +394,68 @@ TEST_F(SettingsDialog, ColorChooserStartsAtTheShownColorAndCancelKeepsIt) {
     Run({Click(IDC_CHOOSE_COLOR), Look(&shown), Escape()});
     EXPECT_EQ(display->colorStarts, std::vector<COLORREF>{RGB(255, 0, 0)});
     EXPECT_EQ(shown.color, "0000FF");
+}
+
+// Template 102 control by control, as the dialog's description lays it out: id, class, text,
+// place and size in dialog units, and styles (WS_CHILD and WS_VISIBLE are implied).
+TEST(SettingsTemplate, HoldsEveryControlInTemplateOrder) {
+    const DialogTemplate* dialog = LoadDialogTemplate(IDD_SETTINGS);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->style,
+              WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT);
+    EXPECT_EQ(dialog->exStyle, WS_EX_APPWINDOW);
+    EXPECT_EQ(dialog->cx, 203);
+    EXPECT_EQ(dialog->cy, 267);
+    EXPECT_EQ(dialog->caption, "画像表示 スクリーンセーバ");
+    EXPECT_EQ(dialog->pointSize, 9);
+    EXPECT_EQ(dialog->faceName, "ＭＳ Ｐゴシック");
+
+    constexpr DWORD kReadOnlyEdit = WS_BORDER | ES_READONLY | ES_AUTOHSCROLL;
+    const DialogItemTemplate expected[] = {
+        {1009, WC_BUTTON, BS_DEFPUSHBUTTON | WS_TABSTOP, "設定(&S)", 95, 247, 50, 14},
+        {2, WC_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, "ｷｬﾝｾﾙ(&C)", 146, 247, 50, 14},
+        {1000, WC_EDIT, kReadOnlyEdit | WS_TABSTOP, "", 14, 143, 157, 14},
+        {1005, WC_BUTTON, BS_ICON | BS_LEFT | BS_TOP | WS_TABSTOP, "", 173, 143, 15, 14},
+        {1004, WC_BUTTON, BS_AUTORADIOBUTTON | WS_GROUP, "中央表示", 17, 176, 43, 10},
+        {1006, WC_BUTTON, BS_AUTORADIOBUTTON | WS_TABSTOP, "ﾗﾝﾀﾞﾑ表示", 17, 188, 47, 10},
+        {1012, WC_BUTTON, BS_AUTORADIOBUTTON | WS_GROUP, "昇順", 76, 176, 30, 10},
+        {1013, WC_BUTTON, BS_AUTORADIOBUTTON | WS_TABSTOP, "ﾗﾝﾀﾞﾑ", 76, 188, 34, 10},
+        {1002, WC_EDIT, kReadOnlyEdit | WS_TABSTOP, "", 120, 179, 42, 14},
+        {1003, WC_BUTTON, BS_ICON | WS_TABSTOP, "色選択(&O)", 164, 173, 24, 26},
+        {1007, WC_EDIT, kReadOnlyEdit, "", 15, 218, 29, 14},
+        {1011, UPDOWN_CLASS,
+         UDS_ARROWKEYS | UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | WS_TABSTOP, "Spin1", 40,
+         217, 9, 14},
+        {1008, WC_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, kSupportPageUrl, 74, 79, 118, 14},
+        {IDC_STATIC, WC_BUTTON, BS_GROUPBOX, "画像の保存してあるﾌｫﾙﾀﾞﾊﾟｽ名", 11, 134, 181, 27},
+        {IDC_STATIC, WC_BUTTON, BS_GROUPBOX, "背景色", 116, 165, 76, 37},
+        {IDC_STATIC, WC_BUTTON, BS_GROUPBOX, "画像表示位置", 10, 165, 56, 37},
+        {IDC_STATIC, WC_BUTTON, BS_GROUPBOX, "表示切替時間", 10, 206, 56, 31},
+        {IDC_STATIC, WC_STATIC, SS_LEFT | WS_GROUP, "秒", 51, 221, 8, 8},
+        {IDC_STATIC, WC_STATIC, SS_BLACKFRAME, "", 7, 113, 189, 1},
+        {IDC_STATIC, WC_STATIC, SS_LEFT | SS_NOPREFIX, "画像表示 スクリーンセーバ", 45, 9, 86, 8},
+        {IDC_STATIC, WC_STATIC, SS_LEFT, "プログラムサポート", 9, 82, 56, 8},
+        {IDC_STATIC, WC_STATIC, SS_LEFT, "このプログラムはフリーソフトウェアです。", 9, 52, 120, 8},
+        {IDC_STATIC, WC_STATIC, SS_LEFT,
+         "ご意見・ご感想・ご要望は下記のサポートページへお願いします。", 9, 64, 188, 8},
+        {IDC_STATIC, WC_STATIC, SS_LEFT | SS_NOPREFIX, " Version 1.00", 43, 22, 83, 8},
+        {IDC_STATIC, WC_BUTTON, BS_GROUPBOX, "表示順番", 69, 165, 44, 37},
+        {1035, WC_STATIC, SS_RIGHT | WS_GROUP, "", 7, 100, 189, 8},
+        {IDC_STATIC, WC_STATIC, SS_ICON, "128", 16, 7, 20, 21},  // the text names the icon
+        {1014, WC_TABCONTROL, 0, "Tab1", 7, 119, 189, 124},
+    };
+    ASSERT_EQ(dialog->items.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE("control " + std::to_string(i + 1));
+        const DialogItemTemplate& item = dialog->items[i];
+        const DialogItemTemplate& want = expected[i];
+        EXPECT_EQ(item.id, want.id);
+        EXPECT_EQ(item.className, want.className);
+        EXPECT_EQ(item.style, want.style);
+        EXPECT_EQ(item.text, want.text);
+        EXPECT_EQ(std::vector<int>({item.x, item.y, item.cx, item.cy}),
+                  std::vector<int>({want.x, want.y, want.cx, want.cy}));
+    }
 }
 
 TEST(HexTextToColor, ReadsHexDigitsLastLowest) {
