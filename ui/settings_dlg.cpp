@@ -13,7 +13,6 @@
 #include "res/resource.h"
 #include "settings/saver_settings.h"
 #include "ui/folder_chooser.h"
-#include "ui/program_info.h"
 
 namespace {
 
@@ -76,6 +75,7 @@ BOOL CSettingsDlg::OnInitDialog() {
                             reinterpret_cast<LPARAM>(LoadIconResource(IDI_FOLDER)));
     }
     SetDlgItemText(IDC_LIBRARY_BANNER, kLibraryBanner);
+    SetDlgItemText(IDC_SUPPORT_PAGE, SupportButtonText(supportPageUrl));
     // The spin moves a position outside its range to the nearer end and writes it into the
     // seconds box, so values from the file outside 1 .. 359 show (and save) as the end.
     waitSpin.SetRange(WAIT_SEC_MIN, WAIT_SEC_MAX);
@@ -151,5 +151,5 @@ void CSettingsDlg::OnBrowseFolder() {
 }
 
 void CSettingsDlg::OnOpenSupportPage() {
-    OpenSupportPage();
+    OpenSupportPage(supportPageUrl);
 }

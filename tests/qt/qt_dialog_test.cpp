@@ -259,6 +259,24 @@ TEST_F(QtSettingsDialog, FocusedControlShowsTheFocus) {
     }
 }
 
+// An '&' in the support address shows as itself on the button; it gives the button no shortcut.
+TEST_F(QtSettingsDialog, SupportButtonShowsAnAmpersandOfTheAddress) {
+    dialog.supportPageUrl = "https://example.org/?a=1&b=2";
+    QString text;
+    QKeySequence shortcut;
+    RunWithSteps(dialog, {[&] {
+                     auto* button = ControlWidget<QPushButton>(IDC_SUPPORT_PAGE);
+                     if (!button)
+                         return false;
+                     text = button->text();
+                     shortcut = button->shortcut();
+                     SettingsWidget()->reject();
+                     return true;
+                 }});
+    EXPECT_EQ(text, "https://example.org/?a=1&&b=2");
+    EXPECT_TRUE(shortcut.isEmpty());
+}
+
 TEST_F(QtSettingsDialog, CloseBoxCancels) {
     const INT_PTR result =
         RunWithSteps(dialog, {[] {

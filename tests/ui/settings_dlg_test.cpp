@@ -143,16 +143,15 @@ TEST_F(SettingsDialog, LoadingLimitsTheTextBoxes) {
     EXPECT_EQ(folderBox, 0);  // no limit
 }
 
-TEST_F(SettingsDialog, ShowsIconsTheCaptionAndTheSupportAddress) {
+TEST_F(SettingsDialog, ShowsIconsAndTheCaption) {
     Fill(SaverSettings{});
     HICON folderIcon = nullptr, colorIcon = nullptr, windowIcon = nullptr;
-    std::string caption, support;
+    std::string caption;
     Run({[&] {
              folderIcon = Control(IDC_BROWSE_FOLDER)->icon;
              colorIcon = Control(IDC_CHOOSE_COLOR)->icon;
              windowIcon = display->OpenDialog()->icon;
              caption = display->OpenDialog()->caption;
-             support = Control(IDC_SUPPORT_PAGE)->text;
          },
          Escape()});
     EXPECT_EQ(folderIcon, LoadIconResource(IDI_FOLDER));
@@ -160,7 +159,6 @@ TEST_F(SettingsDialog, ShowsIconsTheCaptionAndTheSupportAddress) {
     EXPECT_EQ(windowIcon, LoadIconResource(IDR_MAINFRAME));
     EXPECT_NE(windowIcon, nullptr);
     EXPECT_EQ(caption, "画像表示 スクリーンセーバ");
-    EXPECT_EQ(support, kSupportPageUrl);
 }
 
 // The spin keeps 1 .. 359 and writes its position into the seconds box; SetPos hands it the low
@@ -498,11 +496,35 @@ TEST_F(SettingsDialog, FolderChooserOpensOnTheTextAndReturnsItWithASlash) {
     }
 }
 
-TEST_F(SettingsDialog, SupportButtonOpensThePageAndKeepsTheDialogOpen) {
-    Fill(SaverSettings{});
-    EXPECT_EQ(Run({Click(IDC_SUPPORT_PAGE), Escape()}), IDCANCEL);
-    EXPECT_EQ(display->openedUrls, std::vector<std::string>{kSupportPageUrl});
-    EXPECT_FALSE(std::filesystem::exists(iniPath));
+// The button shows the address as it is, an '&' too (doubled, so that it marks no mnemonic), and
+// opens it unchanged; the dialog stays open and nothing is saved.
+TEST_F(SettingsDialog, SupportButtonShowsTheAddressAndOpensIt) {
+    const struct {
+        const char* address;  // null: the build's address
+        const char* text;     // null: not looked at
+    } cases[] = {
+        {nullptr, nullptr},
+        {"https://example.org/support/", "https://example.org/support/"},
+        {"https://example.org/?a=1&b=2", "https://example.org/?a=1&&b=2"},
+        {"file:///opt/R&&D/index.html#&", "file:///opt/R&&&&D/index.html#&&"},
+    };
+    for (const auto& c : cases) {
+        const std::string address = c.address ? c.address : kSupportPageUrl;
+        SCOPED_TRACE(address);
+        display->openedUrls.clear();
+        Fill(SaverSettings{});
+        if (c.address)
+            dialog.supportPageUrl = c.address;
+        std::string text;
+        EXPECT_EQ(Run({[&] { text = Control(IDC_SUPPORT_PAGE)->text; }, Click(IDC_SUPPORT_PAGE),
+                       Escape()}),
+                  IDCANCEL);
+        if (c.text) {
+            EXPECT_EQ(text, c.text);
+        }
+        EXPECT_EQ(display->openedUrls, std::vector<std::string>{address});
+        EXPECT_FALSE(std::filesystem::exists(iniPath));
+    }
 }
 
 // A save that fails says so, names the file and the system's reason, keeps the dialog open and the
