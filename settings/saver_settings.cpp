@@ -3,6 +3,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -128,11 +130,16 @@ CString SettingsFilePathFor(const char* programPath) {
 
 BOOL CreateSettingsFolder(const char* path) {
     const std::filesystem::path folder = std::filesystem::path(path ? path : "").parent_path();
-    if (folder.empty())
+    if (folder.empty()) {
+        errno = ENOENT;
         return FALSE;
-    std::error_code error;
+    }
+    std::error_code error, notFound;
     std::filesystem::create_directories(folder, error);
-    return std::filesystem::is_directory(folder, error) ? TRUE : FALSE;
+    if (std::filesystem::is_directory(folder, notFound))
+        return TRUE;
+    errno = error ? error.value() : ENOTDIR;  // a file where the folder should be
+    return FALSE;
 }
 
 // A missing key reads as the text of its default, so it goes through the same conversion as a

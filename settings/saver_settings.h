@@ -44,7 +44,8 @@ CString GetSettingsFilePath();
 CString SettingsFilePathFor(const char* programPath);
 
 // Makes the folder of the settings file at path, with its missing parents, before a write (the
-// configuration folder may not exist yet). TRUE when the folder exists afterwards.
+// configuration folder may not exist yet). TRUE when the folder exists afterwards; otherwise
+// FALSE with errno telling why.
 BOOL CreateSettingsFolder(const char* path);
 
 // Reads the settings file at path; anything missing or unreadable gives its default. The folder
@@ -63,6 +64,6 @@ struct SaverSettingsTexts {
 
 // Writes ImagePath, WaitSec, DispMode, DispTurn (decimal) and BGColor, in the settings table's
 // order, into the settings file at path, keeping every other line (Gif and Info too) as it is. One
-// replacement of the file, made with its folder when missing: FALSE, with the old file as it was,
-// when any of them cannot be written.
+// replacement of the file, made with its folder when missing: FALSE, with the old file as it was
+// and errno telling why, when any of them cannot be written.
 BOOL WriteSaverSettingsTexts(const char* path, const SaverSettingsTexts& texts);

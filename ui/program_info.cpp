@@ -2,6 +2,16 @@
 
 #include "platform/dialog/shell.h"
 
-void OpenSupportPage() {
-    ShellExecuteA(nullptr, nullptr, kSupportPageUrl, nullptr, nullptr, SW_SHOWNORMAL);
+CString SupportButtonText(const char* address) {
+    CString text;
+    for (const char* c = address; c && *c; ++c) {
+        if (*c == '&')
+            text += '&';
+        text += *c;
+    }
+    return text;
+}
+
+void OpenSupportPage(const char* address) {
+    ShellExecuteA(nullptr, nullptr, address, nullptr, nullptr, SW_SHOWNORMAL);
 }

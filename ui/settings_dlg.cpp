@@ -1,7 +1,9 @@
 #include "ui/settings_dlg.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/base/message_box.h"
 #include "platform/dialog/color_dialog.h"
@@ -13,7 +15,6 @@
 #include "settings/saver_settings.h"
 #include "settings/setting_table.h"
 #include "ui/folder_chooser.h"
-#include "ui/program_info.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ BOOL CSettingsDlg::OnInitDialog() {
                             reinterpret_cast<LPARAM>(LoadIconResource(IDI_FOLDER)));
     }
     SetDlgItemText(IDC_LIBRARY_BANNER, kLibraryBanner);
+    SetDlgItemText(IDC_SUPPORT_PAGE, SupportButtonText(supportPageUrl));
     // The spin moves a position outside its range to the nearer end and writes it into the
     // seconds box, so values from the file outside the range show (and save) as the end.
     const SettingRow& wait = SettingOf(&SaverSettings::waitSec);
@@ -122,9 +124,11 @@ void CSettingsDlg::OnSaveSettings() {
     }
     const SaverSettingsTexts texts{imagePath, waitSecText, dispMode, dispTurn, bgColorText};
     // A save that fails leaves the old file as it was; the dialog stays open so that the user
-    // knows and can cancel or try again.
+    // knows why and can cancel or try again.
     if (!WriteSaverSettingsTexts(iniPath, texts)) {
-        MessageBox(CString(kSaveFailedText) + iniPath, kErrorCaption, MB_OK | MB_ICONERROR);
+        const CString reason = std::strerror(errno);
+        MessageBox(CString(kSaveFailedText) + iniPath + ": " + reason, kErrorCaption,
+                   MB_OK | MB_ICONERROR);
         return;
     }
     EndDialog(0);
@@ -140,5 +144,5 @@ void CSettingsDlg::OnBrowseFolder() {
 }
 
 void CSettingsDlg::OnOpenSupportPage() {
-    OpenSupportPage();
+    OpenSupportPage(supportPageUrl);
 }

@@ -6,6 +6,7 @@
 #include "platform/base/cstring.h"
 #include "platform/dialog/controls.h"
 #include "platform/dialog/dialog.h"
+#include "ui/program_info.h"
 
 class CSettingsDlg : public CDialog {
 public:
@@ -22,6 +23,8 @@ public:
     CString imagePath;
     int dispTurn = 0;  // order: 0 ascending, 1 random; -1 when no button is selected
     HICON icon = nullptr;
+    // The support page: the support button shows this address and opens it.
+    CString supportPageUrl = kSupportPageUrl;
 
     // The number that text spells in hexadecimal (the last character the lowest digit); the
     // number ends at the first character that is no hex digit, so "" gives 0.

@@ -62,34 +62,40 @@ void SyncFolder(const std::string& folder) {
 FileReplacement::FileReplacement(const std::string& path) : target_(ResolveTarget(path)) {
     struct stat old;
     const bool exists = stat(target_.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode))
+    if (exists && !S_ISREG(old.st_mode)) {
+        error_ = errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
         return;
+    }
     // The rename would replace a file the user may not write, as no plain open for writing
     // would: a write-protected file stays as it is.
-    if (exists && faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
+    if (exists && faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+        error_ = errno;
         return;
+    }
     const int fd = CreateSibling(target_, 0666, temporary_);
     if (fd < 0) {
+        error_ = errno;
         temporary_.clear();
         return;
     }
-    if (exists && fchmod(fd, old.st_mode & 07777) != 0) {
-        close(fd);
-        Discard();
-        return;
-    }
-    stream_ = fdopen(fd, "wb");
+    if (!exists || fchmod(fd, old.st_mode & 07777) == 0)
+        stream_ = fdopen(fd, "wb");
     if (!stream_) {
+        error_ = errno;
         close(fd);
         Discard();
+        errno = error_;
     }
 }
 
+// The clean-up after a failed write keeps errno: the caller learns why the write failed.
 FileReplacement::~FileReplacement() {
+    const int error = errno;
     if (stream_)
         std::fclose(stream_);
     stream_ = nullptr;
     Discard();
+    errno = error;
 }
 
 void FileReplacement::Discard() {
@@ -99,14 +105,26 @@ void FileReplacement::Discard() {
 }
 
 bool FileReplacement::Commit() {
-    if (!stream_)
+    if (!stream_) {
+        errno = error_;
         return false;
-    bool ok = std::fflush(stream_) == 0 && !std::ferror(stream_) && fsync(fileno(stream_)) == 0;
-    ok = (std::fclose(stream_) == 0) && ok;
+    }
+    // The first step that fails says why; a stream error from an earlier write has lost its own.
+    int error = 0;
+    if (std::fflush(stream_) != 0)
+        error = errno;
+    else if (std::ferror(stream_))
+        error = EIO;
+    else if (fsync(fileno(stream_)) != 0)
+        error = errno;
+    if (std::fclose(stream_) != 0 && error == 0)
+        error = errno;
     stream_ = nullptr;
-    ok = ok && std::rename(temporary_.c_str(), target_.c_str()) == 0;
-    if (!ok) {
+    if (error == 0 && std::rename(temporary_.c_str(), target_.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
         Discard();
+        errno = error;
         return false;
     }
     temporary_.clear();

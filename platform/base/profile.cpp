@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,11 @@ ReadResult ReadProfileFile(const char* path, std::string& text) {
     if (fd < 0)
         return errno == ENOENT ? ReadResult::kMissing : ReadResult::kUnreadable;
     struct stat status;
-    bool ok = fstat(fd, &status) == 0 && status.st_size <= kMaxProfileBytes;
+    bool ok = fstat(fd, &status) == 0;
+    if (ok && status.st_size > kMaxProfileBytes) {
+        errno = EFBIG;
+        ok = false;
+    }
     if (ok) {
         text.resize(static_cast<std::size_t>(status.st_size));
         std::size_t filled = 0;
@@ -73,17 +78,21 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
 
 BOOL WritePrivateProfileEntries(const char* section, const ProfileEntry* entries, std::size_t count,
                                 const char* path) {
-    if (!section || !entries || !path || !*path)
+    if (!section || !entries || !path || !*path) {
+        errno = EINVAL;
         return FALSE;
+    }
     std::string text;
     if (ReadProfileFile(path, text) == ReadResult::kUnreadable)
         return FALSE;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!entries[i].key || !entries[i].value)
+        std::optional<std::string> updated;
+        if (entries[i].key && entries[i].value)
+            updated = SetProfileValue(text, section, entries[i].key, entries[i].value);
+        if (!updated) {
+            errno = EINVAL;
             return FALSE;
-        auto updated = SetProfileValue(text, section, entries[i].key, entries[i].value);
-        if (!updated)
-            return FALSE;
+        }
         text = std::move(*updated);
     }
     return ReplaceFileContents(path, text) ? TRUE : FALSE;

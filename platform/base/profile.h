@@ -16,8 +16,9 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
 // Sets key in section of the file at path to value, creating the file and the section when they
 // are missing and keeping every other line byte for byte. The file is replaced atomically (see
 // ReplaceFileContents). Returns FALSE, with the old file unchanged, when it cannot be read or
-// written, or when a name or the value could not be stored (see SetProfileValue). Deleting keys
-// and sections (a null value or key) is not offered: null arguments give FALSE.
+// written, or when a name or the value could not be stored (see SetProfileValue); errno then tells
+// why (EINVAL for a name or value, EFBIG for a file too large to be a profile). Deleting keys and
+// sections (a null value or key) is not offered: null arguments give FALSE.
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* path);
 

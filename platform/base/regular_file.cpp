@@ -16,11 +16,12 @@ int OpenRegularFileForReading(const char* path) {
     if (fd < 0)
         return -1;
     struct stat status;
-    const bool regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    const bool known = fstat(fd, &status) == 0;
+    const bool regular = known && S_ISREG(status.st_mode);
     const int flags = regular ? fcntl(fd, F_GETFL) : -1;
     if (!regular || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
         close(fd);
-        errno = EINVAL;
+        errno = known && S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
         return -1;
     }
     return fd;

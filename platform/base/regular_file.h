@@ -9,7 +9,8 @@
 #include <cstdio>
 
 // A descriptor open for reading, or -1 with errno set: the open's error (ENOENT for a missing
-// file), or EINVAL when the name is not a regular file. The caller closes it.
+// file), EISDIR when the name is a folder, or EINVAL when it is anything else but a regular file.
+// The caller closes it.
 int OpenRegularFileForReading(const char* path);
 
 // The same as a binary stdio stream, or null. The caller closes it with fclose.

@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +18,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "platform/base/message_box.h"
@@ -31,13 +34,14 @@ QRect RectOf(const RECT& rect) {
     return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
 }
 
-// The up-down control: two arrow buttons, one above the other. Each step goes to the core as the
-// arrow key it stands for.
+// The up-down control: two arrow buttons, one above the other, inside a thin margin where a frame
+// shows the focus (the arrows themselves never take it). Each step goes to the core as the arrow
+// key it stands for.
 class UpDownWidget : public QWidget {
 public:
     UpDownWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
         auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setContentsMargins(kFocusMargin, kFocusMargin, kFocusMargin, kFocusMargin);
         layout->setSpacing(0);
         for (const bool up : {true, false}) {
             auto* arrow = new QToolButton(this);
@@ -58,15 +62,25 @@ protected:
         }
         QWidget::keyPressEvent(event);
     }
+    void paintEvent(QPaintEvent*) override {
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Highlight));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 
 private:
+    static constexpr int kFocusMargin = 1;
     void Step(bool up) { PostMessage(hwnd_, WM_KEYDOWN, up ? VK_UP : VK_DOWN, 1); }
     HWND hwnd_;
 };
 
 class QtControl : public NativeControl {
 public:
-    QtControl(const NativeControlParams& params, QWidget* parent);
+    // checkChanged runs after every change of a radio button's check.
+    QtControl(const NativeControlParams& params, QWidget* parent,
+              std::function<void()> checkChanged);
 
     void SetText(const char* text) override;
     void SetChecked(bool checked) override;
@@ -74,7 +88,15 @@ public:
     void InsertTab(int index, const char* text) override;
     void SetFocus() override { widget_->setFocus(Qt::OtherFocusReason); }
 
+    bool StartsGroup() const { return (style_ & WS_GROUP) != 0; }
+    bool IsCheckedRadio() const { return radio_ && radio_->isChecked(); }
+    bool HasTemplateTabStop() const { return (style_ & WS_TABSTOP) != 0; }
+    // A radio button that the tab key enters its group on, or one that it passes by.
+    void SetRadioTabStop(bool tabStop);
+
 private:
+    DWORD style_;
+    std::function<void()> checkChanged_;
     QWidget* widget_ = nullptr;  // owned by the dialog widget
     QPushButton* button_ = nullptr;
     QRadioButton* radio_ = nullptr;
@@ -85,15 +107,16 @@ private:
     bool iconButton_ = false;
 };
 
-QtControl::QtControl(const NativeControlParams& params, QWidget* parent) {
+QtControl::QtControl(const NativeControlParams& params, QWidget* parent,
+                     std::function<void()> checkChanged)
+    : style_(params.style), checkChanged_(std::move(checkChanged)) {
     const std::string kind = params.className;
-    const DWORD style = params.style;
     const HWND hwnd = params.hwnd;
     bool underneath = false;  // frames lie beneath the controls they frame
-    if (kind == WC_BUTTON && (style & BS_TYPEMASK) == BS_GROUPBOX) {
+    if (kind == WC_BUTTON && (style_ & BS_TYPEMASK) == BS_GROUPBOX) {
         widget_ = group_ = new QGroupBox(parent);
         underneath = true;
-    } else if (kind == WC_BUTTON && (style & BS_TYPEMASK) == BS_AUTORADIOBUTTON) {
+    } else if (kind == WC_BUTTON && (style_ & BS_TYPEMASK) == BS_AUTORADIOBUTTON) {
         widget_ = radio_ = new QRadioButton(parent);
         // The core keeps each group's one checked button.
         radio_->setAutoExclusive(false);
@@ -102,16 +125,16 @@ QtControl::QtControl(const NativeControlParams& params, QWidget* parent) {
     } else if (kind == WC_BUTTON) {
         widget_ = button_ = new QPushButton(parent);
         button_->setAutoDefault(true);
-        button_->setDefault((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
-        iconButton_ = (style & BS_ICON) != 0;
+        button_->setDefault((style_ & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+        iconButton_ = (style_ & BS_ICON) != 0;
         QObject::connect(button_, &QPushButton::clicked, button_,
                          [hwnd] { PostMessage(hwnd, BM_CLICK, 0, 0); });
     } else if (kind == WC_EDIT) {
         // Every edit of our dialogs is filled by the program only, never typed into.
         widget_ = edit_ = new QLineEdit(parent);
         edit_->setReadOnly(true);
-        edit_->setFrame((style & WS_BORDER) != 0);
-    } else if (kind == WC_STATIC && (style & SS_TYPEMASK) == SS_BLACKFRAME) {
+        edit_->setFrame((style_ & WS_BORDER) != 0);
+    } else if (kind == WC_STATIC && (style_ & SS_TYPEMASK) == SS_BLACKFRAME) {
         widget_ = new QWidget(parent);
         widget_->setAutoFillBackground(true);
         QPalette palette = widget_->palette();
@@ -122,7 +145,7 @@ QtControl::QtControl(const NativeControlParams& params, QWidget* parent) {
         widget_ = label_ = new QLabel(parent);
         label_->setTextFormat(Qt::PlainText);
         label_->setAlignment(Qt::AlignTop |
-                             ((style & SS_TYPEMASK) == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft));
+                             ((style_ & SS_TYPEMASK) == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft));
     } else if (kind == UPDOWN_CLASS) {
         widget_ = new UpDownWidget(hwnd, parent);
     } else if (kind == WC_TABCONTROL) {
@@ -138,9 +161,9 @@ QtControl::QtControl(const NativeControlParams& params, QWidget* parent) {
     if (label_ || group_ || underneath) {
         widget_->setFocusPolicy(Qt::NoFocus);
     } else {
-        widget_->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+        widget_->setFocusPolicy((style_ & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
     }
-    widget_->setEnabled(!(style & WS_DISABLED));
+    widget_->setEnabled(!(style_ & WS_DISABLED));
     if (underneath)
         widget_->lower();
     SetText(params.text);
@@ -164,9 +187,17 @@ void QtControl::SetText(const char* text) {
 
 void QtControl::SetChecked(bool checked) {
     if (radio_) {
-        const QSignalBlocker quiet(radio_);
-        radio_->setChecked(checked);
+        {
+            const QSignalBlocker quiet(radio_);
+            radio_->setChecked(checked);
+        }
+        checkChanged_();
     }
+}
+
+void QtControl::SetRadioTabStop(bool tabStop) {
+    if (radio_)
+        radio_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void QtControl::SetIcon(HICON icon) {
@@ -221,7 +252,8 @@ public:
     }
 
     NativeControl* AddControl(const NativeControlParams& params) override {
-        controls_.push_back(std::make_unique<QtControl>(params, widget_));
+        controls_.push_back(
+            std::make_unique<QtControl>(params, widget_, [this] { KeepRadioTabStops(); }));
         return controls_.back().get();
     }
     void SetIcon(HICON icon) override { widget_->setWindowIcon(QtIconOf(icon)); }
@@ -232,6 +264,24 @@ public:
     }
 
 private:
+    // The tab key enters a group of radio buttons (from a WS_GROUP control to the next one) on its
+    // checked button, and on the buttons that the template marks as tab stops only while none is
+    // checked.
+    void KeepRadioTabStops() {
+        for (auto start = controls_.begin(); start != controls_.end();) {
+            const auto end = std::find_if(start + 1, controls_.end(), [](const auto& control) {
+                return control->StartsGroup();
+            });
+            const bool anyChecked = std::any_of(
+                start, end, [](const auto& control) { return control->IsCheckedRadio(); });
+            for (auto control = start; control != end; ++control) {
+                (*control)->SetRadioTabStop(anyChecked ? (*control)->IsCheckedRadio()
+                                                       : (*control)->HasTemplateTabStop());
+            }
+            start = end;
+        }
+    }
+
     DialogWidget* widget_;
     std::vector<std::unique_ptr<QtControl>> controls_;
 };

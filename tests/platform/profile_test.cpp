@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -326,12 +327,17 @@ TEST(ProfileWriteFile, RejectsWhatCouldNotBeReadBack) {
     };
     for (const RejectCase& c : cases) {
         ASSERT_TRUE(WriteFile(path, before));
+        errno = 0;
         EXPECT_FALSE(WritePrivateProfileStringA(c.section, c.key, c.value, path.c_str()))
             << (c.section ? c.section : "null") << " / " << (c.key ? c.key : "null");
+        EXPECT_EQ(errno, EINVAL);
         EXPECT_EQ(ReadFile(path), before);
     }
-    EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "v", nullptr));
-    EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "v", ""));
+    for (const char* noPath : {static_cast<const char*>(nullptr), ""}) {
+        errno = 0;
+        EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "v", noPath));
+        EXPECT_EQ(errno, EINVAL);
+    }
 }
 
 TEST(ProfileWriteFile, FailsOnFolder) {
@@ -339,6 +345,7 @@ TEST(ProfileWriteFile, FailsOnFolder) {
     std::string path = folder / "s.ini";
     ASSERT_TRUE(std::filesystem::create_directory(path));
     EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "v", path.c_str()));
+    EXPECT_EQ(errno, EISDIR);
     EXPECT_TRUE(std::filesystem::is_directory(path));
     EXPECT_EQ(folder.Names(), std::set<std::string>{"s.ini"});
 }
@@ -347,7 +354,9 @@ TEST(ProfileWriteFile, FailsWhereNoFolderIs) {
     TempFolder folder;
     ASSERT_TRUE(WriteFile(folder / "file", "x"));
     EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "v", (folder / "file/s.ini").c_str()));
+    EXPECT_EQ(errno, ENOTDIR);
     EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "v", (folder / "none/s.ini").c_str()));
+    EXPECT_EQ(errno, ENOENT);
     EXPECT_EQ(ReadFile(folder / "file"), "x");
 }
 
@@ -357,7 +366,7 @@ TEST(ProfileWriteFile, FailsInReadOnlyFolderKeepingOldFile) {
     ASSERT_TRUE(WriteFile(path, "[S]\nK=1\n"));
     chmod(folder.Path().c_str(), 0555);
     EXPECT_TRUE(HoldsWithoutRoot({folder.Path(), path}, [&] {
-        return !WritePrivateProfileStringA("S", "K", "2", path.c_str());
+        return !WritePrivateProfileStringA("S", "K", "2", path.c_str()) && errno == EACCES;
     }));
     chmod(folder.Path().c_str(), 0700);
     EXPECT_EQ(ReadFile(path), "[S]\nK=1\n");
@@ -377,9 +386,11 @@ TEST(ProfileWriteFile, FailsOnFullDiskKeepingOldFile) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     BOOL written =
         WritePrivateProfileStringA("S", "K", std::string(200, 'v').c_str(), path.c_str());
+    const int error = errno;
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(written);
+    EXPECT_EQ(error, EFBIG);
     EXPECT_EQ(ReadFile(path), "[S]\nK=1\n");
     EXPECT_EQ(folder.Names(), std::set<std::string>{"s.ini"});
 }

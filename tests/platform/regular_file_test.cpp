@@ -62,7 +62,7 @@ TEST(OpenRegularFile, AnythingElseFailsAtOnce) {
     };
     std::vector<Case> cases = {
         {"missing", folder / "missing", ENOENT},
-        {"folder", folder / "sub", EINVAL},
+        {"folder", folder / "sub", EISDIR},
     };
     for (const SpecialFileKind& special : kSpecialFiles) {
         const std::string path = folder / ("special" + std::to_string(cases.size()));

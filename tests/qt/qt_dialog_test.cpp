@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,6 +66,22 @@ INT_PTR RunWithSteps(CDialog& dialog, std::vector<std::function<bool()>> steps) 
     });
     timer.start(10);
     return dialog.DoModal();
+}
+
+// The id of the control that has the keyboard focus, 0 for none.
+int FocusedId() {
+    const QWidget* focused = QApplication::focusWidget();
+    if (!focused || !focused->objectName().startsWith("control"))
+        return 0;
+    return focused->objectName().mid(7).toInt();
+}
+
+// Tab, or Shift+Tab backward, as the keyboard sends it to the focused control.
+void PressTab(bool backward) {
+    QKeyEvent press(QEvent::KeyPress, backward ? Qt::Key_Backtab : Qt::Key_Tab,
+                    backward ? Qt::ShiftModifier : Qt::NoModifier);
+    if (QWidget* focused = QApplication::focusWidget())
+        QApplication::sendEvent(focused, &press);
 }
 
 class QtSettingsDialog : public testing::Test {
@@ -134,6 +152,129 @@ TEST_F(QtSettingsDialog, ShowsTheTemplatesWidgets) {
     EXPECT_TRUE(iconOnColorButton);
     EXPECT_EQ(face, "IPAPGothic");
     EXPECT_FALSE(std::filesystem::exists(folder / "slidora.ini"));
+}
+
+// Tab walks the tab stops in template order and enters a radio group on its checked button (on
+// the group's tab stop when none is checked), also after a click moved the check.
+TEST_F(QtSettingsDialog, TabEntersARadioGroupOnItsCheckedButton) {
+    const struct {
+        const char* what;
+        int dispMode, dispTurn;
+        int clicked;  // a radio button clicked before the walk, or 0
+        bool backward;
+        std::vector<int> walk;  // the focus after each press, starting from 設定
+    } cases[] = {
+        {"first buttons checked",
+         0,
+         0,
+         0,
+         false,
+         {IDCANCEL, IDC_IMAGE_PATH, IDC_BROWSE_FOLDER, IDC_DISP_CENTER, IDC_TURN_ASCENDING,
+          IDC_BG_COLOR, IDC_CHOOSE_COLOR, IDC_WAIT_SPIN, IDC_SUPPORT_PAGE, IDC_SAVE_SETTINGS}},
+        {"second placement, none of the order",
+         1,
+         -1,
+         0,
+         false,
+         {IDCANCEL, IDC_IMAGE_PATH, IDC_BROWSE_FOLDER, IDC_DISP_RANDOM, IDC_TURN_RANDOM,
+          IDC_BG_COLOR, IDC_CHOOSE_COLOR, IDC_WAIT_SPIN, IDC_SUPPORT_PAGE, IDC_SAVE_SETTINGS}},
+        {"backward",
+         0,
+         1,
+         0,
+         true,
+         {IDC_SUPPORT_PAGE, IDC_WAIT_SPIN, IDC_CHOOSE_COLOR, IDC_BG_COLOR, IDC_TURN_RANDOM,
+          IDC_DISP_CENTER, IDC_BROWSE_FOLDER, IDC_IMAGE_PATH, IDCANCEL, IDC_SAVE_SETTINGS}},
+        {"a click moved the check",
+         1,
+         1,
+         IDC_TURN_ASCENDING,
+         false,
+         {IDCANCEL, IDC_IMAGE_PATH, IDC_BROWSE_FOLDER, IDC_DISP_RANDOM, IDC_TURN_ASCENDING,
+          IDC_BG_COLOR, IDC_CHOOSE_COLOR, IDC_WAIT_SPIN, IDC_SUPPORT_PAGE, IDC_SAVE_SETTINGS}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialog.dispMode = c.dispMode;
+        dialog.dispTurn = c.dispTurn;
+        std::vector<int> walk;
+        std::vector<std::function<bool()>> steps;
+        if (c.clicked) {
+            steps.push_back(Click(c.clicked));
+            steps.push_back([&] {  // the click is the core's: wait until it checked the button
+                auto* radio = ControlWidget<QRadioButton>(c.clicked);
+                if (!radio || !radio->isChecked())
+                    return false;
+                ControlWidget<QWidget>(IDC_SAVE_SETTINGS)->setFocus(Qt::OtherFocusReason);
+                return true;
+            });
+        }
+        steps.push_back([&] { return FocusedId() == IDC_SAVE_SETTINGS; });
+        for (std::size_t i = 0; i < c.walk.size(); ++i) {
+            steps.push_back([&] {
+                PressTab(c.backward);
+                walk.push_back(FocusedId());
+                return true;
+            });
+        }
+        steps.push_back([] {
+            SettingsWidget()->reject();
+            return true;
+        });
+        RunWithSteps(dialog, steps);
+        EXPECT_EQ(walk, c.walk);
+    }
+}
+
+// Every control that the tab key reaches looks different while it has the focus.
+TEST_F(QtSettingsDialog, FocusedControlShowsTheFocus) {
+    struct Look {
+        int id;
+        QImage focused, unfocused;
+    };
+    std::vector<Look> looks;
+    QWidget* previous = nullptr;
+    auto step = [&] {
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused)
+            return false;
+        if (previous)
+            looks.back().unfocused = previous->grab().toImage();
+        looks.push_back({FocusedId(), focused->grab().toImage(), {}});
+        previous = focused;
+        PressTab(false);
+        return true;
+    };
+    std::vector<std::function<bool()>> steps(11, step);
+    steps.push_back([] {
+        SettingsWidget()->reject();
+        return true;
+    });
+    RunWithSteps(dialog, steps);
+    ASSERT_EQ(looks.size(), 11u);
+    looks.pop_back();  // the walk came back to 設定, whose look without the focus is taken
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.id);
+        EXPECT_NE(look.focused, look.unfocused);
+    }
+}
+
+// An '&' in the support address shows as itself on the button; it gives the button no shortcut.
+TEST_F(QtSettingsDialog, SupportButtonShowsAnAmpersandOfTheAddress) {
+    dialog.supportPageUrl = "https://example.org/?a=1&b=2";
+    QString text;
+    QKeySequence shortcut;
+    RunWithSteps(dialog, {[&] {
+                     auto* button = ControlWidget<QPushButton>(IDC_SUPPORT_PAGE);
+                     if (!button)
+                         return false;
+                     text = button->text();
+                     shortcut = button->shortcut();
+                     SettingsWidget()->reject();
+                     return true;
+                 }});
+    EXPECT_EQ(text, "https://example.org/?a=1&&b=2");
+    EXPECT_TRUE(shortcut.isEmpty());
 }
 
 TEST_F(QtSettingsDialog, CloseBoxCancels) {

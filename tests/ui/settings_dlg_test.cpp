@@ -5,17 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/base/profile.h"
 #include "platform/dialog/color_dialog.h"
+#include "platform/dialog/dialog_template.h"
 #include "platform/window/icon.h"
 #include "platform/window/message_queue.h"
 #include "res/resource.h"
 #include "settings/saver_settings.h"
 #include "support/fake_display.h"
+#include "support/full_disk.h"
 #include "support/temp_folder.h"
 #include "support/without_root.h"
 #include "ui/program_info.h"
@@ -140,16 +143,15 @@ TEST_F(SettingsDialog, LoadingLimitsTheTextBoxes) {
     EXPECT_EQ(folderBox, 0);  // no limit
 }
 
-TEST_F(SettingsDialog, ShowsIconsTheCaptionAndTheSupportAddress) {
+TEST_F(SettingsDialog, ShowsIconsAndTheCaption) {
     Fill(SaverSettings{});
     HICON folderIcon = nullptr, colorIcon = nullptr, windowIcon = nullptr;
-    std::string caption, support;
+    std::string caption;
     Run({[&] {
              folderIcon = Control(IDC_BROWSE_FOLDER)->icon;
              colorIcon = Control(IDC_CHOOSE_COLOR)->icon;
              windowIcon = display->OpenDialog()->icon;
              caption = display->OpenDialog()->caption;
-             support = Control(IDC_SUPPORT_PAGE)->text;
          },
          Escape()});
     EXPECT_EQ(folderIcon, LoadIconResource(IDI_FOLDER));
@@ -157,7 +159,6 @@ TEST_F(SettingsDialog, ShowsIconsTheCaptionAndTheSupportAddress) {
     EXPECT_EQ(windowIcon, LoadIconResource(IDR_MAINFRAME));
     EXPECT_NE(windowIcon, nullptr);
     EXPECT_EQ(caption, "画像表示 スクリーンセーバ");
-    EXPECT_EQ(support, kSupportPageUrl);
 }
 
 // The spin keeps 1 .. 359 and writes its position into the seconds box; SetPos hands it the low
@@ -229,6 +230,37 @@ TEST_F(SettingsDialog, ClickedRadioButtonsAreSaved) {
     EXPECT_TRUE(shown.ascending);
     EXPECT_EQ(Saved("DispMode"), "1");
     EXPECT_EQ(Saved("DispTurn"), "0");
+}
+
+// A chooser first reads back what the user changed in the other controls: without that, showing
+// its result would put the radio buttons and the seconds back as they were.
+TEST_F(SettingsDialog, ChoosersKeepWhatWasChangedBeforeThem) {
+    const auto spinUp = [this] {
+        PostMessage(Control(IDC_WAIT_SPIN)->params.hwnd, WM_KEYDOWN, VK_UP, 1);
+    };
+    const struct {
+        const char* what;
+        std::vector<std::function<void()>> steps;
+    } cases[] = {
+        {"colour, then folder",
+         {Click(IDC_DISP_RANDOM), spinUp, Click(IDC_CHOOSE_COLOR), Click(IDC_BROWSE_FOLDER),
+          Click(IDC_SAVE_SETTINGS)}},
+        {"folder, then colour",
+         {Click(IDC_DISP_RANDOM), spinUp, Click(IDC_BROWSE_FOLDER), Click(IDC_CHOOSE_COLOR),
+          Click(IDC_SAVE_SETTINGS)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(iniPath);
+        Fill(SaverSettings{});
+        display->colorChoice = RGB(0x12, 0x34, 0x56);
+        display->folderChoice = "/photos";
+        EXPECT_EQ(Run(c.steps), 0);
+        EXPECT_EQ(Saved("DispMode"), "1");
+        EXPECT_EQ(Saved("WaitSec"), "3");
+        EXPECT_EQ(Saved("BGColor"), "563412");
+        EXPECT_EQ(Saved("ImagePath"), "/photos/");
+    }
 }
 
 TEST_F(SettingsDialog, ColorTextMustStartWithSixHexDigits) {
@@ -362,6 +394,68 @@ TEST_F(SettingsDialog, ColorChooserStartsAtTheShownColorAndCancelKeepsIt) {
     EXPECT_EQ(shown.color, "0000FF");
 }
 
+// Template 102 control by control, as the dialog's description lays it out: id, class, text,
+// place and size in dialog units, and styles (WS_CHILD and WS_VISIBLE are implied).
+TEST(SettingsTemplate, HoldsEveryControlInTemplateOrder) {
+    const DialogTemplate* dialog = LoadDialogTemplate(IDD_SETTINGS);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->style,
+              WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT);
+    EXPECT_EQ(dialog->exStyle, WS_EX_APPWINDOW);
+    EXPECT_EQ(dialog->cx, 203);
+    EXPECT_EQ(dialog->cy, 267);
+    EXPECT_EQ(dialog->caption, "画像表示 スクリーンセーバ");
+    EXPECT_EQ(dialog->pointSize, 9);
+    EXPECT_EQ(dialog->faceName, "ＭＳ Ｐゴシック");
+
+    constexpr DWORD kReadOnlyEdit = WS_BORDER | ES_READONLY | ES_AUTOHSCROLL;
+    const DialogItemTemplate expected[] = {
+        {1009, WC_BUTTON, BS_DEFPUSHBUTTON | WS_TABSTOP, "設定(&S)", 95, 247, 50, 14},
+        {2, WC_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, "ｷｬﾝｾﾙ(&C)", 146, 247, 50, 14},
+        {1000, WC_EDIT, kReadOnlyEdit | WS_TABSTOP, "", 14, 143, 157, 14},
+        {1005, WC_BUTTON, BS_ICON | BS_LEFT | BS_TOP | WS_TABSTOP, "", 173, 143, 15, 14},
+        {1004, WC_BUTTON, BS_AUTORADIOBUTTON | WS_GROUP, "中央表示", 17, 176, 43, 10},
+        {1006, WC_BUTTON, BS_AUTORADIOBUTTON | WS_TABSTOP, "ﾗﾝﾀﾞﾑ表示", 17, 188, 47, 10},
+        {1012, WC_BUTTON, BS_AUTORADIOBUTTON | WS_GROUP, "昇順", 76, 176, 30, 10},
+        {1013, WC_BUTTON, BS_AUTORADIOBUTTON | WS_TABSTOP, "ﾗﾝﾀﾞﾑ", 76, 188, 34, 10},
+        {1002, WC_EDIT, kReadOnlyEdit | WS_TABSTOP, "", 120, 179, 42, 14},
+        {1003, WC_BUTTON, BS_ICON | WS_TABSTOP, "色選択(&O)", 164, 173, 24, 26},
+        {1007, WC_EDIT, kReadOnlyEdit, "", 15, 218, 29, 14},
+        {1011, UPDOWN_CLASS,
+         UDS_ARROWKEYS | UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | WS_TABSTOP, "Spin1", 40,
+         217, 9, 14},
+        {1008, WC_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, kSupportPageUrl, 74, 79, 118, 14},
+        {IDC_STATIC, WC_BUTTON, BS_GROUPBOX, "画像の保存してあるﾌｫﾙﾀﾞﾊﾟｽ名", 11, 134, 181, 27},
+        {IDC_STATIC, WC_BUTTON, BS_GROUPBOX, "背景色", 116, 165, 76, 37},
+        {IDC_STATIC, WC_BUTTON, BS_GROUPBOX, "画像表示位置", 10, 165, 56, 37},
+        {IDC_STATIC, WC_BUTTON, BS_GROUPBOX, "表示切替時間", 10, 206, 56, 31},
+        {IDC_STATIC, WC_STATIC, SS_LEFT | WS_GROUP, "秒", 51, 221, 8, 8},
+        {IDC_STATIC, WC_STATIC, SS_BLACKFRAME, "", 7, 113, 189, 1},
+        {IDC_STATIC, WC_STATIC, SS_LEFT | SS_NOPREFIX, "画像表示 スクリーンセーバ", 45, 9, 86, 8},
+        {IDC_STATIC, WC_STATIC, SS_LEFT, "プログラムサポート", 9, 82, 56, 8},
+        {IDC_STATIC, WC_STATIC, SS_LEFT, "このプログラムはフリーソフトウェアです。", 9, 52, 120, 8},
+        {IDC_STATIC, WC_STATIC, SS_LEFT,
+         "ご意見・ご感想・ご要望は下記のサポートページへお願いします。", 9, 64, 188, 8},
+        {IDC_STATIC, WC_STATIC, SS_LEFT | SS_NOPREFIX, " Version 1.00", 43, 22, 83, 8},
+        {IDC_STATIC, WC_BUTTON, BS_GROUPBOX, "表示順番", 69, 165, 44, 37},
+        {1035, WC_STATIC, SS_RIGHT | WS_GROUP, "", 7, 100, 189, 8},
+        {IDC_STATIC, WC_STATIC, SS_ICON, "128", 16, 7, 20, 21},  // the text names the icon
+        {1014, WC_TABCONTROL, 0, "Tab1", 7, 119, 189, 124},
+    };
+    ASSERT_EQ(dialog->items.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE("control " + std::to_string(i + 1));
+        const DialogItemTemplate& item = dialog->items[i];
+        const DialogItemTemplate& want = expected[i];
+        EXPECT_EQ(item.id, want.id);
+        EXPECT_EQ(item.className, want.className);
+        EXPECT_EQ(item.style, want.style);
+        EXPECT_EQ(item.text, want.text);
+        EXPECT_EQ(std::vector<int>({item.x, item.y, item.cx, item.cy}),
+                  std::vector<int>({want.x, want.y, want.cx, want.cy}));
+    }
+}
+
 TEST(HexTextToColor, ReadsHexDigitsLastLowest) {
     CSettingsDlg dialog;
     EXPECT_EQ(dialog.HexTextToColor(""), 0u);
@@ -402,14 +496,39 @@ TEST_F(SettingsDialog, FolderChooserOpensOnTheTextAndReturnsItWithASlash) {
     }
 }
 
-TEST_F(SettingsDialog, SupportButtonOpensThePageAndKeepsTheDialogOpen) {
-    Fill(SaverSettings{});
-    EXPECT_EQ(Run({Click(IDC_SUPPORT_PAGE), Escape()}), IDCANCEL);
-    EXPECT_EQ(display->openedUrls, std::vector<std::string>{kSupportPageUrl});
-    EXPECT_FALSE(std::filesystem::exists(iniPath));
+// The button shows the address as it is, an '&' too (doubled, so that it marks no mnemonic), and
+// opens it unchanged; the dialog stays open and nothing is saved.
+TEST_F(SettingsDialog, SupportButtonShowsTheAddressAndOpensIt) {
+    const struct {
+        const char* address;  // null: the build's address
+        const char* text;     // null: not looked at
+    } cases[] = {
+        {nullptr, nullptr},
+        {"https://example.org/support/", "https://example.org/support/"},
+        {"https://example.org/?a=1&b=2", "https://example.org/?a=1&&b=2"},
+        {"file:///opt/R&&D/index.html#&", "file:///opt/R&&&&D/index.html#&&"},
+    };
+    for (const auto& c : cases) {
+        const std::string address = c.address ? c.address : kSupportPageUrl;
+        SCOPED_TRACE(address);
+        display->openedUrls.clear();
+        Fill(SaverSettings{});
+        if (c.address)
+            dialog.supportPageUrl = c.address;
+        std::string text;
+        EXPECT_EQ(Run({[&] { text = Control(IDC_SUPPORT_PAGE)->text; }, Click(IDC_SUPPORT_PAGE),
+                       Escape()}),
+                  IDCANCEL);
+        if (c.text) {
+            EXPECT_EQ(text, c.text);
+        }
+        EXPECT_EQ(display->openedUrls, std::vector<std::string>{address});
+        EXPECT_FALSE(std::filesystem::exists(iniPath));
+    }
 }
 
-// A save that fails says so, names the file, keeps the dialog open and the old file as it was.
+// A save that fails says so, names the file and the system's reason, keeps the dialog open and the
+// old file as it was.
 TEST_F(SettingsDialog, FailedSaveIsReportedAndKeepsTheOldFile) {
     const std::string before = "[Slidora]\nWaitSec=5\n";
     WriteFile(iniPath, before);
@@ -417,10 +536,12 @@ TEST_F(SettingsDialog, FailedSaveIsReportedAndKeepsTheOldFile) {
         const char* what;
         std::string path;
         std::string imagePath;
+        const char* reason;
     };
     const Case cases[] = {
-        {"folder is a file", iniPath + "/slidora.ini", "/pictures/"},
-        {"a line break in the folder name", iniPath, "/pic\ntures/"},
+        {"folder is a file", iniPath + "/slidora.ini", "/pictures/", "Not a directory"},
+        {"the path is a folder", folder.Path(), "/pictures/", "Is a directory"},
+        {"a line break in the folder name", iniPath, "/pic\ntures/", "Invalid argument"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -430,24 +551,49 @@ TEST_F(SettingsDialog, FailedSaveIsReportedAndKeepsTheOldFile) {
         dialog.imagePath = c.imagePath.c_str();
         EXPECT_EQ(Run({Click(IDC_SAVE_SETTINGS), Escape()}), IDCANCEL);
         ASSERT_EQ(display->shownBoxes.size(), 1u);
-        EXPECT_EQ(display->shownBoxes[0].text, "設定を保存できませんでした。\n" + c.path);
+        EXPECT_EQ(display->shownBoxes[0].text,
+                  "設定を保存できませんでした。\n" + c.path + ": " + c.reason);
         EXPECT_EQ(display->shownBoxes[0].type, MB_OK | MB_ICONERROR);
         EXPECT_EQ(*ReadFile(iniPath), before);
     }
 }
 
-TEST_F(SettingsDialog, SaveIntoAReadOnlyFolderIsReported) {
+// Writes that the system refuses only to a user (a read-only folder) or only on a full disk run
+// in a child process; the child's answer is whether the message gave the reason.
+TEST_F(SettingsDialog, RefusedSaveIsReportedWithTheSystemsReason) {
     const std::string before = "[Slidora]\nWaitSec=5\n";
-    WriteFile(iniPath, before);
-    chmod(folder.Path().c_str(), 0555);
-    chmod(iniPath.c_str(), 0444);
-    const bool reported = HoldsWithoutRoot({folder.Path(), iniPath}, [&] {
-        Fill(SaverSettings{});
-        return Run({Click(IDC_SAVE_SETTINGS), Escape()}) == IDCANCEL &&
-               display->shownBoxes.size() == 1;
-    });
-    EXPECT_TRUE(reported);
-    EXPECT_EQ(*ReadFile(iniPath), before);
+    using Check = std::function<bool()>;
+    const struct {
+        const char* what;
+        std::function<bool(const Check&)> holds;
+        const char* reason;
+    } cases[] = {
+        {"full disk", [](const Check& check) { return HoldsOnFullDisk(16, check); },
+         "File too large"},
+        {"read-only folder",
+         [&](const Check& check) {
+             chmod(folder.Path().c_str(), 0555);
+             chmod(iniPath.c_str(), 0444);
+             return HoldsWithoutRoot({folder.Path(), iniPath}, check);
+         },
+         "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(iniPath, before);
+        const std::string expected = "設定を保存できませんでした。\n" + iniPath + ": " + c.reason;
+        const bool reported = c.holds([&] {
+            Fill(SaverSettings{});
+            const bool cancelled = Run({Click(IDC_SAVE_SETTINGS), Escape()}) == IDCANCEL;
+            const bool told =
+                display->shownBoxes.size() == 1 && display->shownBoxes[0].text == expected;
+            if (!told && !display->shownBoxes.empty())
+                std::fprintf(stderr, "shown: %s\n", display->shownBoxes[0].text.c_str());
+            return cancelled && told;
+        });
+        EXPECT_TRUE(reported);
+        EXPECT_EQ(*ReadFile(iniPath), before);
+    }
 }
 
 }  // namespace
