@@ -93,16 +93,8 @@ SaverSettings::SaverSettings() {
 }
 
 CString GetSettingsFilePath() {
-    std::string path(MAX_PATH, '\0');
-    DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length >= path.size()) {  // a longer path: ask again with room for all of it
-        path.resize(length);
-        length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    }
-    if (length == 0 || length >= path.size())
-        return CString();
-    path.resize(length);
-    return SettingsFilePathFor(path.c_str());
+    const std::string program = RunningProgramPath();
+    return program.empty() ? CString() : SettingsFilePathFor(program.c_str());
 }
 
 CString SettingsFilePathFor(const char* programPath) {

@@ -1,6 +1,48 @@
 #include "ui/program_info.h"
 
+#include <cctype>
+#include <filesystem>
+
+#include "platform/base/module_path.h"
 #include "platform/dialog/shell.h"
+
+namespace {
+
+// Bytes other than letters, digits, "-._~" and '/' percent-encoded, so that a space or a '#' in
+// a folder's name stays part of the path.
+std::string FileUrl(const std::string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 15];
+        }
+    }
+    return url;
+}
+
+}  // namespace
+
+CString SupportPageUrlFor(const std::string& programPath) {
+    if (kSupportPageUrl[0] != '\0')
+        return CString(kSupportPageUrl);
+    namespace fs = std::filesystem;
+    const fs::path installed =
+        (fs::path(programPath).parent_path() / SLIDORA_SUPPORT_PAGE_FROM_PROGRAM)
+            .lexically_normal();
+    std::error_code ignored;
+    if (!programPath.empty() && fs::is_regular_file(installed, ignored))
+        return CString(FileUrl(installed.string()));
+    return CString(FileUrl(SLIDORA_SUPPORT_PAGE_IN_SOURCE));
+}
+
+CString SupportPageUrl() {
+    return SupportPageUrlFor(RunningProgramPath());
+}
 
 CString SupportButtonText(const char* address) {
     CString text;

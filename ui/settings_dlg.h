@@ -24,7 +24,7 @@ public:
     int dispTurn = 0;  // order: 0 ascending, 1 random; -1 when no button is selected
     HICON icon = nullptr;
     // The support page: the support button shows this address and opens it.
-    CString supportPageUrl = kSupportPageUrl;
+    CString supportPageUrl = SupportPageUrl();
 
     // The number that text spells in hexadecimal (the last character the lowest digit); the
     // number ends at the first character that is no hex digit, so "" gives 0.

@@ -5,10 +5,8 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
 // readlink does not say when it cut the text, so grow the buffer until the link fits with room.
-std::string ReadProgramPath() {
+std::string RunningProgramPath() {
     std::string path(256, '\0');
     for (;;) {
         ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
@@ -22,12 +20,10 @@ std::string ReadProgramPath() {
     }
 }
 
-}  // namespace
-
 DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size) {
     if (module)
         return 0;
-    std::string path = ReadProgramPath();
+    std::string path = RunningProgramPath();
     if (path.empty())
         return 0;
     if (path.size() >= size || !buffer) {

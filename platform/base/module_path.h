@@ -1,6 +1,8 @@
 // The path of the running program.
 #pragma once
 
+#include <string>
+
 #include "platform/base/win_types.h"
 
 using HMODULE = void*;
@@ -11,3 +13,6 @@ using HMODULE = void*;
 // terminating zero included, so that a result >= size means "retry with a buffer that large" and
 // a path is never cut. Returns 0 when the path cannot be found.
 DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size);
+
+// The full path of the running program's file, however long; empty when it cannot be found.
+std::string RunningProgramPath();

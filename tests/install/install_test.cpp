@@ -13,6 +13,7 @@
 #include "support/child_process.h"
 #include "support/skip.h"
 #include "support/temp_folder.h"
+#include "ui/program_info.h"
 
 namespace {
 
@@ -87,6 +88,11 @@ TEST_F(Install, LaysOutEveryFile) {
         ReadFile(prefix + "/share/applications/slidora-settings.desktop").value_or("");
     EXPECT_NE(desktop.find("\nExec=slidora /c\n"), std::string::npos);
     EXPECT_NE(desktop.find("\nIcon=slidora\n"), std::string::npos);
+    // The installed program's support button names the page installed with it.
+    if (kSupportPageUrl[0] == '\0') {
+        EXPECT_EQ(SupportPageUrlFor(prefix + "/bin/slidora").str(),
+                  "file://" + prefix + "/share/doc/slidora/index.html");
+    }
 }
 
 // Every option the description hands to the hack is one the program takes: each is given to

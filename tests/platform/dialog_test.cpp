@@ -78,9 +78,9 @@ TEST(LoadDialogTemplate, SettingsTemplateHasItsControlsInOrder) {
     EXPECT_EQ(dialog->items.front().id, 1009);
     EXPECT_EQ(dialog->items.front().style & BS_TYPEMASK, BS_DEFPUSHBUTTON);
     EXPECT_EQ(dialog->items[12].id, 1008);
-    // The support button's text is the configured address, not the placeholder.
+    // The support button's text is the configured address (empty for the page that comes with
+    // the program, which the dialog names as it starts), not the placeholder.
     EXPECT_EQ(dialog->items[12].text.find('@'), std::string::npos);
-    EXPECT_TRUE(dialog->items[12].text.starts_with("http"));
     EXPECT_EQ(dialog->items.back().id, 1014);
     EXPECT_EQ(dialog->items.back().className, WC_TABCONTROL);
     EXPECT_EQ(LoadDialogTemplate(4242), nullptr);

@@ -77,15 +77,12 @@ TEST_F(ScanFolder, NamesOpenTheirFiles) {
     }
 }
 
-// The names keep the order the file system gives; the list is not sorted.
-TEST_F(ScanFolder, KeepsTheFileSystemOrder) {
-    Names expected;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-        std::string name = entry.path().filename().string();
-        if (std::find(kPictures.begin(), kPictures.end(), name) != kPictures.end()) {
-            expected.push_back(name);
-        }
-    }
+// The names keep the order the file search gives (ascending by their upper case), with '.'
+// before letters and bytes beyond ASCII last; the list does not sort them again.
+TEST_F(ScanFolder, KeepsTheFileSearchsOrder) {
+    const Names expected = {
+        ".hidden.jpg", ".png",     "a.JPG", "b.Jpeg",         "c.bmp",     "caf\xC3\xA9.png",
+        "d.PNG",       "link.jpg", "r.png", "with space.jpg", "x.tar.png", "\xFF\xFE.bmp"};
     EXPECT_EQ(Listed(Path()), expected);
 }
 

@@ -509,7 +509,7 @@ TEST_F(SettingsDialog, SupportButtonShowsTheAddressAndOpensIt) {
         {"file:///opt/R&&D/index.html#&", "file:///opt/R&&&&D/index.html#&&"},
     };
     for (const auto& c : cases) {
-        const std::string address = c.address ? c.address : kSupportPageUrl;
+        const std::string address = c.address ? c.address : SupportPageUrl().str();
         SCOPED_TRACE(address);
         display->openedUrls.clear();
         Fill(SaverSettings{});
@@ -558,8 +558,8 @@ TEST_F(SettingsDialog, FailedSaveIsReportedAndKeepsTheOldFile) {
     }
 }
 
-// Writes that the system refuses only to a user (a read-only folder) or only on a full disk run
-// in a child process; the child's answer is whether the message gave the reason.
+// Writes that the system refuses only to a user (a read-only file or folder) or only on a full disk
+// run in a child process; the child's answer is whether the message gave the reason.
 TEST_F(SettingsDialog, RefusedSaveIsReportedWithTheSystemsReason) {
     const std::string before = "[Slidora]\nWaitSec=5\n";
     using Check = std::function<bool()>;
@@ -570,6 +570,13 @@ TEST_F(SettingsDialog, RefusedSaveIsReportedWithTheSystemsReason) {
     } cases[] = {
         {"full disk", [](const Check& check) { return HoldsOnFullDisk(16, check); },
          "File too large"},
+        {"read-only file in a writable folder",
+         [&](const Check& check) {
+             chmod(folder.Path().c_str(), 0700);
+             chmod(iniPath.c_str(), 0444);
+             return HoldsWithoutRoot({folder.Path(), iniPath}, check);
+         },
+         "Permission denied"},
         {"read-only folder",
          [&](const Check& check) {
              chmod(folder.Path().c_str(), 0555);
