@@ -298,30 +298,6 @@ void DecodeJpegInto(std::FILE* file, jpeg_decompress_struct& decoder, JpegRgb& o
     jpeg_finish_decompress(&decoder);
 }
 
-// Fills out through the library's quantiser; errors jump to the caller's recovery point.
-void QuantiseJpegInto(std::FILE* file, jpeg_decompress_struct& decoder, int colours,
-                      JpegQuantised& out) {
-    jpeg_create_decompress(&decoder);
-    jpeg_stdio_src(&decoder, file);
-    jpeg_read_header(&decoder, TRUE);
-    decoder.quantize_colors = TRUE;
-    decoder.desired_number_of_colors = colours;
-    jpeg_start_decompress(&decoder);
-    out.width = static_cast<int>(decoder.output_width);
-    out.height = static_cast<int>(decoder.output_height);
-    for (int c = 0; c < 3; ++c) {
-        out.colours[c].assign(decoder.colormap[c],
-                              decoder.colormap[c] + decoder.actual_number_of_colors);
-    }
-    out.indices.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
-    while (decoder.output_scanline < decoder.output_height) {
-        JSAMPROW row =
-            out.indices.data() + static_cast<std::size_t>(out.width) * decoder.output_scanline;
-        jpeg_read_scanlines(&decoder, &row, 1);
-    }
-    jpeg_finish_decompress(&decoder);
-}
-
 // Opens the file and runs decode(file, decoder) on a fresh decompressor, the library's errors
 // coming back here: whether the file opened and decode ran through without an error.
 template <class Decode>
@@ -518,14 +494,6 @@ JpegRgb DecodeJpegRgb(const std::string& path) {
     JpegRgb out;
     out.ok = RunJpegDecode(path, [&](std::FILE* file, jpeg_decompress_struct& decoder) {
         DecodeJpegInto(file, decoder, out);
-    });
-    return out;
-}
-
-JpegQuantised QuantiseJpegByLibrary(const std::string& path, int colours) {
-    JpegQuantised out;
-    out.ok = RunJpegDecode(path, [&](std::FILE* file, jpeg_decompress_struct& decoder) {
-        QuantiseJpegInto(file, decoder, colours, out);
     });
     return out;
 }

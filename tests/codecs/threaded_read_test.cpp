@@ -125,8 +125,8 @@ TEST(ThreadedRead, ACancelledReadFails) {
     }
 }
 
-// A colour JPEG read stopped from another thread while it decodes, once its second thread (the
-// colour count) is running, fails without a picture and leaves no thread behind.
+// A colour JPEG read stopped from another thread while it decodes (once its file is open, in the
+// quantiser's first pass at the latest) fails without a picture and leaves no thread behind.
 TEST(ThreadedRead, AColourJpegStoppedWhileDecodingFailsAndLeavesNoThread) {
     TempFolder folder;
     JpegPicture colour;
@@ -135,11 +135,11 @@ TEST(ThreadedRead, AColourJpegStoppedWhileDecodingFailsAndLeavesNoThread) {
     const std::string path = folder / "large.jpg";
     ASSERT_TRUE(WriteJpeg(path, colour));
     const int threadsBefore = ThreadCount();
+    const int filesBefore = OpenFileCount();
     std::atomic<bool> cancel{false};
     std::atomic<bool> readEnded{false};
     std::thread canceller([&] {
-        // Waits for this thread and the reader's counting thread.
-        while (ThreadCount() < threadsBefore + 2 && !readEnded) {
+        while (OpenFileCount() == filesBefore && !readEnded) {
             std::this_thread::yield();
         }
         cancel = true;
@@ -149,5 +149,6 @@ TEST(ThreadedRead, AColourJpegStoppedWhileDecodingFailsAndLeavesNoThread) {
     readEnded = true;
     canceller.join();
     EXPECT_EQ(ThreadCount(), threadsBefore);
+    EXPECT_EQ(OpenFileCount(), filesBefore);
     EXPECT_TRUE(picture.GetImpl() == nullptr || picture.GetImpl()->lpbi == nullptr);
 }
