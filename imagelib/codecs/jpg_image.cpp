@@ -11,6 +11,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "imagelib/codecs/jpeg_errors.h"
 #include "platform/base/regular_file.h"
 
 namespace {
@@ -20,18 +21,6 @@ namespace {
 constexpr long kLibraryMemoryLimit = 1L << 30;
 // Colour pictures keep at most this many colours.
 constexpr int kColours = 128;
-
-// The standard error manager followed by the reader's recovery point.
-struct JpegErrorManager {
-    jpeg_error_mgr standard;
-    std::jmp_buf recovery;
-};
-
-// Replaces the library's error exit: no message, straight back to the reader.
-[[noreturn]] void ReturnToRecoveryPoint(j_common_ptr common) {
-    auto* errors = reinterpret_cast<JpegErrorManager*>(common->err);
-    std::longjmp(errors->recovery, 1);
-}
 
 // The library reports its progress through every pass, also the quantiser's first pass, which
 // decodes the whole picture inside jpeg_start_decompress: the place to notice a cancelled read.
@@ -65,8 +54,7 @@ void CmykRowToBgr(const JSAMPLE* cmyk, JDIMENSION width, bool inverted, BYTE* bg
 class JpegSession {
 public:
     JpegSession(std::FILE* file, const CImageImpl& image) : file_(file) {
-        decoder.err = jpeg_std_error(&errors_.standard);
-        errors_.standard.error_exit = ReturnToRecoveryPoint;
+        decoder.err = UseQuietJpegErrors(errors_);
         progress_.standard.progress_monitor = StopWhenCancelled;
         progress_.image = &image;
         created_ = Guarded([&] {

@@ -7,6 +7,7 @@
 
 #include <png.h>
 
+#include "imagelib/codecs/png_errors.h"
 #include "imagelib/rgb_lines.h"
 #include "platform/base/file_replace.h"
 
@@ -38,7 +39,8 @@ int CPngImageImpl::SaveFile(const CString& name) {
     if (replacement.Stream() == nullptr) {
         return 0;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietPngError,
+                                               QuietPngWarning);
     if (png == nullptr) {
         return 0;
     }

@@ -19,6 +19,9 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "imagelib/codecs/jpeg_errors.h"
+#include "imagelib/codecs/png_errors.h"
+
 extern char** environ;
 
 namespace {
@@ -237,15 +240,6 @@ std::string DiffersInPalette(CImageImpl& image, const std::vector<std::uint8_t>&
 
 // --- JPEG ----------------------------------------------------------------------------------
 
-struct HeaderErrors {
-    jpeg_error_mgr standard;
-    std::jmp_buf recovery;
-};
-
-[[noreturn]] void HeaderErrorExit(j_common_ptr common) {
-    std::longjmp(reinterpret_cast<HeaderErrors*>(common->err)->recovery, 1);
-}
-
 constexpr int kCmykWithoutAdobeMarker = -4;
 
 // 1 grey, 3 colour, 4 CMYK or YCCK with Adobe's marker, kCmykWithoutAdobeMarker, 0 for files
@@ -256,10 +250,8 @@ int JpegKind(const std::string& path) {
         return 0;
     }
     jpeg_decompress_struct decoder;
-    HeaderErrors errors;
-    decoder.err = jpeg_std_error(&errors.standard);
-    errors.standard.error_exit = HeaderErrorExit;
-    errors.standard.emit_message = [](j_common_ptr, int) {};
+    JpegErrorManager errors;
+    decoder.err = UseQuietJpegErrors(errors);
     volatile int kind = 0;
     if (setjmp(errors.recovery) == 0) {
         jpeg_create_decompress(&decoder);
@@ -307,9 +299,8 @@ bool RunJpegDecode(const std::string& path, Decode decode) {
         return false;
     }
     jpeg_decompress_struct decoder;
-    HeaderErrors errors;
-    decoder.err = jpeg_std_error(&errors.standard);
-    errors.standard.error_exit = HeaderErrorExit;
+    JpegErrorManager errors;
+    decoder.err = UseQuietJpegErrors(errors);
     volatile bool decoded = false;
     if (setjmp(errors.recovery) == 0) {
         decode(file, decoder);
@@ -373,11 +364,7 @@ PngReference DecodePngReference(const std::string& path) {
     if (d.file == nullptr) {
         return out;
     }
-    // Quiet: the reader under test reports the same messages.
-    d.png = png_create_read_struct(
-        PNG_LIBPNG_VER_STRING, nullptr,
-        [](png_structp png, png_const_charp) { png_longjmp(png, 1); },
-        [](png_structp, png_const_charp) {});
+    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietPngError, QuietPngWarning);
     d.info = d.png != nullptr ? png_create_info_struct(d.png) : nullptr;
     RawPng raw;
     out.ok = d.info != nullptr && RunPngDecode(d, out, raw);
