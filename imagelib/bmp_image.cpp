@@ -4,11 +4,10 @@
 #include "platform/gdi/gdi_objects.h"  // HPALETTE to HGDIOBJ
 
 int CBmpImageImpl::ReadFile(const CString& name) {
-    if (!name.IsEmpty())
-        filename = name;
+    const char* path = TakeFileName(name);
     ReleaseBlock();
     ReleasePalette();
-    return TakeBlock(ReadDibFile(filename));
+    return TakeBlock(ReadDibFile(path));
 }
 
 int CBmpImageImpl::ReadMemory(const void* data, std::size_t size) {
@@ -39,11 +38,10 @@ int CBmpImageImpl::TakeBlock(BITMAPINFOHEADER* block) {
 }
 
 int CBmpImageImpl::SaveFile(const CString& name) {
-    if (!name.IsEmpty())
-        filename = name;
+    const char* path = TakeFileName(name);
     HPALETTE palette = imagePalette ? static_cast<HPALETTE>(*imagePalette) : nullptr;
     FillDibColorTable(lpbi, palette, 0);
-    const int result = WriteDibFile(filename, lpbi);
+    const int result = WriteDibFile(path, lpbi);
     FillDibColorTable(lpbi, palette, 1);
     return result;
 }

@@ -10,9 +10,7 @@
 #include "platform/base/file_replace.h"
 
 int CJpgImageImpl::SaveFile(const CString& name) {
-    if (!name.IsEmpty()) {
-        filename = name;
-    }
+    const char* path = TakeFileName(name);
     // Run-length encoded rows cannot be read line by line.
     if (!HasPlainRows(*this)) {
         return 0;
@@ -25,7 +23,7 @@ int CJpgImageImpl::SaveFile(const CString& name) {
     encoder.err = UseQuietJpegErrors(errors);
     jpeg_create_compress(&encoder);
 
-    FileReplacement replacement(static_cast<const char*>(filename));
+    FileReplacement replacement(path);
     if (replacement.Stream() == nullptr) {
         jpeg_destroy_compress(&encoder);
         return 0;

@@ -12,13 +12,11 @@
 #include <jpeglib.h>
 
 #include "imagelib/codecs/jpeg_errors.h"
+#include "platform/base/global_memory.h"
 #include "platform/base/regular_file.h"
 
 namespace {
 
-// The library's memory for one picture (sample and coefficient buffers of multi-pass decoding)
-// stays below this, so that a small file with a huge header cannot make it allocate gigabytes.
-constexpr long kLibraryMemoryLimit = 1L << 30;
 // Colour pictures keep at most this many colours.
 constexpr int kColours = 128;
 
@@ -60,7 +58,10 @@ public:
         created_ = Guarded([&] {
             jpeg_create_decompress(&decoder);
             decoder.progress = &progress_.standard;
-            decoder.mem->max_memory_to_use = kLibraryMemoryLimit;
+            // The library's memory for one picture (the quantiser's and multi-scan decoding's
+            // whole-picture buffers among others) keeps to the bound of our own blocks, so that
+            // a small file with a huge header cannot make it allocate gigabytes.
+            decoder.mem->max_memory_to_use = static_cast<long>(kMaxGlobalBlockBytes);
             jpeg_stdio_src(&decoder, file_);
         });
     }
@@ -101,10 +102,7 @@ private:
 }  // namespace
 
 int CJpgImageImpl::ReadFile(const CString& name) {
-    if (!name.IsEmpty()) {
-        filename = name;
-    }
-    std::FILE* file = OpenRegularFileStream(filename);
+    std::FILE* file = OpenRegularFileStream(TakeFileName(name));
     if (file == nullptr) {
         return 0;
     }

@@ -32,10 +32,7 @@ int StoredDepth(int bitDepth, int fileColorType) {
 }  // namespace
 
 int CPngImageImpl::ReadFile(const CString& name) {
-    if (!name.IsEmpty()) {
-        filename = name;
-    }
-    std::FILE* file = OpenRegularFileStream(filename);
+    std::FILE* file = OpenRegularFileStream(TakeFileName(name));
     if (file == nullptr) {
         return 0;
     }

@@ -12,9 +12,7 @@
 #include "platform/base/file_replace.h"
 
 int CPngImageImpl::SaveFile(const CString& name) {
-    if (!name.IsEmpty()) {
-        filename = name;
-    }
+    const char* path = TakeFileName(name);
     // Run-length encoded rows cannot be handed over as rows.
     if (!HasPlainRows(*this)) {
         return 0;
@@ -35,7 +33,7 @@ int CPngImageImpl::SaveFile(const CString& name) {
         }
     }
 
-    FileReplacement replacement(static_cast<const char*>(filename));
+    FileReplacement replacement(path);
     if (replacement.Stream() == nullptr) {
         return 0;
     }
