@@ -1,6 +1,6 @@
 // JPEG writing through libjpeg: every picture goes to the library as 8-bit red-green-blue rows,
 // compressed at the picture's quality with the library's other defaults.
-#include "imagelib/codecs/jpg_image.h"
+#include "imagelib/codecs/jpeg_image.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "codec_fixtures.h"
-#include "imagelib/codecs/jpg_image.h"
+#include "imagelib/codecs/jpeg_image.h"
 #include "imagelib/codecs/png_image.h"
 #include "support/captured_stderr.h"
 #include "support/temp_folder.h"

@@ -12,7 +12,7 @@
 #include "codec_fixtures.h"
 #include "gif_test_support.h"
 #include "imagelib/codecs/gif_image.h"
-#include "imagelib/codecs/jpg_image.h"
+#include "imagelib/codecs/jpeg_image.h"
 #include "imagelib/codecs/png_image.h"
 #include "platform/base/message_box.h"
 #include "reference_decoders.h"

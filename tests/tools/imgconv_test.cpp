@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../imagelib/bmp_fixture.h"
+#include "support/bmp_fixture.h"
 #include "support/skip.h"
 
 namespace fs = std::filesystem;

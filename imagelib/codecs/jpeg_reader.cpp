@@ -1,7 +1,7 @@
 // JPEG reading through libjpeg: grey files become 256 grey levels, colour files are reduced by
 // the library's two-pass quantiser to at most 128 colours. CMYK and YCCK files, which
 // the library can neither turn into RGB nor quantise, are converted here into 24-bit pictures.
-#include "imagelib/codecs/jpg_image.h"
+#include "imagelib/codecs/jpeg_image.h"
 
 #include <csetjmp>
 #include <cstdio>

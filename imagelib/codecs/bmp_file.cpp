@@ -1,4 +1,4 @@
-#include "imagelib/bmp_file.h"
+#include "imagelib/codecs/bmp_file.h"
 
 #include <algorithm>
 #include <bit>

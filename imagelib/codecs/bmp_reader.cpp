@@ -1,6 +1,6 @@
-#include "imagelib/bmp_image.h"
+#include "imagelib/codecs/bmp_image.h"
 
-#include "imagelib/bmp_file.h"
+#include "imagelib/codecs/bmp_file.h"
 #include "platform/gdi/gdi_objects.h"  // HPALETTE to HGDIOBJ
 
 int CBmpImageImpl::ReadFile(const CString& name) {
@@ -35,13 +35,4 @@ int CBmpImageImpl::TakeBlock(BITMAPINFOHEADER* block) {
     FillDibColorTable(lpbi, palette, 1);
     colorType = COLOR_TYPE_PALETTE;
     return 1;
-}
-
-int CBmpImageImpl::SaveFile(const CString& name) {
-    const char* path = TakeFileName(name);
-    HPALETTE palette = imagePalette ? static_cast<HPALETTE>(*imagePalette) : nullptr;
-    FillDibColorTable(lpbi, palette, 0);
-    const int result = WriteDibFile(path, lpbi);
-    FillDibColorTable(lpbi, palette, 1);
-    return result;
 }
