@@ -17,32 +17,21 @@ public:
         for (const Run& run : runs) {
             if (run.iterations > 0 && run.run_type == Run::RT_Iteration) {
                 seconds_[run.benchmark_name()] = run.cpu_accumulated_time / run.iterations;
-                wallSeconds_[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     // The ratio ours/reference, or a negative number when one of them did not run.
     double Ratio(const std::string& ours, const std::string& reference) const {
-        return RatioIn(seconds_, ours, reference);
-    }
-    // The same for wall-clock time, for code that spreads its work over more than one thread.
-    double WallClockRatio(const std::string& ours, const std::string& reference) const {
-        return RatioIn(wallSeconds_, ours, reference);
-    }
-
-private:
-    static double RatioIn(const std::map<std::string, double>& seconds, const std::string& ours,
-                          const std::string& reference) {
-        auto a = seconds.find(ours);
-        auto b = seconds.find(reference);
-        if (a == seconds.end() || b == seconds.end() || b->second <= 0)
+        auto a = seconds_.find(ours);
+        auto b = seconds_.find(reference);
+        if (a == seconds_.end() || b == seconds_.end() || b->second <= 0)
             return -1;
         return a->second / b->second;
     }
 
+private:
     std::map<std::string, double> seconds_;
-    std::map<std::string, double> wallSeconds_;
 };
 
 // benchmark::Initialize for benchmarks whose one run takes a good part of a second: each is
@@ -56,21 +45,13 @@ inline void InitializeMeasuringFor(int argc, char** argv, const char* seconds) {
     benchmark::Initialize(&count, arguments.data());
 }
 
-// Use in main after benchmark::Initialize: runs everything and prints each pair's ratio, and
-// for the pairs of wallClockPairs also the ratio of their wall-clock times:
-// "wall-clock ratio <ours>/<reference>: 0.61".
-inline int RunAndPrintRatios(
-    const std::vector<std::pair<std::string, std::string>>& pairs,
-    const std::vector<std::pair<std::string, std::string>>& wallClockPairs = {}) {
+// Use in main after benchmark::Initialize: runs everything and prints each pair's ratio.
+inline int RunAndPrintRatios(const std::vector<std::pair<std::string, std::string>>& pairs) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const auto& [ours, reference] : pairs) {
         std::printf("ratio %s/%s: %.2f\n", ours.c_str(), reference.c_str(),
                     reporter.Ratio(ours, reference));
-    }
-    for (const auto& [ours, reference] : wallClockPairs) {
-        std::printf("wall-clock ratio %s/%s: %.2f\n", ours.c_str(), reference.c_str(),
-                    reporter.WallClockRatio(ours, reference));
     }
     benchmark::Shutdown();
     return 0;

@@ -1,8 +1,8 @@
 #include "imagelib/image_file.h"
 
-#include "imagelib/bmp_image.h"
+#include "imagelib/codecs/bmp_image.h"
 #include "imagelib/codecs/gif_image.h"
-#include "imagelib/codecs/jpg_image.h"
+#include "imagelib/codecs/jpeg_image.h"
 #include "imagelib/codecs/png_image.h"
 
 CImageFile::CImageFile(const CString& name, int openFormat, const std::atomic<bool>* cancel) {

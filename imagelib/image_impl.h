@@ -83,4 +83,14 @@ public:
     explicit CFileImageImpl(const CString& name) : filename(name) {}
 
     CString filename;
+
+protected:
+    // The start of every ReadFile and SaveFile: a name that is not empty replaces filename, and
+    // filename is the file read or written.
+    const char* TakeFileName(const CString& name) {
+        if (!name.IsEmpty()) {
+            filename = name;
+        }
+        return filename;
+    }
 };

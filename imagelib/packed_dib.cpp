@@ -6,6 +6,7 @@ namespace {
 
 // Room for a full 256-entry table is always reserved in a new block.
 constexpr std::size_t kReservedTableBytes = 256 * sizeof(RGBQUAD);
+constexpr std::int64_t kFixedBytes = sizeof(BITMAPINFOHEADER) + kReservedTableBytes;
 
 // The 16 standard colours as (red, green, blue).
 constexpr BYTE kStandardColors[16][3] = {
@@ -37,16 +38,20 @@ std::size_t DibPixelOffset(const BITMAPINFOHEADER* lpbi) {
     return lpbi->biSize + std::size_t{4} * lpbi->biClrUsed;
 }
 
-BITMAPINFOHEADER* AllocDib(int depth, int width, int height) {
+bool FitsPictureBounds(int depth, std::int64_t width, std::int64_t height) {
     if (depth < 0 || depth > 32 || width < 0 || height < 0)
+        return false;
+    // Within the pixel bound, no product below overflows.
+    if (width > kMaxPicturePixels || (height > 0 && width > kMaxPicturePixels / height))
+        return false;
+    return DibStride(depth, width) * height <=
+           static_cast<std::int64_t>(kMaxGlobalBlockBytes) - kFixedBytes;
+}
+
+BITMAPINFOHEADER* AllocDib(int depth, int width, int height) {
+    if (!FitsPictureBounds(depth, width, height))
         return nullptr;
-    if (std::int64_t{width} * height > kMaxPicturePixels)
-        return nullptr;
-    const std::int64_t stride = DibStride(depth, width);
-    const std::int64_t rows = stride * height;
-    constexpr std::int64_t kFixedBytes = sizeof(BITMAPINFOHEADER) + kReservedTableBytes;
-    if (rows > static_cast<std::int64_t>(kMaxGlobalBlockBytes) - kFixedBytes)
-        return nullptr;
+    const std::int64_t rows = DibStride(depth, width) * height;
 
     HGLOBAL memory = GlobalAlloc(GHND, static_cast<SIZE_T>(kFixedBytes + rows));
     if (!memory)

@@ -17,6 +17,11 @@ constexpr std::int64_t DibStride(std::int64_t depth, std::int64_t width) {
     return (depth * width + 31) / 32 * 4;
 }
 
+// Whether a picture of this depth (0 to 32) and size fits the bounds every block keeps to: at
+// most kMaxPicturePixels pixels, and its rows beside a header and a full colour table within the
+// global-memory bound. Negative sizes do not fit.
+bool FitsPictureBounds(int depth, std::int64_t width, std::int64_t height);
+
 // The depths whose pixels are indices into a colour table.
 inline bool IsIndexDepth(int depth) {
     return depth == 1 || depth == 2 || depth == 4 || depth == 8;
@@ -35,8 +40,8 @@ DWORD DibColorCount(const BITMAPINFOHEADER* lpbi);
 std::size_t DibPixelOffset(const BITMAPINFOHEADER* lpbi);
 
 // Allocates, locks and fills a new zero-filled block for depth, width and height with the standard
-// colours in its table. Null when the allocation fails, the shape is negative, the depth above 32
-// or the size beyond the bounds (kMaxPicturePixels, the global-memory bound).
+// colours in its table. Null when the allocation fails, the depth is above 32 or the picture does
+// not fit the bounds (FitsPictureBounds).
 BITMAPINFOHEADER* AllocDib(int depth, int width, int height);
 
 // Unlocks and frees a block that AllocDib or a reader returned; null is allowed.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bench/bench_ratio.h"
-#include "imagelib/bmp_image.h"
+#include "imagelib/codecs/bmp_image.h"
 #include "imagelib/image_file.h"
 #include "support/temp_folder.h"
 

@@ -1,14 +1,12 @@
 // Our JPEG and PNG readers against bare libjpeg and libpng loops with the same settings, on
-// pictures of photographic content made at start: 4000 x 3000 (also 1920 x 1080 for JPEG). The
-// JPEG reader works on two threads, so its CPU time counts both and its wall-clock ratio is
-// printed too.
+// pictures of photographic content made at start: 4000 x 3000 (also 1920 x 1080 for JPEG).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <vector>
 
 #include "bench/bench_ratio.h"
-#include "imagelib/codecs/jpg_image.h"
+#include "imagelib/codecs/jpeg_image.h"
 #include "imagelib/codecs/png_image.h"
 #include "tests/codecs/codec_fixtures.h"
 #include "tests/support/temp_folder.h"
@@ -112,18 +110,8 @@ void BM_PngBare(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_JpegOurs)
-    ->Arg(kWidth)
-    ->Arg(kSmallWidth)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JpegBare)
-    ->Arg(kWidth)
-    ->Arg(kSmallWidth)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegOurs)->Arg(kWidth)->Arg(kSmallWidth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegBare)->Arg(kWidth)->Arg(kSmallWidth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngBare)->Unit(benchmark::kMillisecond);
 
@@ -146,10 +134,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write the benchmark pictures\n");
         return 1;
     }
-    const std::vector<std::pair<std::string, std::string>> jpegPairs = {
-        {"BM_JpegOurs/4000/process_time/real_time", "BM_JpegBare/4000/process_time/real_time"},
-        {"BM_JpegOurs/1920/process_time/real_time", "BM_JpegBare/1920/process_time/real_time"}};
-    std::vector<std::pair<std::string, std::string>> pairs = jpegPairs;
-    pairs.emplace_back("BM_PngOurs", "BM_PngBare");
-    return RunAndPrintRatios(pairs, jpegPairs);
+    return RunAndPrintRatios({{"BM_JpegOurs/4000", "BM_JpegBare/4000"},
+                              {"BM_JpegOurs/1920", "BM_JpegBare/1920"},
+                              {"BM_PngOurs", "BM_PngBare"}});
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
-#include "imagelib/codecs/jpg_image.h"
+#include "imagelib/codecs/jpeg_image.h"
 #include "imagelib/codecs/png_image.h"
 #include "imagelib/picture_convert.h"
 #include "tests/codecs/codec_fixtures.h"

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "codecs/codec_fixtures.h"
-#include "imagelib/bmp_image.h"
+#include "imagelib/codecs/bmp_image.h"
 #include "support/child_process.h"
 #include "support/temp_folder.h"
 

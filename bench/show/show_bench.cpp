@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
-#include "imagelib/bmp_image.h"
+#include "imagelib/codecs/bmp_image.h"
 #include "imagelib/image_file.h"
 #include "slideshow/saver_wnd.h"
 #include "support/fake_display.h"

@@ -14,11 +14,10 @@
 #include <vector>
 
 #include "codecs/codec_fixtures.h"
-#include "codecs/gif_test_support.h"
 #include "platform/window/message_queue.h"
 #include "slideshow/saver_wnd.h"
 #include "support/fake_display.h"
-#include "support/picture_files.h"
+#include "support/picture_set.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -43,31 +42,9 @@ void PutBigEndian32(std::string& bytes, std::size_t at, std::uint32_t value) {
 // Good pictures of every reader, then each cut in half, each with a header that claims a picture
 // far too large to hold, and garbage under every extension.
 std::vector<std::string> MakeFolder(const TempFolder& folder) {
-    std::vector<std::string> good;
-    auto add = [&](const std::string& name, bool written) {
-        if (!written)
-            std::fprintf(stderr, "could not write %s\n", name.c_str());
-        good.push_back(folder / name);
-    };
-    add("plain.bmp", WriteSolidBmp(folder / "plain.bmp", 640, 480, RGB(200, 30, 90)));
-    add("palette.bmp", WriteSolidBmp(folder / "palette.bmp", 320, 200, RGB(20, 130, 90), 8));
-    JpegPicture jpeg;
-    jpeg.width = 640;
-    jpeg.height = 480;
-    add("colour.jpg", WriteJpeg(folder / "colour.jpg", jpeg));
-    jpeg.components = 1;
-    jpeg.progressive = true;
-    add("grey.jpg", WriteJpeg(folder / "grey.jpg", jpeg));
-    add("rgb.png", WritePng(folder / "rgb.png", MakePngPicture(400, 300, 8, 6, false)));
-    add("palette.png", WritePng(folder / "palette.png", MakePngPicture(300, 200, 4, 3, true)));
-    giftest::GiflibImage gif;
-    gif.width = 320;
-    gif.height = 240;
-    gif.globalTable = giftest::GreyTable(32);
-    gif.transparent = 2;
-    gif.pixels = giftest::NoisyPixels(gif.width, gif.height, 32, 3);
-    add("noisy.gif", giftest::WriteGiflib(folder / "noisy.gif", {gif}));
-
+    const std::vector<std::string> good = WritePicturesOfEveryKind(folder.Path());
+    if (good.empty())
+        std::fprintf(stderr, "could not write the pictures\n");
     for (const std::string& path : good) {
         const std::string bytes = Slurp(path);
         const std::string name = path.substr(path.rfind('/') + 1);
@@ -78,7 +55,7 @@ std::vector<std::string> MakeFolder(const TempFolder& folder) {
     PutBigEndian32(bmp, 18, 0xFFFF0000);  // little-endian fields: width 65535, height
     PutBigEndian32(bmp, 22, 0xFFFF0000);
     Spit(folder / "huge.bmp", bmp);
-    std::string png = Slurp(folder / "rgb.png");
+    std::string png = Slurp(folder / "rgba.png");
     PutBigEndian32(png, 16, 65000);
     PutBigEndian32(png, 20, 65000);
     const auto* ihdr = reinterpret_cast<const Bytef*>(png.data() + 12);

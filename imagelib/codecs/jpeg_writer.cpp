@@ -1,38 +1,16 @@
 // JPEG writing through libjpeg: every picture goes to the library as 8-bit red-green-blue rows,
 // compressed at the picture's quality with the library's other defaults.
-#include "imagelib/codecs/jpg_image.h"
+#include "imagelib/codecs/jpeg_image.h"
 
 #include <csetjmp>
 #include <cstdio>
 
-// jpeglib.h needs <cstdio> before it.
-#include <jpeglib.h>
-
+#include "imagelib/codecs/jpeg_errors.h"
 #include "imagelib/rgb_lines.h"
 #include "platform/base/file_replace.h"
 
-namespace {
-
-// The standard error manager followed by the writer's recovery point.
-struct JpegErrorManager {
-    jpeg_error_mgr standard;
-    std::jmp_buf recovery;
-};
-
-// Replaces the library's error exit, which would end the whole process: the message still goes to
-// standard error, then control returns to the writer.
-[[noreturn]] void ReportAndReturn(j_common_ptr common) {
-    (*common->err->output_message)(common);
-    auto* errors = reinterpret_cast<JpegErrorManager*>(common->err);
-    std::longjmp(errors->recovery, 1);
-}
-
-}  // namespace
-
 int CJpgImageImpl::SaveFile(const CString& name) {
-    if (!name.IsEmpty()) {
-        filename = name;
-    }
+    const char* path = TakeFileName(name);
     // Run-length encoded rows cannot be read line by line.
     if (!HasPlainRows(*this)) {
         return 0;
@@ -41,11 +19,11 @@ int CJpgImageImpl::SaveFile(const CString& name) {
 
     jpeg_compress_struct encoder;
     JpegErrorManager errors;
-    encoder.err = jpeg_std_error(&errors.standard);
-    errors.standard.error_exit = ReportAndReturn;
+    // The library's own error exit would end the whole process.
+    encoder.err = UseQuietJpegErrors(errors);
     jpeg_create_compress(&encoder);
 
-    FileReplacement replacement(static_cast<const char*>(filename));
+    FileReplacement replacement(path);
     if (replacement.Stream() == nullptr) {
         jpeg_destroy_compress(&encoder);
         return 0;

@@ -7,13 +7,12 @@
 
 #include <png.h>
 
+#include "imagelib/codecs/png_errors.h"
 #include "imagelib/rgb_lines.h"
 #include "platform/base/file_replace.h"
 
 int CPngImageImpl::SaveFile(const CString& name) {
-    if (!name.IsEmpty()) {
-        filename = name;
-    }
+    const char* path = TakeFileName(name);
     // Run-length encoded rows cannot be handed over as rows.
     if (!HasPlainRows(*this)) {
         return 0;
@@ -34,11 +33,12 @@ int CPngImageImpl::SaveFile(const CString& name) {
         }
     }
 
-    FileReplacement replacement(static_cast<const char*>(filename));
+    FileReplacement replacement(path);
     if (replacement.Stream() == nullptr) {
         return 0;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietPngError,
+                                               QuietPngWarning);
     if (png == nullptr) {
         return 0;
     }

@@ -225,9 +225,7 @@ bool WriteJpeg(const std::string& path, const JpegPicture& picture) {
                 continue;
             }
             for (int c = 0; c < picture.components; ++c) {
-                const std::size_t at = (static_cast<std::size_t>(y) * picture.width + x) * 3 + c;
-                pixel[c] =
-                    picture.samples.empty() ? PatternSample(x, y, c) : picture.samples.at(at);
+                pixel[c] = PatternSample(x, y, c);
             }
         }
         JSAMPROW rows[1] = {row.data()};

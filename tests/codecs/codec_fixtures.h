@@ -41,8 +41,6 @@ struct JpegPicture {
     bool adobeMarker = true;  // four components: Adobe's marker, and the samples inverted
     bool progressive = false;
     int quality = 90;
-    // Three components: these red-green-blue samples, top line first, instead of the pattern.
-    std::vector<std::uint8_t> samples;
 };
 bool WriteJpeg(const std::string& path, const JpegPicture& picture);
 

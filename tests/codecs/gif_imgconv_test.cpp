@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gif_test_support.h"
-#include "imagelib/bmp_image.h"
+#include "imagelib/codecs/bmp_image.h"
 #include "support/temp_folder.h"
 
 namespace {

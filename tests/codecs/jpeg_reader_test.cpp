@@ -1,4 +1,4 @@
-#include "imagelib/codecs/jpg_image.h"
+#include "imagelib/codecs/jpeg_image.h"
 
 #include <gtest/gtest.h>
 

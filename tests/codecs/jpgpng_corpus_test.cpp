@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "codec_fixtures.h"
-#include "imagelib/codecs/jpg_image.h"
+#include "imagelib/codecs/jpeg_image.h"
 #include "imagelib/codecs/png_image.h"
 #include "reference_decoders.h"
 #include "support/skip.h"

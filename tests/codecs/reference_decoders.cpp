@@ -19,6 +19,9 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "imagelib/codecs/jpeg_errors.h"
+#include "imagelib/codecs/png_errors.h"
+
 extern char** environ;
 
 namespace {
@@ -237,15 +240,6 @@ std::string DiffersInPalette(CImageImpl& image, const std::vector<std::uint8_t>&
 
 // --- JPEG ----------------------------------------------------------------------------------
 
-struct HeaderErrors {
-    jpeg_error_mgr standard;
-    std::jmp_buf recovery;
-};
-
-[[noreturn]] void HeaderErrorExit(j_common_ptr common) {
-    std::longjmp(reinterpret_cast<HeaderErrors*>(common->err)->recovery, 1);
-}
-
 constexpr int kCmykWithoutAdobeMarker = -4;
 
 // 1 grey, 3 colour, 4 CMYK or YCCK with Adobe's marker, kCmykWithoutAdobeMarker, 0 for files
@@ -256,10 +250,8 @@ int JpegKind(const std::string& path) {
         return 0;
     }
     jpeg_decompress_struct decoder;
-    HeaderErrors errors;
-    decoder.err = jpeg_std_error(&errors.standard);
-    errors.standard.error_exit = HeaderErrorExit;
-    errors.standard.emit_message = [](j_common_ptr, int) {};
+    JpegErrorManager errors;
+    decoder.err = UseQuietJpegErrors(errors);
     volatile int kind = 0;
     if (setjmp(errors.recovery) == 0) {
         jpeg_create_decompress(&decoder);
@@ -298,30 +290,6 @@ void DecodeJpegInto(std::FILE* file, jpeg_decompress_struct& decoder, JpegRgb& o
     jpeg_finish_decompress(&decoder);
 }
 
-// Fills out through the library's quantiser; errors jump to the caller's recovery point.
-void QuantiseJpegInto(std::FILE* file, jpeg_decompress_struct& decoder, int colours,
-                      JpegQuantised& out) {
-    jpeg_create_decompress(&decoder);
-    jpeg_stdio_src(&decoder, file);
-    jpeg_read_header(&decoder, TRUE);
-    decoder.quantize_colors = TRUE;
-    decoder.desired_number_of_colors = colours;
-    jpeg_start_decompress(&decoder);
-    out.width = static_cast<int>(decoder.output_width);
-    out.height = static_cast<int>(decoder.output_height);
-    for (int c = 0; c < 3; ++c) {
-        out.colours[c].assign(decoder.colormap[c],
-                              decoder.colormap[c] + decoder.actual_number_of_colors);
-    }
-    out.indices.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
-    while (decoder.output_scanline < decoder.output_height) {
-        JSAMPROW row =
-            out.indices.data() + static_cast<std::size_t>(out.width) * decoder.output_scanline;
-        jpeg_read_scanlines(&decoder, &row, 1);
-    }
-    jpeg_finish_decompress(&decoder);
-}
-
 // Opens the file and runs decode(file, decoder) on a fresh decompressor, the library's errors
 // coming back here: whether the file opened and decode ran through without an error.
 template <class Decode>
@@ -331,9 +299,8 @@ bool RunJpegDecode(const std::string& path, Decode decode) {
         return false;
     }
     jpeg_decompress_struct decoder;
-    HeaderErrors errors;
-    decoder.err = jpeg_std_error(&errors.standard);
-    errors.standard.error_exit = HeaderErrorExit;
+    JpegErrorManager errors;
+    decoder.err = UseQuietJpegErrors(errors);
     volatile bool decoded = false;
     if (setjmp(errors.recovery) == 0) {
         decode(file, decoder);
@@ -397,11 +364,7 @@ PngReference DecodePngReference(const std::string& path) {
     if (d.file == nullptr) {
         return out;
     }
-    // Quiet: the reader under test reports the same messages.
-    d.png = png_create_read_struct(
-        PNG_LIBPNG_VER_STRING, nullptr,
-        [](png_structp png, png_const_charp) { png_longjmp(png, 1); },
-        [](png_structp, png_const_charp) {});
+    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietPngError, QuietPngWarning);
     d.info = d.png != nullptr ? png_create_info_struct(d.png) : nullptr;
     RawPng raw;
     out.ok = d.info != nullptr && RunPngDecode(d, out, raw);
@@ -518,14 +481,6 @@ JpegRgb DecodeJpegRgb(const std::string& path) {
     JpegRgb out;
     out.ok = RunJpegDecode(path, [&](std::FILE* file, jpeg_decompress_struct& decoder) {
         DecodeJpegInto(file, decoder, out);
-    });
-    return out;
-}
-
-JpegQuantised QuantiseJpegByLibrary(const std::string& path, int colours) {
-    JpegQuantised out;
-    out.ok = RunJpegDecode(path, [&](std::FILE* file, jpeg_decompress_struct& decoder) {
-        QuantiseJpegInto(file, decoder, colours, out);
     });
     return out;
 }

@@ -57,15 +57,3 @@ struct JpegRgb {
     std::vector<std::uint8_t> pixels;  // rows top line first, red-green-blue
 };
 JpegRgb DecodeJpegRgb(const std::string& path);
-
-// A colour JPEG through libjpeg's own two-pass quantiser asked for `colours` colours, with
-// everything else as jpeg_read_header leaves it (Floyd–Steinberg dithering among others). ok false
-// when the library refuses the file.
-struct JpegQuantised {
-    bool ok = false;
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> colours[3];  // the colour map: red, green, blue
-    std::vector<std::uint8_t> indices;     // rows top line first
-};
-JpegQuantised QuantiseJpegByLibrary(const std::string& path, int colours);

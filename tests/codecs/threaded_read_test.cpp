@@ -9,47 +9,20 @@
 #include <vector>
 
 #include "codec_fixtures.h"
-#include "gif_test_support.h"
 #include "imagelib/image_file.h"
-#include "support/picture_files.h"
+#include "support/picture_set.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-// One picture of every reader, in the kinds that take their own paths through it: the JPEG
-// quantiser's two passes, a grey JPEG, PNG rows plain and interlaced, GIF rows, BMP.
+// One picture of every reader in a folder of its own.
 class PictureSet {
 public:
-    PictureSet() {
-        JpegPicture colour;
-        colour.width = 301;
-        colour.height = 157;
-        Add("colour.jpg", WriteJpeg(folder_ / "colour.jpg", colour));
-        JpegPicture grey = colour;
-        grey.components = 1;
-        grey.progressive = true;
-        Add("grey.jpg", WriteJpeg(folder_ / "grey.jpg", grey));
-        Add("rgb.png", WritePng(folder_ / "rgb.png", MakePngPicture(233, 119, 8, 2, false)));
-        Add("palette.png", WritePng(folder_ / "palette.png", MakePngPicture(97, 211, 4, 3, true)));
-        giftest::GiflibImage gif;
-        gif.width = 250;
-        gif.height = 140;
-        gif.globalTable = giftest::GreyTable(64);
-        gif.interlaced = true;
-        gif.transparent = 3;
-        gif.pixels = giftest::NoisyPixels(gif.width, gif.height, 64, 7);
-        Add("noisy.gif", giftest::WriteGiflib(folder_ / "noisy.gif", {gif}));
-        Add("solid.bmp", WriteSolidBmp(folder_ / "solid.bmp", 123, 45, RGB(9, 200, 31), 8));
-    }
+    PictureSet() : paths_(WritePicturesOfEveryKind(folder_.Path())) { EXPECT_FALSE(paths_.empty()); }
 
     const std::vector<std::string>& Paths() const { return paths_; }
 
 private:
-    void Add(const std::string& name, bool written) {
-        EXPECT_TRUE(written) << name;
-        paths_.push_back(folder_ / name);
-    }
-
     TempFolder folder_;
     std::vector<std::string> paths_;
 };
@@ -125,8 +98,8 @@ TEST(ThreadedRead, ACancelledReadFails) {
     }
 }
 
-// A colour JPEG read stopped from another thread while it decodes, once its second thread (the
-// colour count) is running, fails without a picture and leaves no thread behind.
+// A colour JPEG read stopped from another thread while it decodes (once its file is open, in the
+// quantiser's first pass at the latest) fails without a picture and leaves no thread behind.
 TEST(ThreadedRead, AColourJpegStoppedWhileDecodingFailsAndLeavesNoThread) {
     TempFolder folder;
     JpegPicture colour;
@@ -135,11 +108,11 @@ TEST(ThreadedRead, AColourJpegStoppedWhileDecodingFailsAndLeavesNoThread) {
     const std::string path = folder / "large.jpg";
     ASSERT_TRUE(WriteJpeg(path, colour));
     const int threadsBefore = ThreadCount();
+    const int filesBefore = OpenFileCount();
     std::atomic<bool> cancel{false};
     std::atomic<bool> readEnded{false};
     std::thread canceller([&] {
-        // Waits for this thread and the reader's counting thread.
-        while (ThreadCount() < threadsBefore + 2 && !readEnded) {
+        while (OpenFileCount() == filesBefore && !readEnded) {
             std::this_thread::yield();
         }
         cancel = true;
@@ -149,5 +122,6 @@ TEST(ThreadedRead, AColourJpegStoppedWhileDecodingFailsAndLeavesNoThread) {
     readEnded = true;
     canceller.join();
     EXPECT_EQ(ThreadCount(), threadsBefore);
+    EXPECT_EQ(OpenFileCount(), filesBefore);
     EXPECT_TRUE(picture.GetImpl() == nullptr || picture.GetImpl()->lpbi == nullptr);
 }

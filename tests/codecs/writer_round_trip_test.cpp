@@ -12,7 +12,7 @@
 #include "codec_fixtures.h"
 #include "gif_test_support.h"
 #include "imagelib/codecs/gif_image.h"
-#include "imagelib/codecs/jpg_image.h"
+#include "imagelib/codecs/jpeg_image.h"
 #include "imagelib/codecs/png_image.h"
 #include "platform/base/message_box.h"
 #include "reference_decoders.h"
@@ -188,14 +188,40 @@ std::vector<BYTE> GifFileStart(int width, int height, const std::vector<BYTE>& c
     return bytes;
 }
 
-TEST(GifWriter, SmallPicturesGiveTheirExactBytes) {
+// An index of a noise picture: pixels unlike their neighbours, so that nearly every code adds a
+// table entry and the 4096 codes are used up every few thousand pixels.
+int NoiseIndex(int x, int y) {
+    return static_cast<int>((x * 7919u + y * 104729u) * 2654435761u >> 24);
+}
+
+std::vector<int> NoiseIndices(int width, int height) {
+    std::vector<int> indices;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            indices.push_back(NoiseIndex(x, y));
+        }
+    }
+    return indices;
+}
+
+// FNV-1a of the bytes: pins a file too long to list.
+std::uint64_t Digest(const std::vector<BYTE>& bytes) {
+    std::uint64_t hash = 14695981039346656037u;
+    for (const BYTE b : bytes) {
+        hash = (hash ^ b) * 1099511628211u;
+    }
+    return hash;
+}
+
+TEST(GifWriter, PicturesGiveTheirExactBytes) {
     TempFolder dir;
     struct Case {
         const char* name;
         int width;
         int height;
         std::vector<int> topDownIndices;
-        std::vector<BYTE> data;  // sub-blocks and terminator
+        std::vector<BYTE> data;    // sub-blocks and terminator
+        std::uint64_t digest = 0;  // instead of data: the whole file's
     };
     const Case cases[] = {
         // Codes 256, 0, 258, 0, 257 at 9 bits.
@@ -204,6 +230,9 @@ TEST(GifWriter, SmallPicturesGiveTheirExactBytes) {
         {"2 x 2", 2, 2, {0, 1, 1, 0}, {0x07, 0x00, 0x01, 0x04, 0x08, 0x00, 0x20, 0x20, 0x00}},
         // Without pixels: the clear code and the end code only.
         {"0 x 3", 0, 3, {}, {0x03, 0x00, 0x03, 0x02, 0x00}},
+        // The code table fills some five times: where it counts as full and how a string is
+        // looked up in it decide every later byte. giflib reads the indices back.
+        {"160 x 120 noise", 160, 120, NoiseIndices(160, 120), {}, 1329484557187802577u},
     };
     const std::vector<BYTE> colors = SpreadColors(2);
     for (const Case& c : cases) {
@@ -216,8 +245,17 @@ TEST(GifWriter, SmallPicturesGiveTheirExactBytes) {
             const int y = c.height - 1 - static_cast<int>(i) / c.width;
             image.SetIndex(x, y, c.topDownIndices[i]);
         }
-        const std::string path = dir / "small.gif";
+        const std::string path = dir / "picture.gif";
         ASSERT_EQ(image.SaveFile(path.c_str()), 1) << c.name;
+        if (c.digest != 0) {
+            EXPECT_EQ(Digest(FileBytes(path)), c.digest) << c.name;
+            const giftest::Picture giflib = giftest::ReadGiflib(path);
+            ASSERT_EQ(giflib.result, 1) << c.name;
+            EXPECT_EQ(giflib.pixels,
+                      std::vector<BYTE>(c.topDownIndices.begin(), c.topDownIndices.end()))
+                << c.name;
+            continue;
+        }
         std::vector<BYTE> expected = GifFileStart(c.width, c.height, colors);
         expected.insert(expected.end(), c.data.begin(), c.data.end());
         expected.push_back(0x3B);
@@ -263,8 +301,7 @@ TEST(GifWriter, GiflibReadsBackTheIndicesAndPalette) {
         if (std::string(c.name).find("noise") != std::string::npos) {
             for (int y = 0; y < c.height; ++y) {
                 for (int x = 0; x < c.width; ++x) {
-                    image->SetIndex(
-                        x, y, static_cast<int>((x * 7919u + y * 104729u) * 2654435761u >> 24));
+                    image->SetIndex(x, y, NoiseIndex(x, y));
                 }
             }
         }
@@ -323,6 +360,21 @@ TEST(GifWriter, RefusesWhatItCannotWriteWithItsMessage) {
 
 // ---- PNG ------------------------------------------------------------------------------------
 
+// A 24-bit picture as our reader makes it from a PNG file of colour type 2 or 6 (transparency
+// composited away); paletteEntries above 0 give the file a suggested palette, which makes the
+// picture's colour type 3.
+std::unique_ptr<CPngImageImpl> ColorPictureReadFromPng(const std::string& path, int fileColorType,
+                                                       int paletteEntries) {
+    PngPicture file = MakePngPicture(53, 31, 8, fileColorType, false);
+    if (paletteEntries > 0) {
+        file.palette = SpreadColors(paletteEntries);
+    }
+    auto image = std::make_unique<CPngImageImpl>(path.c_str());
+    if (!WritePng(path, file) || image->ReadFile("") != 1 || image->depth != 24)
+        return nullptr;
+    return image;
+}
+
 TEST(PngWriter, LibpngReadsBackThePixels) {
     TempFolder dir;
     struct Case {
@@ -331,6 +383,8 @@ TEST(PngWriter, LibpngReadsBackThePixels) {
         int paletteEntries;  // 0: grey, no palette; -1: colour
         int colorType;       // of the file
         int bitDepth;
+        int readFrom = -1;   // 24 bits: read from a PNG file of this colour type
+        int pictureColorType = -1;  // the picture's, when read
     };
     const Case cases[] = {
         {"1-bit palette", 1, 2, PNG_COLOR_TYPE_PALETTE, 1},
@@ -340,13 +394,23 @@ TEST(PngWriter, LibpngReadsBackThePixels) {
         {"2-bit grey", 2, 0, PNG_COLOR_TYPE_GRAY, 2},
         {"8-bit grey", 8, 0, PNG_COLOR_TYPE_GRAY, 8},
         {"24-bit", 24, -1, PNG_COLOR_TYPE_RGB, 8},
+        // Colour type 2 whatever the picture's: alpha and palette bits are the reader's.
+        {"24-bit read from colour type 6", 24, -1, PNG_COLOR_TYPE_RGB, 8,
+         PNG_COLOR_TYPE_RGB_ALPHA, COLOR_TYPE_RGB | COLOR_MASK_ALPHA},
+        {"24-bit read from colour type 2 with PLTE", 24, 20, PNG_COLOR_TYPE_RGB, 8,
+         PNG_COLOR_TYPE_RGB, COLOR_TYPE_PALETTE | COLOR_MASK_COLOR},
     };
     for (const Case& c : cases) {
         std::unique_ptr<CPngImageImpl> image =
-            c.depth == 24
+            c.readFrom >= 0 ? ColorPictureReadFromPng(dir / "source.png", c.readFrom,
+                                                      c.paletteEntries)
+            : c.depth == 24
                 ? ColorPicture<CPngImageImpl>(53, 31, 24)
                 : IndexPicture<CPngImageImpl>(53, 31, c.depth, 1 << c.depth, c.paletteEntries);
         ASSERT_TRUE(image) << c.name;
+        if (c.readFrom >= 0) {
+            ASSERT_EQ(image->colorType, c.pictureColorType) << c.name;
+        }
         image->transparentIndex = 1;  // never written
         const std::string path = dir / "picture.png";
         ASSERT_EQ(image->SaveFile(path.c_str()), 1) << c.name;
@@ -368,7 +432,7 @@ TEST(PngWriter, LibpngReadsBackThePixels) {
         EXPECT_EQ(png.pixels, expected) << c.name;
         if (c.paletteEntries > 0) {
             std::vector<BYTE> plte = SpreadColors(c.paletteEntries);
-            plte.resize(3u << c.depth, 0);
+            plte.resize(3u << std::min(c.depth, 8), 0);
             EXPECT_EQ(png.palette, plte) << c.name;
         } else {
             EXPECT_TRUE(png.palette.empty()) << c.name;

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "imagelib/bmp_image.h"
+#include "imagelib/codecs/bmp_image.h"
 #include "platform/base/global_memory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

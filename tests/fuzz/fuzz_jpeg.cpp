@@ -1,6 +1,6 @@
 // libFuzzer target: CJpgImageImpl::ReadFile on arbitrary bytes.
 #include "file_reader_fuzz.h"
-#include "imagelib/codecs/jpg_image.h"
+#include "imagelib/codecs/jpeg_image.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return LimitBlocksForFuzzing();

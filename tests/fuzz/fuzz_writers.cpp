@@ -9,9 +9,9 @@
 #include <string>
 
 #include "file_reader_fuzz.h"
-#include "imagelib/bmp_image.h"
+#include "imagelib/codecs/bmp_image.h"
 #include "imagelib/codecs/gif_image.h"
-#include "imagelib/codecs/jpg_image.h"
+#include "imagelib/codecs/jpeg_image.h"
 #include "imagelib/codecs/png_image.h"
 #include "imagelib/picture_convert.h"
 #include "platform/base/message_box.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "bmp_fixture.h"
-#include "imagelib/bmp_file.h"
-#include "imagelib/bmp_image.h"
+#include "support/bmp_fixture.h"
+#include "imagelib/codecs/bmp_file.h"
+#include "imagelib/codecs/bmp_image.h"
 #include "platform/base/global_memory.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "bmp_fixture.h"
-#include "imagelib/bmp_image.h"
+#include "support/bmp_fixture.h"
+#include "imagelib/codecs/bmp_image.h"
 #include "imagelib/codecs/gif_image.h"
-#include "imagelib/codecs/jpg_image.h"
+#include "imagelib/codecs/jpeg_image.h"
 #include "imagelib/codecs/png_image.h"
 #include "support/special_files.h"
 #include "support/temp_folder.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "bmp_fixture.h"
-#include "imagelib/bmp_image.h"
+#include "support/bmp_fixture.h"
+#include "imagelib/codecs/bmp_image.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "../imagelib/bmp_fixture.h"
+#include "support/bmp_fixture.h"
 #include "held_reads.h"
 #include "imagelib/image_file.h"
 #include "platform/window/message_queue.h"

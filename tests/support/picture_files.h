@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "imagelib/bmp_image.h"
-#include "imagelib/codecs/jpg_image.h"
+#include "imagelib/codecs/bmp_image.h"
+#include "imagelib/codecs/jpeg_image.h"
 #include "imagelib/image_impl.h"
 #include "platform/base/win_types.h"
 

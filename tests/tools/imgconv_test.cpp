@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "../imagelib/bmp_fixture.h"
+#include "support/bmp_fixture.h"
 #include "support/skip.h"
 #include "support/temp_folder.h"
 #include "support/without_root.h"

@@ -1,49 +1,27 @@
-// JPEG reading through libjpeg: grey files become 256 grey levels, colour files are reduced to
-// at most 128 colours as the library's two-pass quantiser reduces them. CMYK and YCCK files, which
+// JPEG reading through libjpeg: grey files become 256 grey levels, colour files are reduced by
+// the library's two-pass quantiser to at most 128 colours. CMYK and YCCK files, which
 // the library can neither turn into RGB nor quantise, are converted here into 24-bit pictures.
-#include "imagelib/codecs/jpg_image.h"
+#include "imagelib/codecs/jpeg_image.h"
 
-#include <algorithm>
 #include <csetjmp>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <new>
 
 // jpeglib.h needs <cstdio> before it.
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include "imagelib/codecs/histogram_counting_thread.h"
-#include "imagelib/codecs/jpeg_colour_quantiser.h"
+#include "imagelib/codecs/jpeg_errors.h"
+#include "platform/base/global_memory.h"
 #include "platform/base/regular_file.h"
 
 namespace {
 
-// The library's memory for one picture (sample and coefficient buffers of multi-pass decoding)
-// stays below this, so that a small file with a huge header cannot make it allocate gigabytes.
-constexpr long kLibraryMemoryLimit = 1L << 30;
-// A colour picture's red-green-blue rows, decoded whole before its colours are chosen, take the
-// place of the library's own whole-picture buffer and keep to the same bound.
-constexpr auto kLargestRgbPicture = static_cast<std::size_t>(kLibraryMemoryLimit);
 // Colour pictures keep at most this many colours.
 constexpr int kColours = 128;
 
-// The standard error manager followed by the reader's recovery point.
-struct JpegErrorManager {
-    jpeg_error_mgr standard;
-    std::jmp_buf recovery;
-};
-
-// Replaces the library's error exit: no message, straight back to the reader.
-[[noreturn]] void ReturnToRecoveryPoint(j_common_ptr common) {
-    auto* errors = reinterpret_cast<JpegErrorManager*>(common->err);
-    std::longjmp(errors->recovery, 1);
-}
-
-// The library reports its progress through every pass, also while jpeg_start_decompress takes in
-// all the scans of a progressive file: the place to notice a cancelled read there.
+// The library reports its progress through every pass, also the quantiser's first pass, which
+// decodes the whole picture inside jpeg_start_decompress: the place to notice a cancelled read.
 struct JpegProgress {
     jpeg_progress_mgr standard;
     const CImageImpl* image;
@@ -74,14 +52,16 @@ void CmykRowToBgr(const JSAMPLE* cmyk, JDIMENSION width, bool inverted, BYTE* bg
 class JpegSession {
 public:
     JpegSession(std::FILE* file, const CImageImpl& image) : file_(file) {
-        decoder.err = jpeg_std_error(&errors_.standard);
-        errors_.standard.error_exit = ReturnToRecoveryPoint;
+        decoder.err = UseQuietJpegErrors(errors_);
         progress_.standard.progress_monitor = StopWhenCancelled;
         progress_.image = &image;
         created_ = Guarded([&] {
             jpeg_create_decompress(&decoder);
             decoder.progress = &progress_.standard;
-            decoder.mem->max_memory_to_use = kLibraryMemoryLimit;
+            // The library's memory for one picture (the quantiser's and multi-scan decoding's
+            // whole-picture buffers among others) keeps to the bound of our own blocks, so that
+            // a small file with a huge header cannot make it allocate gigabytes.
+            decoder.mem->max_memory_to_use = static_cast<long>(kMaxGlobalBlockBytes);
             jpeg_stdio_src(&decoder, file_);
         });
     }
@@ -119,74 +99,10 @@ private:
     bool created_ = false;
 };
 
-// The most rows one call of the library may decode into the RGB buffer; it returns after the rows
-// of one row group (one to four), so the cancellation flag is looked at every few rows.
-constexpr JDIMENSION kRowsPerCall = 16;
-
-// A colour picture is decoded whole into red-green-blue rows while a second thread counts their
-// colours; then the colours are chosen and the rows mapped into the 8-bit block, bottom-up. false
-// when the library reports an error, the RGB rows cannot be had or the read is cancelled.
-bool ReadColourPicture(JpegSession& jpeg, CImageImpl& image) {
-    jpeg_decompress_struct& decoder = jpeg.decoder;
-    const auto width = static_cast<std::size_t>(image.width);
-    const auto height = static_cast<std::size_t>(image.height);
-    if (width == 0 || height == 0 || width > kLargestRgbPicture / 3 / height) {
-        return false;
-    }
-    const std::size_t rowBytes = width * 3;
-    std::unique_ptr<std::uint8_t[]> rgb(new (std::nothrow) std::uint8_t[rowBytes * height]);
-    if (!rgb) {
-        return false;
-    }
-    HistogramCountingThread counter(rgb.get(), width, height, image.readCancel);
-    const bool decoded = jpeg.Run([&] {
-        jpeg_start_decompress(&decoder);
-        if (decoder.output_components != 3 || decoder.output_width != width ||
-            decoder.output_height != height) {
-            ERREXIT(&decoder, JERR_BAD_STATE);
-        }
-        JSAMPROW rows[kRowsPerCall];
-        while (decoder.output_scanline < decoder.output_height) {
-            if (image.ReadCancelled()) {
-                ERREXIT(&decoder, JERR_FILE_READ);
-            }
-            const JDIMENSION first = decoder.output_scanline;
-            const JDIMENSION count = std::min(kRowsPerCall, decoder.output_height - first);
-            for (JDIMENSION i = 0; i < count; ++i) {
-                rows[i] = rgb.get() + (first + i) * rowBytes;
-            }
-            if (jpeg_read_scanlines(&decoder, rows, count) == 0) {
-                ERREXIT(&decoder, JERR_INPUT_EMPTY);
-            }
-            counter.RowsWritten(decoder.output_scanline);
-        }
-        jpeg_finish_decompress(&decoder);
-    });
-    if (!decoded || !counter.Finish()) {
-        return false;
-    }
-
-    const ColourMap map = SelectColours(counter.Histogram(), kColours);
-    image.SetPalette(map.count, map.red.data(), map.green.data(), map.blue.data());
-    DitheringMapper mapper(map, width);
-    for (std::size_t y = 0; y < height; ++y) {
-        if (image.ReadCancelled()) {
-            return false;
-        }
-        // The file's first line is the top of the picture, the last row of the bottom-up block.
-        mapper.MapRow(rgb.get() + y * rowBytes,
-                      image.bits + (height - 1 - y) * static_cast<std::size_t>(image.effWidth));
-    }
-    return true;
-}
-
 }  // namespace
 
 int CJpgImageImpl::ReadFile(const CString& name) {
-    if (!name.IsEmpty()) {
-        filename = name;
-    }
-    std::FILE* file = OpenRegularFileStream(filename);
+    std::FILE* file = OpenRegularFileStream(TakeFileName(name));
     if (file == nullptr) {
         return 0;
     }
@@ -200,9 +116,13 @@ int CJpgImageImpl::ReadFile(const CString& name) {
         cmyk = decoder.jpeg_color_space == JCS_CMYK || decoder.jpeg_color_space == JCS_YCCK;
         if (cmyk) {
             decoder.out_color_space = JCS_CMYK;  // the library turns YCCK into CMYK
-        } else if (!gray && decoder.out_color_space != JCS_RGB) {
-            // The colours are chosen from red, green and blue.
-            ERREXIT(&decoder, JERR_CONVERSION_NOTIMPL);
+        } else if (!gray) {
+            // The quantiser's map must hold red, green and blue.
+            if (decoder.out_color_space != JCS_RGB) {
+                ERREXIT(&decoder, JERR_CONVERSION_NOTIMPL);
+            }
+            decoder.quantize_colors = TRUE;
+            decoder.desired_number_of_colors = kColours;
         }
     });
     if (!headerRead) {
@@ -215,14 +135,6 @@ int CJpgImageImpl::ReadFile(const CString& name) {
                cmyk ? 24 : 8, -1) == 0) {
         return 0;
     }
-    if (!gray && !cmyk) {
-        if (!ReadColourPicture(jpeg, *this)) {
-            ReleaseBlock();
-            return 0;
-        }
-        return 1;
-    }
-
     // An error until the palette is set leaves the image without a picture.
     bool blockIsProvisional = true;
     const bool read = jpeg.Run([&] {
@@ -234,6 +146,9 @@ int CJpgImageImpl::ReadFile(const CString& name) {
         }
         if (gray) {
             SetGrayPalette(256);
+        } else if (!cmyk) {
+            SetPalette(decoder.actual_number_of_colors, decoder.colormap[0],
+                       decoder.colormap[1], decoder.colormap[2]);
         }
         blockIsProvisional = false;
 

@@ -247,8 +247,7 @@ void GifEncoder::FlushGifPacket() {
 }  // namespace
 
 int CGifImageImpl::SaveFile(const CString& name) {
-    if (!name.IsEmpty())
-        filename = name;
+    const char* path = TakeFileName(name);
     if (depth > 8) {
         AfxMessageBox("GIF Images must be 8 bit or less", MB_OK);
         return 0;
@@ -257,7 +256,7 @@ int CGifImageImpl::SaveFile(const CString& name) {
     if (!HasPlainRows(*this) || width > 0xFFFF || height > 0xFFFF)
         return 0;
 
-    FileReplacement replacement(static_cast<const char*>(filename));
+    FileReplacement replacement(path);
     if (!replacement.Stream()) {
         AfxMessageBox("Can't open GIF for writing", MB_OK);
         return 0;

@@ -1,4 +1,4 @@
-#include "imagelib/bmp_file.h"
+#include "imagelib/codecs/bmp_file.h"
 
 #include <algorithm>
 #include <bit>
@@ -107,12 +107,8 @@ bool CheckShape(DibFileFacts* facts) {
     if (facts->topDown && IsRunLength(h.biCompression))
         return false;  // runs need bottom-up rows
     h.biHeight = std::abs(h.biHeight);
-    if (std::int64_t{h.biWidth} * h.biHeight > kMaxPicturePixels)
+    if (!FitsPictureBounds(depth, h.biWidth, h.biHeight))
         return false;
-    if (DibStride(depth, h.biWidth) * h.biHeight >
-        static_cast<std::int64_t>(kMaxGlobalBlockBytes)) {
-        return false;
-    }
     const DWORD allowed = depth <= 8 ? DWORD{1} << depth : kMaxTableEntries;
     facts->fileEntries = DibColorCount(&h);
     return facts->fileEntries <= allowed;

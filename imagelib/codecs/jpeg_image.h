@@ -7,9 +7,8 @@ class CJpgImageImpl : public CFileImageImpl {
 public:
     explicit CJpgImageImpl(const CString& name) : CFileImageImpl(name) {}
 
-    // Every picture becomes 8-bit: 256 greys, or at most 128 colours, the very colours and
-    // indices of the library's two-pass quantiser (a colour picture is decoded whole first, its
-    // colours counted on a second thread meanwhile). 0 when the file cannot be opened, the
+    // Every picture becomes 8-bit: 256 greys, or at most 128 colours chosen by the library's
+    // two-pass quantiser; CMYK and YCCK pictures 24-bit. 0 when the file cannot be opened, the
     // library reports an error or the read is cancelled.
     int ReadFile(const CString& name) override;
     // Writes a baseline JPEG file at `quality`; palette pictures are expanded through their

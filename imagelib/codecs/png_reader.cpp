@@ -7,6 +7,7 @@
 
 #include <png.h>
 
+#include "imagelib/codecs/png_errors.h"
 #include "imagelib/image_palette.h"
 #include "platform/base/regular_file.h"
 
@@ -31,14 +32,12 @@ int StoredDepth(int bitDepth, int fileColorType) {
 }  // namespace
 
 int CPngImageImpl::ReadFile(const CString& name) {
-    if (!name.IsEmpty()) {
-        filename = name;
-    }
-    std::FILE* file = OpenRegularFileStream(filename);
+    std::FILE* file = OpenRegularFileStream(TakeFileName(name));
     if (file == nullptr) {
         return 0;
     }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietPngError,
+                                             QuietPngWarning);
     if (png == nullptr) {
         std::fclose(file);
         return 0;

@@ -7,11 +7,10 @@
 #include "platform/base/regular_file.h"
 
 int CGifImageImpl::ReadFile(const CString& name) {
-    if (!name.IsEmpty())
-        filename = name;
-    std::FILE* file = OpenRegularFileStream(filename);
-    if (!file)
+    std::FILE* file = OpenRegularFileStream(TakeFileName(name));
+    if (file == nullptr) {
         return 0;
+    }
     FileByteSource stream(file);
     const int result = ReadGifStream(*this, stream);
     std::fclose(file);

@@ -1,14 +1,13 @@
-#include "imagelib/bmp_image.h"
+#include "imagelib/codecs/bmp_image.h"
 
-#include "imagelib/bmp_file.h"
+#include "imagelib/codecs/bmp_file.h"
 #include "platform/gdi/gdi_objects.h"  // HPALETTE to HGDIOBJ
 
 int CBmpImageImpl::ReadFile(const CString& name) {
-    if (!name.IsEmpty())
-        filename = name;
+    const char* path = TakeFileName(name);
     ReleaseBlock();
     ReleasePalette();
-    return TakeBlock(ReadDibFile(filename));
+    return TakeBlock(ReadDibFile(path));
 }
 
 int CBmpImageImpl::ReadMemory(const void* data, std::size_t size) {
@@ -36,14 +35,4 @@ int CBmpImageImpl::TakeBlock(BITMAPINFOHEADER* block) {
     FillDibColorTable(lpbi, palette, 1);
     colorType = COLOR_TYPE_PALETTE;
     return 1;
-}
-
-int CBmpImageImpl::SaveFile(const CString& name) {
-    if (!name.IsEmpty())
-        filename = name;
-    HPALETTE palette = imagePalette ? static_cast<HPALETTE>(*imagePalette) : nullptr;
-    FillDibColorTable(lpbi, palette, 0);
-    const int result = WriteDibFile(filename, lpbi);
-    FillDibColorTable(lpbi, palette, 1);
-    return result;
 }
