@@ -116,7 +116,7 @@ QtDisplay::~QtDisplay() {
 }
 
 std::unique_ptr<NativeWindow> QtDisplay::CreateNativeWindow(const NativeWindowParams& params) {
-    if (params.drawIntoParent) {
+    if (params.leaveInputToParent) {
         // The window's geometry request also says whether it exists.
         if (!x11_)
             return nullptr;

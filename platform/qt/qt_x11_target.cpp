@@ -40,41 +40,59 @@ std::unique_ptr<X11TargetWindow> X11TargetWindow::Create(xcb_connection_t* conne
     if (!geometry || (geometry->depth != 24 && geometry->depth != 32) ||
         BitsPerPixel(connection, geometry->depth) != 32)
         return nullptr;
-    std::unique_ptr<X11TargetWindow> window(new X11TargetWindow(
-        connection, target, params.hwnd, params.surface, watch, geometry->depth));
+    const bool intoChild = target != geometry->root;
+    std::unique_ptr<X11TargetWindow> window(
+        new X11TargetWindow(connection, target, intoChild, params, watch, geometry->depth));
     window->width_ = geometry->width;
     window->height_ = geometry->height;
+    if (intoChild)
+        window->CoverTarget();
+    xcb_flush(connection);
     return window;
 }
 
-// Exposure and structure events may be selected by any number of clients at once, so selecting
-// them takes nothing from the window's owner; input events are left alone.
-X11TargetWindow::X11TargetWindow(xcb_connection_t* connection, std::uint32_t target, HWND hwnd,
-                                 const Surface* surface, X11DestroyWatch* watch, std::uint8_t depth)
+// Structure events may be selected by any number of clients at once, so following the target's
+// size takes nothing from its owner. A child that selects no input leaves every key, button and
+// motion event to propagate to the target, and with no cursor of its own it shows the target's.
+// Without a background the server leaves the child's pixels alone until they are presented.
+X11TargetWindow::X11TargetWindow(xcb_connection_t* connection, std::uint32_t target,
+                                 bool intoChild, const NativeWindowParams& params,
+                                 X11DestroyWatch* watch, std::uint8_t depth)
     : connection_(connection),
       target_(target),
-      hwnd_(hwnd),
-      surface_(surface),
+      drawable_(intoChild ? xcb_generate_id(connection) : target),
+      hwnd_(params.hwnd),
+      surface_(params.surface),
       watch_(watch),
       depth_(depth) {
-    const std::uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection_, target_, XCB_CW_EVENT_MASK, &events);
+    const std::uint32_t targetEvents =
+        XCB_EVENT_MASK_STRUCTURE_NOTIFY | (intoChild ? 0 : XCB_EVENT_MASK_EXPOSURE);
+    xcb_change_window_attributes(connection_, target_, XCB_CW_EVENT_MASK, &targetEvents);
+    if (intoChild) {
+        const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE,
+                                        XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, drawable_, target_, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK, values);
+    }
     gc_ = xcb_generate_id(connection_);
     const std::uint32_t noExposures = 0;
-    xcb_create_gc(connection_, gc_, target_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    xcb_create_gc(connection_, gc_, drawable_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
     if (watch_)
-        watch_->Watch(target_, hwnd_);
+        watch_->Watch(drawable_, hwnd_);
     QCoreApplication::instance()->installNativeEventFilter(this);
-    xcb_flush(connection_);
 }
 
 X11TargetWindow::~X11TargetWindow() {
     if (QCoreApplication::instance())
         QCoreApplication::instance()->removeNativeEventFilter(this);
-    const bool gone = watch_ && watch_->IsGone(target_);
+    // The target's destruction took our child with it.
+    const bool gone = watch_ && watch_->IsGone(drawable_);
     if (watch_)
-        watch_->Forget(target_);
+        watch_->Forget(drawable_);
     if (!gone) {
+        if (drawable_ != target_)
+            xcb_destroy_window(connection_, drawable_);
         const std::uint32_t none = 0;
         xcb_change_window_attributes(connection_, target_, XCB_CW_EVENT_MASK, &none);
     }
@@ -82,10 +100,18 @@ X11TargetWindow::~X11TargetWindow() {
     xcb_flush(connection_);
 }
 
+void X11TargetWindow::CoverTarget() {
+    const std::uint32_t size[] = {static_cast<std::uint32_t>(std::max(width_, 1)),
+                                  static_cast<std::uint32_t>(std::max(height_, 1))};
+    xcb_configure_window(connection_, drawable_,
+                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    xcb_map_window(connection_, drawable_);
+}
+
 // The surface's words are 0xAARRGGBB, which is the byte layout of a 32-bit true-colour pixel on a
 // little-endian server; a request carries as many whole rows as the server takes at once.
 void X11TargetWindow::Present(const RECT& area) {
-    if (watch_ && watch_->IsGone(target_))
+    if (watch_ && watch_->IsGone(drawable_))
         return;
     const int left = std::max<int>(area.left, 0);
     const int top = std::max<int>(area.top, 0);
@@ -121,7 +147,7 @@ void X11TargetWindow::Present(const RECT& area) {
             }
             pixels = strip.data();
         }
-        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, target_, gc_,
+        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable_, gc_,
                       static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows),
                       static_cast<std::int16_t>(left), static_cast<std::int16_t>(y), 0, depth_,
                       static_cast<std::uint32_t>(count * 4),
@@ -137,7 +163,7 @@ bool X11TargetWindow::nativeEventFilter(const QByteArray& eventType, void* messa
     switch (event->response_type & 0x7F) {
         case XCB_EXPOSE: {
             auto* expose = reinterpret_cast<xcb_expose_event_t*>(event);
-            if (expose->window != target_)
+            if (expose->window != drawable_)
                 return false;
             Present(
                 RECT{expose->x, expose->y, expose->x + expose->width, expose->y + expose->height});
@@ -151,6 +177,8 @@ bool X11TargetWindow::nativeEventFilter(const QByteArray& eventType, void* messa
                 return false;
             width_ = configure->width;
             height_ = configure->height;
+            if (drawable_ != target_)
+                CoverTarget();
             DisplayWindowResized(hwnd_, width_, height_);
             return false;
         }
