@@ -13,12 +13,13 @@
 #include "platform/window/display.h"
 
 class X11DestroyWatch;
+class X11SurfacePresenter;
 struct xcb_connection_t;
 
 class X11TargetWindow : public NativeWindow, public QAbstractNativeEventFilter {
 public:
-    // Null when the target does not exist or its pixel format is not one of 32-bit pixels
-    // (depth 24 or 32), the formats of every true-colour X server in use.
+    // Null when the target does not exist or has pixels a surface cannot be put into
+    // (X11PresentableWindow).
     static std::unique_ptr<X11TargetWindow> Create(xcb_connection_t* connection,
                                                    std::uint32_t target,
                                                    const NativeWindowParams& params,
@@ -45,8 +46,7 @@ private:
     HWND hwnd_;
     const Surface* surface_;
     X11DestroyWatch* watch_;
-    std::uint8_t depth_;
-    std::uint32_t gc_ = 0;
+    std::unique_ptr<X11SurfacePresenter> presenter_;
     int width_ = 0;  // the target's size as last reported
     int height_ = 0;
 };
