@@ -179,10 +179,15 @@ public:
 
 using DisplayFactory = std::unique_ptr<PlatformDisplay> (*)();
 
-// The factory that AfxGetDisplay uses to make the display on first need.
-void AfxSetDisplayFactory(DisplayFactory factory);
+// The factories that make the display on first need: AfxGetDisplay's for windows, and
+// AfxGetDialogDisplay's for a display that can also show dialogs, the choosers and message boxes
+// (a backend may start faster without them). Without a dialog factory the display serves both.
+void AfxSetDisplayFactory(DisplayFactory factory, DisplayFactory dialogFactory = nullptr);
 // The display, made on first call; null when no factory is installed or it made nothing.
 PlatformDisplay* AfxGetDisplay();
+// The same display: made, when it is not yet, by the dialog factory. A display made for windows
+// first keeps serving; its dialogs may then fail as a backend without dialogs fails them.
+PlatformDisplay* AfxGetDialogDisplay();
 // The display when it has been made already, else null; never makes one.
 PlatformDisplay* AfxPeekDisplay();
 // Replaces the display (a test installs its own this way). The windows' native windows and the

@@ -330,7 +330,7 @@ int CWnd::ReleaseDC(CDC* dc) {
 }
 
 int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
-    if (PlatformDisplay* display = AfxGetDisplay())
+    if (PlatformDisplay* display = AfxGetDialogDisplay())
         return display->MessageBox(text ? text : "", caption, type);
     return AfxMessageBox(text, type);
 }
