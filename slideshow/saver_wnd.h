@@ -35,7 +35,7 @@ public:
     // starts the timer. FALSE, with nothing shown and no timer, when the window cannot be made;
     // no message has reached the window then, so the caller still owns the object.
     BOOL Create(DWORD exStyle, DWORD style, const RECT* rect, CWnd* parent);
-    // Draws the show straight into a foreign window (a screen-saver daemon's, or a settings
+    // Draws the show in a foreign window (a screen-saver daemon's, or a settings
     // program's preview pane): fitted as the preview when `fitted`, else as full screen on a
     // screen of that window's size. The window's input stays its owner's, so nothing but the
     // window's destruction ends the show; the show follows the window's size. FALSE as Create.

@@ -17,7 +17,7 @@ COLORREF* CColorDialog::GetSavedCustomColors() {
 }
 
 int CColorDialog::DoModal() {
-    PlatformDisplay* display = AfxGetDisplay();
+    PlatformDisplay* display = AfxGetDialogDisplay();
     COLORREF chosen = 0;
     // Without CC_RGBINIT the chooser starts at black.
     const COLORREF start = (flags_ & CC_RGBINIT) ? color_ : 0;

@@ -53,7 +53,7 @@ CDialog::~CDialog() {
 }
 
 bool CDialog::CreateDialogWindows(const DialogTemplate& dialogTemplate) {
-    PlatformDisplay* display = AfxGetDisplay();
+    PlatformDisplay* display = AfxGetDialogDisplay();
     if (!display || FindWindowRecord(m_hWnd))
         return false;
     const LOGFONT font = DialogFont(dialogTemplate, display->LogicalDpiY());

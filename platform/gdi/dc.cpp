@@ -102,6 +102,8 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
         std::uint32_t* line = surface->Row(static_cast<int>(row));
         std::fill(line + left, line + right, pixel);
     }
+    surface->MarkChanged(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                         static_cast<int>(bottom));
 }
 
 int CDC::SetBkMode(int mode) {

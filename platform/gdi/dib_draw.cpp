@@ -335,6 +335,12 @@ std::int64_t DrawDib(HDC hdc, const void* bits, const BITMAPINFO* info, UINT col
         } else {
             DrawUncompressed(blit);
         }
+        const auto end = [](const AxisMap& axis) {
+            return static_cast<int>(axis.destStart + static_cast<std::int64_t>(axis.map.size()));
+        };
+        hdc->surface->MarkChanged(static_cast<int>(blit.cols.destStart),
+                                  static_cast<int>(blit.rows.destStart), end(blit.cols),
+                                  end(blit.rows));
     }
     return bandHi - bandLo;
 }

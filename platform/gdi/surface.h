@@ -2,22 +2,52 @@
 // (the layout of Qt's RGB32 images, so the backend presents it without conversion).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
+
+#include "platform/base/win_types.h"
 
 struct Surface {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
+    // The bounds of what was drawn since the display last showed the surface (TakeChanged), so
+    // that it shows only that; empty when nothing was. Everything that writes pixels marks them.
+    RECT changed{0, 0, 0, 0};
 
+    // Every pixel black, and changed.
     void Resize(int w, int h) {
         width = w > 0 ? w : 0;
         height = h > 0 ? h : 0;
         pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
                       0xFF000000u);
+        changed = RECT{0, 0, width, height};
     }
     std::uint32_t* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
     const std::uint32_t* Row(int y) const {
         return pixels.data() + static_cast<std::size_t>(y) * width;
+    }
+
+    // Adds [left, right) × [top, bottom), clipped to the surface, to the changed part.
+    void MarkChanged(int left, int top, int right, int bottom) {
+        left = std::max(left, 0);
+        top = std::max(top, 0);
+        right = std::min(right, width);
+        bottom = std::min(bottom, height);
+        if (left >= right || top >= bottom)
+            return;
+        if (changed.left >= changed.right || changed.top >= changed.bottom) {
+            changed = RECT{left, top, right, bottom};
+            return;
+        }
+        changed = RECT{std::min<LONG>(changed.left, left), std::min<LONG>(changed.top, top),
+                       std::max<LONG>(changed.right, right), std::max<LONG>(changed.bottom, bottom)};
+    }
+    // The changed part, which is empty afterwards.
+    RECT TakeChanged() {
+        const RECT taken = changed;
+        changed = RECT{0, 0, 0, 0};
+        return taken;
     }
 };

@@ -24,8 +24,8 @@ struct TextRequest {
     COLORREF bkColor = 0xFFFFFF;
 };
 
-// Draws one line onto the surface, never touching pixels outside it; false when nothing could be
-// drawn.
+// Draws one line onto the surface, never touching pixels outside it, and marks what it drew
+// (Surface::MarkChanged); false when nothing could be drawn.
 using TextDrawer = bool (*)(Surface& surface, const TextRequest& request);
 
 // Installs the drawer (null: text output fails).

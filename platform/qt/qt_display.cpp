@@ -26,9 +26,15 @@ bool UsesXcb() {
     return platform.isEmpty() || platform.startsWith("xcb");
 }
 
+// Whether Qt Widgets run: dialogs, the choosers and message boxes need them.
+bool HasWidgets() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
 class QtDisplay : public PlatformDisplay {
 public:
-    QtDisplay();
+    // The application it makes, when none runs yet, starts Qt Widgets only `withWidgets`.
+    explicit QtDisplay(bool withWidgets);
     ~QtDisplay() override;
 
     std::unique_ptr<NativeWindow> CreateNativeWindow(const NativeWindowParams& params) override;
@@ -52,36 +58,33 @@ public:
         return timers_.Start(key, milliseconds);
     }
     void StopTimer(std::uint64_t key) override { timers_.Stop(key); }
-    int MessageBox(const char* text, const char* caption, UINT type) override {
-        return QtMessageBox(
-            text, caption ? caption : qPrintable(QCoreApplication::applicationName()), type);
-    }
+    int MessageBox(const char* text, const char* caption, UINT type) override;
     bool OpenUrl(const char* url) override { return QtOpenUrl(url); }
     bool MeasureDialogFont(const LOGFONT& font, int* averageWidth, int* height) override {
         return QtMeasureDialogFont(font, averageWidth, height);
     }
     std::unique_ptr<NativeDialog> CreateNativeDialog(const NativeDialogParams& params) override {
-        return CreateQtDialog(params);
+        return HasWidgets() ? CreateQtDialog(params) : nullptr;
     }
     bool ChooseColor(COLORREF initial, COLORREF customColors[16], COLORREF* result) override {
-        return QtChooseColor(initial, customColors, result);
+        return HasWidgets() && QtChooseColor(initial, customColors, result);
     }
     bool ChooseFolder(const char* title, const char* startFolder, std::string* folder) override {
-        return QtChooseFolder(title, startFolder, folder);
+        return HasWidgets() && QtChooseFolder(title, startFolder, folder);
     }
 
 private:
     static QSize PrimaryScreenSize();
     void OnApplicationStateChanged(Qt::ApplicationState state);
 
-    std::unique_ptr<QApplication> ownApplication_;
+    std::unique_ptr<QGuiApplication> ownApplication_;
     QtTimers timers_;
     X11DestroyWatch watch_;
     bool x11_ = false;
     bool applicationActive_ = false;
 };
 
-QtDisplay::QtDisplay() {
+QtDisplay::QtDisplay(bool withWidgets) {
     if (!QCoreApplication::instance()) {
         // The program works in device pixels: window sizes, surfaces and font heights.
         const bool setScaling = qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING");
@@ -90,7 +93,11 @@ QtDisplay::QtDisplay() {
         static int argc = 1;
         static char name[] = "slidora";
         static char* argv[] = {name, nullptr};
-        ownApplication_ = std::make_unique<QApplication>(argc, argv);
+        if (withWidgets) {
+            ownApplication_ = std::make_unique<QApplication>(argc, argv);
+        } else {
+            ownApplication_ = std::make_unique<QGuiApplication>(argc, argv);
+        }
         // Read once by Qt's start; programs started from here (the browser of the support page)
         // get the user's own setting.
         if (setScaling)
@@ -116,7 +123,7 @@ QtDisplay::~QtDisplay() {
 }
 
 std::unique_ptr<NativeWindow> QtDisplay::CreateNativeWindow(const NativeWindowParams& params) {
-    if (params.drawIntoParent) {
+    if (params.leaveInputToParent) {
         // The window's geometry request also says whether it exists.
         if (!x11_)
             return nullptr;
@@ -151,6 +158,17 @@ std::unique_ptr<NativeWindow> QtDisplay::CreateNativeWindow(const NativeWindowPa
             raw->requestActivate();
     }
     return native;
+}
+
+// Without Qt Widgets (a show that never meant to open a dialog) the text goes where it goes
+// without a display.
+int QtDisplay::MessageBox(const char* text, const char* caption, UINT type) {
+    if (!HasWidgets()) {
+        std::fprintf(stderr, "%s\n", text);
+        return IDOK;
+    }
+    return QtMessageBox(text,
+                        caption ? caption : qPrintable(QCoreApplication::applicationName()), type);
 }
 
 QSize QtDisplay::PrimaryScreenSize() {
@@ -188,19 +206,17 @@ void QtDisplay::OnApplicationStateChanged(Qt::ApplicationState state) {
 // AfxMessageBox: a Qt message box with the program's name as its caption; standard error when
 // no display can be made.
 int ShowMessageBox(const char* text, UINT type) {
-    if (PlatformDisplay* display = AfxGetDisplay())
+    if (PlatformDisplay* display = AfxGetDialogDisplay())
         return display->MessageBox(text, nullptr, type);
     std::fprintf(stderr, "%s\n", text);
     return IDOK;
 }
 
-}  // namespace
-
 // Qt ends the program when its one platform cannot start. By default it is offered a second one
 // that always starts, so that an X server that does not answer shows as a display that is not
 // on xcb, with no connection of our own made beforehand to find out; a platform chosen outside
 // is asked about first.
-std::unique_ptr<PlatformDisplay> CreateQtDisplay() {
+std::unique_ptr<PlatformDisplay> MakeQtDisplay(bool withWidgets) {
     bool fallBack = false;
     if (!QCoreApplication::instance()) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -210,7 +226,7 @@ std::unique_ptr<PlatformDisplay> CreateQtDisplay() {
             return nullptr;
         }
     }
-    auto display = std::make_unique<QtDisplay>();
+    auto display = std::make_unique<QtDisplay>(withWidgets);
     if (fallBack) {
         qunsetenv("QT_QPA_PLATFORM");  // as with the scaling: not for the programs started here
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -219,7 +235,17 @@ std::unique_ptr<PlatformDisplay> CreateQtDisplay() {
     return display;
 }
 
+}  // namespace
+
+std::unique_ptr<PlatformDisplay> CreateQtDisplay() {
+    return MakeQtDisplay(false);
+}
+
+std::unique_ptr<PlatformDisplay> CreateQtDialogDisplay() {
+    return MakeQtDisplay(true);
+}
+
 void InstallQtDisplayFactory() {
-    AfxSetDisplayFactory(&CreateQtDisplay);
+    AfxSetDisplayFactory(&CreateQtDisplay, &CreateQtDialogDisplay);
     SetMessageBoxHandler(&ShowMessageBox);
 }

@@ -84,12 +84,15 @@ bool QtDrawText(Surface& surface, const TextRequest& request) {
     QPainter painter(&image);
     painter.setFont(font);
     const QFontMetrics metrics = painter.fontMetrics();
-    if (request.bkMode == OPAQUE) {
-        painter.fillRect(
-            QRect(request.x, request.y, metrics.horizontalAdvance(text), metrics.height()),
-            QtColorFrom(request.bkColor));
-    }
+    const QRect cell(request.x, request.y, metrics.horizontalAdvance(text), metrics.height());
+    if (request.bkMode == OPAQUE)
+        painter.fillRect(cell, QtColorFrom(request.bkColor));
     painter.setPen(QtColorFrom(request.textColor));
-    painter.drawText(QPoint(request.x, request.y + metrics.ascent()), text);
+    const QPoint origin(request.x, request.y + metrics.ascent());
+    painter.drawText(origin, text);
+    // Glyphs may reach out of their cell (italics, accents): one pixel more for antialiasing.
+    const QRect drawn =
+        cell.united(metrics.boundingRect(text).translated(origin)).adjusted(-1, -1, 1, 1);
+    surface.MarkChanged(drawn.left(), drawn.top(), drawn.right() + 1, drawn.bottom() + 1);
     return true;
 }

@@ -44,7 +44,7 @@ Qt::WindowFlags FlagsFor(const NativeWindowParams& params, bool child) {
 }  // namespace
 
 SurfaceWindow::SurfaceWindow(const NativeWindowParams& params, QWindow* parent)
-    : QWindow(parent), hwnd_(params.hwnd), surface_(params.surface), store_(this) {
+    : QWindow(parent), hwnd_(params.hwnd), surface_(params.surface) {
     setSurfaceType(QSurface::RasterSurface);
     setFlags(FlagsFor(params, parent != nullptr));
     const QRect rect = ToQRect(params.rect);
@@ -69,16 +69,39 @@ void SurfaceWindow::PresentArea(const QRect& area) {
     const QRect clipped = area.intersected(QRect(0, 0, surface_->width, surface_->height));
     if (clipped.isEmpty())
         return;
-    if (store_.size() != size())
-        store_.resize(size());
-    store_.beginPaint(clipped);
-    {
-        QPainter painter(store_.paintDevice());
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(clipped.topLeft(), SurfaceImage(*surface_), clipped);
+    if (X11SurfacePresenter* x11 = X11Presenter()) {
+        x11->Put(*surface_,
+                 RECT{clipped.left(), clipped.top(), clipped.right() + 1, clipped.bottom() + 1},
+                 width(), height());
+        return;
     }
-    store_.endPaint();
-    store_.flush(clipped);
+    PresentThroughBackingStore(clipped);
+}
+
+X11SurfacePresenter* SurfaceWindow::X11Presenter() {
+    if (!x11Tried_) {
+        x11Tried_ = true;
+        xcb_connection_t* connection = QtX11Connection();
+        const auto window = static_cast<std::uint32_t>(winId());
+        if (const auto geometry = X11PresentableWindow(connection, window))
+            x11_ = std::make_unique<X11SurfacePresenter>(connection, window, geometry->depth);
+    }
+    return x11_.get();
+}
+
+void SurfaceWindow::PresentThroughBackingStore(const QRect& area) {
+    if (!store_)
+        store_ = std::make_unique<QBackingStore>(this);
+    if (store_->size() != size())
+        store_->resize(size());
+    store_->beginPaint(area);
+    {
+        QPainter painter(store_->paintDevice());
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(area.topLeft(), SurfaceImage(*surface_), area);
+    }
+    store_->endPaint();
+    store_->flush(area);
 }
 
 bool SurfaceWindow::event(QEvent* event) {
@@ -118,10 +141,6 @@ void SurfaceWindow::exposeEvent(QExposeEvent*) {
             MouseFlagsFromQt(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers()),
             pointer);
     }
-}
-
-void SurfaceWindow::resizeEvent(QResizeEvent*) {
-    store_.resize(size());
 }
 
 void SurfaceWindow::keyPressEvent(QKeyEvent* event) {

@@ -10,6 +10,7 @@
 #include "platform/window/display.h"
 
 class X11DestroyWatch;
+class X11SurfacePresenter;
 
 class SurfaceWindow : public QWindow {
 public:
@@ -17,7 +18,8 @@ public:
     ~SurfaceWindow() override;
 
     // Copies the area of the surface to the screen; nothing while the window is not exposed (it
-    // shows the whole surface when it is).
+    // shows the whole surface when it is). On X11 the pixels go straight from the surface to the
+    // window; elsewhere through Qt's backing store.
     void PresentArea(const QRect& area);
     HWND Handle() const { return hwnd_; }
     bool IsTopLevel() const { return parent() == nullptr; }
@@ -28,7 +30,6 @@ public:
 protected:
     bool event(QEvent* event) override;
     void exposeEvent(QExposeEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -40,10 +41,15 @@ private:
     void PostKey(const QKeyEvent* event, bool release);
     // WM_SETCURSOR for the client area, then the mouse message itself.
     void PostMouse(UINT message, WPARAM flags, QPoint position);
+    // The straight way to the X window; null off X11 (or for a window it cannot serve).
+    X11SurfacePresenter* X11Presenter();
+    void PresentThroughBackingStore(const QRect& area);
 
     HWND hwnd_;
     const Surface* surface_;
-    QBackingStore store_;
+    std::unique_ptr<X11SurfacePresenter> x11_;
+    bool x11Tried_ = false;
+    std::unique_ptr<QBackingStore> store_;  // made on first need
     bool exposedOnce_ = false;
     bool leftScreen_ = false;  // not exposed since the last exposure
     bool wasActive_ = false;

@@ -3,8 +3,10 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "platform/window/display.h"
 
@@ -12,6 +14,16 @@ namespace {
 
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+// Bits per pixel of the server's images of this depth; 0 when it has none.
+int BitsPerPixel(xcb_connection_t* connection, std::uint8_t depth) {
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem; xcb_format_next(&it)) {
+        if (it.data->depth == depth)
+            return it.data->bits_per_pixel;
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -61,6 +73,79 @@ bool X11WindowSize(std::uint32_t id, int* width, int* height) {
     *width = reply->width;
     *height = reply->height;
     return true;
+}
+
+std::optional<X11WindowGeometry> X11PresentableWindow(xcb_connection_t* connection,
+                                                      std::uint32_t window) {
+    if (!connection || !window)
+        return std::nullopt;
+    xcb_generic_error_t* error = nullptr;
+    Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), &error),
+        &std::free);
+    std::free(error);
+    if (!geometry || (geometry->depth != 24 && geometry->depth != 32) ||
+        BitsPerPixel(connection, geometry->depth) != 32)
+        return std::nullopt;
+    return X11WindowGeometry{geometry->depth, geometry->width, geometry->height, geometry->root};
+}
+
+X11SurfacePresenter::X11SurfacePresenter(xcb_connection_t* connection, std::uint32_t window,
+                                         std::uint8_t depth)
+    : connection_(connection), window_(window), depth_(depth), gc_(xcb_generate_id(connection)) {
+    const std::uint32_t noExposures = 0;
+    xcb_create_gc(connection_, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+}
+
+X11SurfacePresenter::~X11SurfacePresenter() {
+    xcb_free_gc(connection_, gc_);
+}
+
+// The surface's words are 0xAARRGGBB, which is the byte layout of a 32-bit true-colour pixel on a
+// little-endian server; a request carries as many whole rows as the server takes at once.
+void X11SurfacePresenter::Put(const Surface& surface, const RECT& area, int windowWidth,
+                              int windowHeight) {
+    const int left = std::max<int>(area.left, 0);
+    const int top = std::max<int>(area.top, 0);
+    const int right = std::min({static_cast<int>(area.right), surface.width, windowWidth});
+    const int bottom = std::min({static_cast<int>(area.bottom), surface.height, windowHeight});
+    if (left >= right || top >= bottom)
+        return;
+    const int width = right - left;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    const std::size_t maxBytes =
+        static_cast<std::size_t>(xcb_get_maximum_request_length(connection_)) * 4 - 64;
+    const int rowsPerRequest = static_cast<int>(std::max<std::size_t>(maxBytes / rowBytes, 1));
+    const bool swap = xcb_get_setup(connection_)->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST;
+    // Whole rows in the server's byte order go out straight from the surface; anything else is
+    // gathered (and swapped) into a strip first.
+    const bool direct = !swap && left == 0 && width == surface.width;
+    std::vector<std::uint32_t> strip;
+    for (int y = top; y < bottom; y += rowsPerRequest) {
+        const int rows = std::min(rowsPerRequest, bottom - y);
+        const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(rows);
+        const std::uint32_t* pixels = surface.Row(y);
+        if (!direct) {
+            strip.resize(count);
+            for (int r = 0; r < rows; ++r) {
+                const std::uint32_t* from = surface.Row(y + r) + left;
+                std::uint32_t* to = strip.data() + static_cast<std::size_t>(r) * width;
+                if (swap) {
+                    std::transform(from, from + width, to,
+                                   [](std::uint32_t p) { return __builtin_bswap32(p); });
+                } else {
+                    std::copy(from, from + width, to);
+                }
+            }
+            pixels = strip.data();
+        }
+        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_,
+                      static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows),
+                      static_cast<std::int16_t>(left), static_cast<std::int16_t>(y), 0, depth_,
+                      static_cast<std::uint32_t>(count * 4),
+                      reinterpret_cast<const std::uint8_t*>(pixels));
+    }
+    xcb_flush(connection_);
 }
 
 bool X11DestroyWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {

@@ -6,8 +6,10 @@
 #include <QAbstractNativeEventFilter>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 
+#include "platform/gdi/surface.h"
 #include "platform/window/messages.h"
 
 // The connection of Qt's xcb platform; null on any other platform (offscreen, ...).
@@ -23,6 +25,38 @@ bool X11ServerAnswers();
 // A foreign window's existence and size, asked of the X server.
 bool X11WindowExists(std::uint32_t id);
 bool X11WindowSize(std::uint32_t id, int* width, int* height);
+
+// What a surface needs to know of an X window to be put into it.
+struct X11WindowGeometry {
+    std::uint8_t depth = 0;
+    int width = 0;
+    int height = 0;
+    std::uint32_t root = 0;
+};
+// Nothing when the window does not exist or its pixel format is not one of 32-bit pixels (depth
+// 24 or 32), the formats of every true-colour X server in use.
+std::optional<X11WindowGeometry> X11PresentableWindow(xcb_connection_t* connection,
+                                                      std::uint32_t window);
+
+// Puts parts of a surface into an X window straight from the surface's memory: one copy, with no
+// image of the window kept by Qt in between.
+class X11SurfacePresenter {
+public:
+    // `depth` is the window's, one that X11PresentableWindow accepts.
+    X11SurfacePresenter(xcb_connection_t* connection, std::uint32_t window, std::uint8_t depth);
+    ~X11SurfacePresenter();
+    X11SurfacePresenter(const X11SurfacePresenter&) = delete;
+    X11SurfacePresenter& operator=(const X11SurfacePresenter&) = delete;
+
+    // Puts the part `area` of the surface at the same place of the window, clipped to both.
+    void Put(const Surface& surface, const RECT& area, int windowWidth, int windowHeight);
+
+private:
+    xcb_connection_t* connection_;
+    std::uint32_t window_;
+    std::uint8_t depth_;
+    std::uint32_t gc_;
+};
 
 // Watches the X events for the DestroyNotify of our windows and reports it (DisplayWindowGone).
 // The errors that Qt's own clean-up of such a window then raises are swallowed.

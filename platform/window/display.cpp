@@ -6,6 +6,7 @@ namespace {
 
 struct DisplayState {
     DisplayFactory factory = nullptr;
+    DisplayFactory dialogFactory = nullptr;
     std::unique_ptr<PlatformDisplay> display;
     bool factoryTried = false;  // a factory that made nothing is not asked again
 };
@@ -24,20 +25,33 @@ bool DrawWithDisplay(Surface& surface, const TextRequest& request) {
 
 }  // namespace
 
-void AfxSetDisplayFactory(DisplayFactory factory) {
+void AfxSetDisplayFactory(DisplayFactory factory, DisplayFactory dialogFactory) {
     State().factory = factory;
+    State().dialogFactory = dialogFactory;
     State().factoryTried = false;
     SetTextDrawer(DrawWithDisplay);
 }
 
-PlatformDisplay* AfxGetDisplay() {
+namespace {
+
+PlatformDisplay* GetDisplayFrom(DisplayFactory factory) {
     DisplayState& state = State();
-    if (!state.display && state.factory && !state.factoryTried) {
+    if (!state.display && factory && !state.factoryTried) {
         state.factoryTried = true;
-        state.display = state.factory();
+        state.display = factory();
         SetDisplayToWake(state.display.get());
     }
     return state.display.get();
+}
+
+}  // namespace
+
+PlatformDisplay* AfxGetDisplay() {
+    return GetDisplayFrom(State().factory);
+}
+
+PlatformDisplay* AfxGetDialogDisplay() {
+    return GetDisplayFrom(State().dialogFactory ? State().dialogFactory : State().factory);
 }
 
 PlatformDisplay* AfxPeekDisplay() {

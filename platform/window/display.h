@@ -60,12 +60,11 @@ struct NativeWindowParams {
     const Surface* surface = nullptr;
     // The pointer shape over the window (its class cursor); null leaves the backend's default.
     const CursorObject* cursor = nullptr;
-    // Draw straight into the foreign parent itself instead of a child window of it: the window a
-    // screen-saver daemon or a settings program hands over. rect is the parent's client area. The
-    // parent's input stays its owner's: no input is selected, no cursor set, no focus taken. The
-    // display reports the parent's size changes (DisplayWindowResized) and its destruction
-    // (DisplayWindowGone).
-    bool drawIntoParent = false;
+    // The foreign parent is a window that a screen-saver daemon or a settings program hands over,
+    // and rect is its whole client area. The parent's input stays its owner's: no input is
+    // selected, no cursor set, no focus taken. The window covers the parent and follows its size,
+    // which the display reports (DisplayWindowResized), and goes with it (DisplayWindowGone).
+    bool leaveInputToParent = false;
 };
 
 // One control of a native dialog, made for a control window of the core (platform/dialog/). The
@@ -180,10 +179,15 @@ public:
 
 using DisplayFactory = std::unique_ptr<PlatformDisplay> (*)();
 
-// The factory that AfxGetDisplay uses to make the display on first need.
-void AfxSetDisplayFactory(DisplayFactory factory);
+// The factories that make the display on first need: AfxGetDisplay's for windows, and
+// AfxGetDialogDisplay's for a display that can also show dialogs, the choosers and message boxes
+// (a backend may start faster without them). Without a dialog factory the display serves both.
+void AfxSetDisplayFactory(DisplayFactory factory, DisplayFactory dialogFactory = nullptr);
 // The display, made on first call; null when no factory is installed or it made nothing.
 PlatformDisplay* AfxGetDisplay();
+// The same display: made, when it is not yet, by the dialog factory. A display made for windows
+// first keeps serving; its dialogs may then fail as a backend without dialogs fails them.
+PlatformDisplay* AfxGetDialogDisplay();
 // The display when it has been made already, else null; never makes one.
 PlatformDisplay* AfxPeekDisplay();
 // Replaces the display (a test installs its own this way). The windows' native windows and the
@@ -202,8 +206,8 @@ void DisplayWindowExposed(HWND window);
 // - the native window was destroyed from outside (its foreign parent was destroyed): the core
 //   destroys the window (WM_DESTROY, WM_NCDESTROY) at its next message retrieval;
 void DisplayWindowGone(HWND window);
-// - a window drawn into a foreign window (drawIntoParent) took that window's new size: the core
-//   resizes its surface, posts WM_SIZE and invalidates the whole window;
+// - a window that covers a foreign window (leaveInputToParent) took that window's new size: the
+//   core resizes its surface, posts WM_SIZE and invalidates the whole window;
 void DisplayWindowResized(HWND window, int width, int height);
 // - a timer started with StartTimer elapsed.
 void DisplayTimerElapsed(std::uint64_t key);

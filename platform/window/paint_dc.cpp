@@ -23,7 +23,7 @@ DeviceContext* OpenWindowDc(WindowRecord* record) {
     return dc;
 }
 
-// Frees the device context and shows the window's surface (when the window still exists).
+// Frees the device context and shows what it drew (when the window still exists).
 BOOL CloseWindowDc(HWND window, HDC dc) {
     auto it = OpenDcs().find(dc);
     if (it == OpenDcs().end() || it->second != window)

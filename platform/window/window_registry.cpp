@@ -68,5 +68,7 @@ void CloseAllNativeWindows() {
 void PresentWindow(WindowRecord* record) {
     if (!record || !record->native)
         return;
-    record->native->Present(RECT{0, 0, record->surface.width, record->surface.height});
+    const RECT changed = record->surface.TakeChanged();
+    if (changed.left < changed.right && changed.top < changed.bottom)
+        record->native->Present(changed);
 }

@@ -207,7 +207,7 @@ BOOL CWnd::CreateInForeignWindow(const char* className, HWND target) {
 
 BOOL CWnd::CreateNative(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                         int x, int y, int width, int height, HWND parent, HMENU menu, LPVOID param,
-                        bool drawIntoParent) {
+                        bool leaveInputToParent) {
     const WindowClass* windowClass = FindWindowClass(className);
     if (!windowClass || FindWindowRecord(m_hWnd))
         return FALSE;
@@ -247,8 +247,8 @@ BOOL CWnd::CreateNative(DWORD exStyle, const char* className, const char* window
     params.topmost = (exStyle & WS_EX_TOPMOST) != 0;
     params.visible = (style & WS_VISIBLE) != 0;
     params.surface = &record->surface;
-    params.cursor = drawIntoParent ? nullptr : windowClass->cursor;
-    params.drawIntoParent = drawIntoParent;
+    params.cursor = leaveInputToParent ? nullptr : windowClass->cursor;
+    params.leaveInputToParent = leaveInputToParent;
     record->native = display->CreateNativeWindow(params);
     if (!record->native) {
         RemoveWindowRecord(window);
@@ -330,7 +330,7 @@ int CWnd::ReleaseDC(CDC* dc) {
 }
 
 int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
-    if (PlatformDisplay* display = AfxGetDisplay())
+    if (PlatformDisplay* display = AfxGetDialogDisplay())
         return display->MessageBox(text ? text : "", caption, type);
     return AfxMessageBox(text, type);
 }

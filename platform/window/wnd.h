@@ -106,9 +106,9 @@ public:
                           LPVOID param = nullptr);
     BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                   const RECT& rect, CWnd* parent, UINT id, LPVOID param = nullptr);
-    // Makes a visible window that draws straight into the foreign X11 window `target` (the window
-    // a screen-saver daemon or a settings program's preview hands over) instead of a window of its
-    // own. Its client area is the target's; it gets no input, sets no cursor and takes no focus;
+    // Makes a visible window that shows in the foreign X11 window `target` (the window a
+    // screen-saver daemon or a settings program's preview hands over), covering it whole. Its
+    // client area is the target's; it gets no input, sets no cursor and takes no focus;
     // when the target's size changes it gets WM_SIZE, and it is destroyed with the target. FALSE
     // as CreateEx, and when the target names no window.
     BOOL CreateInForeignWindow(const char* className, HWND target);
@@ -178,7 +178,7 @@ public:
 private:
     BOOL CreateNative(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                       int x, int y, int width, int height, HWND parent, HMENU menu, LPVOID param,
-                      bool drawIntoParent);
+                      bool leaveInputToParent);
 };
 
 // The window's handle, null for a null window.

@@ -44,7 +44,8 @@ void CloseAllNativeWindows();
 // releasing them still frees them).
 void DetachWindowDcs(HWND window);
 
-// Shows the whole surface of the window, when it has a native window.
+// Shows what was drawn on the window's surface since it was last shown, when the window has a
+// native window.
 void PresentWindow(WindowRecord* record);
 
 // Timers.

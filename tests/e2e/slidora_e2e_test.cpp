@@ -110,20 +110,36 @@ protected:
         return seen ? shot : Screenshot{};
     }
 
-    // A window of another program for the preview to live in; its id, or 0.
-    std::uint32_t OpenParentWindow(int x, int y, int width, int height) {
+    // A window of another program for the preview to live in, of the screen's depth or of
+    // `depth` bits; its id, or 0.
+    std::uint32_t OpenParentWindow(int x, int y, int width, int height, int depth = 0) {
         int fds[2];
         if (pipe(fds) != 0)
             return 0;
-        const bool started = parent.Start({X_PARENT_WINDOW, std::to_string(x), std::to_string(y),
-                                           std::to_string(width), std::to_string(height)},
-                                          Env(), fds[1]);
+        std::vector<std::string> args = {X_PARENT_WINDOW, std::to_string(x), std::to_string(y),
+                                         std::to_string(width), std::to_string(height)};
+        if (depth)
+            args.push_back(std::to_string(depth));
+        const bool started = parent.Start(args, Env(), fds[1]);
         close(fds[1]);
+        if (parentOut != -1)
+            close(parentOut);
+        parentOut = fds[0];
         std::optional<std::string> line;
         if (started)
-            line = ReadLine(fds[0], kAppears);
-        close(fds[0]);
+            line = ReadLine(parentOut, kAppears);
         return line ? static_cast<std::uint32_t>(std::stoul(*line)) : 0;
+    }
+    // The parent window's owner clears and paints its whole window, as a settings program paints
+    // its preview pane; true once that is done.
+    bool RepaintParentWindow() {
+        parent.Signal(SIGUSR1);
+        return ReadLine(parentOut, kEnds) == "repainted";
+    }
+
+    void TearDown() override {
+        if (parentOut != -1)
+            close(parentOut);
     }
 
     bool KeepsRunning() {
@@ -134,6 +150,7 @@ protected:
     TempFolder folder;
     ChildProcess slidora;
     ChildProcess parent;
+    int parentOut = -1;  // what the parent window's program prints
     std::string xdotool;
     std::string import;
 };
@@ -327,7 +344,7 @@ TEST_F(SlidoraOnX, WithoutPicturesTheMessageIsShownAndNothingChanges) {
     EXPECT_EQ(Shoot().rgb, shot.rgb);
 }
 
-// Hack mode: the show drawn straight into a window of another program, as XScreenSaver's daemon
+// Hack mode: the show in a window of another program, as XScreenSaver's daemon
 // and settings window run a saver. The settings come from the command line only.
 std::vector<std::string> HackSettings(const std::string& folder, const char* placement) {
     return {"--folder",    folder,    "--wait",       "30",
@@ -399,6 +416,55 @@ TEST_F(SlidoraOnX, RootDrawsIntoTheDaemonsWindowAsFullScreen) {
     EXPECT_TRUE(KeepsRunning());
     slidora.Signal(SIGTERM);
     EXPECT_EQ(slidora.WaitExit(kEnds), 0);
+}
+
+// The window belongs to another program that paints it when it likes (a settings program's
+// preview pane, a daemon's window): its painting never reaches the picture, and the show draws in
+// a window of 32 bits (an ARGB visual) as in one of the screen's 24. A picture of 200 x 50 shows in
+// the middle of a 400 x 300 window both fitted (400 x 100) and at its own size.
+TEST_F(SlidoraOnX, HackKeepsItsPictureWhileTheWindowsOwnerPaintsIt) {
+    struct Case {
+        const char* name;
+        int depth;
+        bool root;  // --root with $XSCREENSAVER_WINDOW, else --window-id
+    };
+    const Case cases[] = {{"--window-id, 24 bits", 24, false},
+                          {"--window-id, 32 bits", 32, false},
+                          {"--root, 24 bits", 24, true},
+                          {"--root, 32 bits", 32, true}};
+    constexpr COLORREF kMagenta = RGB(255, 0, 255);  // the owner's colour
+    const Area window{200, 100, 400, 300};
+    AddPicture("a.bmp", 200, 50, kRed);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint32_t id =
+            OpenParentWindow(window.left, window.top, window.width, window.height, c.depth);
+        ASSERT_NE(id, 0u);
+        std::vector<std::string> args = {c.root ? "--root" : "--window-id"};
+        std::vector<std::string> env;
+        if (c.root) {
+            env.push_back("XSCREENSAVER_WINDOW=" + std::to_string(id));
+        } else {
+            args.push_back(std::to_string(id));
+        }
+        for (const std::string& a : HackSettings(Pictures(), "centre"))
+            args.push_back(a);
+        StartSlidora(args, env);
+        ASSERT_TRUE(WaitForColor(400, 250, kRed).Valid());
+        ASSERT_TRUE(RepaintParentWindow());
+        const Screenshot shot = Shoot();
+        ASSERT_TRUE(shot.Valid());
+        EXPECT_EQ(shot.At(400, 250), kRed);
+        EXPECT_EQ(shot.At(window.left, window.top), kBackground);
+        int owners = 0;
+        for (int y = window.top; y < window.top + window.height; ++y) {
+            for (int x = window.left; x < window.left + window.width; ++x)
+                owners += shot.At(x, y) == kMagenta ? 1 : 0;
+        }
+        EXPECT_EQ(owners, 0);
+        slidora.Signal(SIGTERM);
+        EXPECT_EQ(slidora.WaitExit(kEnds), 0);
+    }
 }
 
 // SIGTERM, SIGINT and SIGHUP end the hack with exit code 0, also while a picture is being read:

@@ -137,9 +137,31 @@ TEST(CDC, FillSolidRectIsClippedAtEveryEdge) {
         SCOPED_TRACE(c.name);
         Surface surface;
         surface.Resize(4, 3);
+        const RECT resized = surface.TakeChanged();  // a new surface is all new
+        EXPECT_EQ(resized.right - resized.left, 4);
+        EXPECT_EQ(resized.bottom - resized.top, 3);
         MemoryDC dc(&surface);
         dc.FillSolidRect(c.x, c.y, c.cx, c.cy, colour);
         EXPECT_EQ(Marks(surface, 0xFF123456), c.expected);
+        // The changed part is the filled one: the bounds of the marks, empty without any.
+        RECT marked{4, 3, 0, 0};
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                if (c.expected[y][x] == '#')
+                    marked = RECT{std::min<LONG>(marked.left, x), std::min<LONG>(marked.top, y),
+                                  std::max<LONG>(marked.right, x + 1),
+                                  std::max<LONG>(marked.bottom, y + 1)};
+            }
+        }
+        const RECT changed = surface.TakeChanged();
+        if (marked.left >= marked.right) {
+            EXPECT_TRUE(changed.left >= changed.right || changed.top >= changed.bottom);
+        } else {
+            EXPECT_EQ(changed.left, marked.left);
+            EXPECT_EQ(changed.top, marked.top);
+            EXPECT_EQ(changed.right, marked.right);
+            EXPECT_EQ(changed.bottom, marked.bottom);
+        }
     }
 }
 

@@ -64,6 +64,19 @@ Picture Expect(int width, int height, int x, int y, const Picture& shown, char f
     return out;
 }
 
+// The bounds of a picture's pixels other than '.'; all zero when there are none.
+RECT Bounds(const Picture& picture) {
+    RECT r{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (int y = 0; y < static_cast<int>(picture.size()); ++y) {
+        for (int x = 0; x < static_cast<int>(picture[y].size()); ++x) {
+            if (picture[y][x] != '.')
+                r = RECT{std::min<LONG>(r.left, x), std::min<LONG>(r.top, y),
+                         std::max<LONG>(r.right, x + 1), std::max<LONG>(r.bottom, y + 1)};
+        }
+    }
+    return r.left < r.right ? r : RECT{0, 0, 0, 0};
+}
+
 struct Drawing {
     Surface surface;
     MemoryDC dc;
@@ -324,6 +337,7 @@ TEST(DibDraw, StretchesMirrorsAndClips) {
                                      (table == Table::Rgb ? "" : " palette words") + ", rop " +
                                      std::to_string(rop.rop));
                         Drawing d(10, 8, rop.background);
+                        d.surface.TakeChanged();
                         WordPalette words;
                         d.dc.SelectPalette(&words.palette, FALSE);
                         const int drawn =
@@ -335,6 +349,13 @@ TEST(DibDraw, StretchesMirrorsAndClips) {
                             topDown && !c.shownTopDown.empty() ? c.shownTopDown : c.shown;
                         EXPECT_EQ(Read(d.surface),
                                   Expect(10, 8, c.shownX, c.shownY, shown, rop.fill));
+                        // The changed part is what was drawn, for the display to show.
+                        const RECT changed = d.surface.TakeChanged();
+                        const RECT drawnPart = Bounds(Expect(10, 8, c.shownX, c.shownY, shown));
+                        EXPECT_EQ(changed.left, drawnPart.left);
+                        EXPECT_EQ(changed.top, drawnPart.top);
+                        EXPECT_EQ(changed.right, drawnPart.right);
+                        EXPECT_EQ(changed.bottom, drawnPart.bottom);
                     }
                 }
             }

@@ -1,6 +1,8 @@
 // Windows and messages of the platform core, on a fake display.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -365,6 +367,10 @@ TEST_F(WndTest, GetMessageReportsWhenNothingCanEverArrive) {
     EXPECT_EQ(AfxRunMessageLoop(), -1);
 }
 
+std::array<LONG, 4> Corners(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
 TEST_F(WndTest, VisibleWindowIsPaintedOnceAndDrawingIsPresented) {
     ProbeWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(WS_EX_TOPMOST, AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW), "",
@@ -388,13 +394,22 @@ TEST_F(WndTest, VisibleWindowIsPaintedOnceAndDrawingIsPresented) {
     FakeDisplay::Window* native = display->WindowOf(wnd.m_hWnd);
     ASSERT_NE(native, nullptr);
     EXPECT_EQ(native->presents, 1);
+    EXPECT_EQ(Corners(native->presented), (Corners(RECT{0, 0, 1024, 768})));  // shown whole
 
+    // A device context shows what it drew, and nothing when it drew nothing.
     CDC* dc = wnd.GetDC();
     ASSERT_NE(dc, nullptr);
     EXPECT_EQ(dc->m_hDC->surface, params.surface);
     EXPECT_EQ(dc->GetDeviceCaps(LOGPIXELSY), 96);
     EXPECT_EQ(wnd.ReleaseDC(dc), 1);
+    EXPECT_EQ(native->presents, 1);
+    dc = wnd.GetDC();
+    dc->FillSolidRect(10, 20, 30, 40, RGB(1, 2, 3));
+    dc->FillSolidRect(100, 5, 10, 10, RGB(1, 2, 3));
+    dc->FillSolidRect(1020, 760, 50, 50, RGB(1, 2, 3));  // clipped to the window
+    EXPECT_EQ(wnd.ReleaseDC(dc), 1);
     EXPECT_EQ(native->presents, 2);
+    EXPECT_EQ(Corners(native->presented), (Corners(RECT{10, 5, 1024, 768})));
     wnd.DestroyWindow();
 }
 

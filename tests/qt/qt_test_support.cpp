@@ -10,7 +10,11 @@ namespace {
 
 class QtDisplayEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { InstallQtDisplayFactory(); }
+    // One display with Qt Widgets serves every test, whichever comes first.
+    void SetUp() override {
+        InstallQtDisplayFactory();
+        AfxGetDialogDisplay();
+    }
     void TearDown() override { AfxCloseDisplay(); }
 };
 

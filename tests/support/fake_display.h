@@ -92,11 +92,15 @@ public:
         FakeDisplay* owner;
         NativeWindowParams params;
         int presents = 0;
+        RECT presented{};  // the area of the last present
         const CursorObject* cursor = nullptr;
         bool cursorSet = false;
         Window(FakeDisplay* o, const NativeWindowParams& s) : owner(o), params(s) {}
         ~Window() override;
-        void Present(const RECT&) override { ++presents; }
+        void Present(const RECT& area) override {
+            ++presents;
+            presented = area;
+        }
         void SetCursor(const CursorObject* c) override {
             cursor = c;
             cursorSet = true;
