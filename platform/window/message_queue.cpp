@@ -224,7 +224,7 @@ void SetPointerWindow(HWND window) {
     State().pointerWindow = window;
 }
 
-void DisplayWindowGone(HWND window) {
+void QueueWindowGone(HWND window) {
     if (FindWindowRecord(window))
         State().goneWindows.push_back(window);
 }

@@ -75,7 +75,7 @@ BOOL KillTimer(HWND window, UINT_PTR id) {
     return TRUE;
 }
 
-void DisplayTimerElapsed(std::uint64_t key) {
+void MarkTimerElapsed(std::uint64_t key) {
     for (Timer& timer : State().timers) {
         if (timer.key == key)
             timer.elapsed = true;

@@ -427,25 +427,3 @@ void CWnd::OnRButtonUp(UINT, CPoint) {
 void CWnd::OnSize(UINT, int, int) {
     Default();
 }
-
-// ---- What the display reports ----
-
-void DisplayWindowExposed(HWND window) {
-    ::InvalidateRect(window, nullptr, TRUE);
-}
-
-// Device contexts still open on the old surface would draw into a buffer of the old size, so
-// they are cut off first.
-void DisplayWindowResized(HWND window, int width, int height) {
-    WindowRecord* record = FindWindowRecord(window);
-    if (!record || record->destroying)
-        return;
-    if (record->surface.width == width && record->surface.height == height)
-        return;
-    DetachWindowDcs(window);
-    record->surface.Resize(width, height);
-    record->updatePending = false;
-    ::PostMessage(window, WM_SIZE, SIZE_RESTORED,
-                  MAKELPARAM(record->surface.width, record->surface.height));
-    ::InvalidateRect(window, nullptr, TRUE);
-}

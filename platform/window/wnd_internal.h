@@ -49,6 +49,8 @@ void DetachWindowDcs(HWND window);
 void PresentWindow(WindowRecord* record);
 
 // Timers.
+// Marks the timers of this display key elapsed; each gives one WM_TIMER when it is taken.
+void MarkTimerElapsed(std::uint64_t key);
 // The first elapsed timer matching the filter (null window: any) as a WM_TIMER message; with
 // remove its elapsed mark is cleared.
 bool TakeElapsedTimer(HWND filter, bool remove, MSG* msg);
@@ -66,6 +68,9 @@ struct CurrentMessage {
 const CurrentMessage& GetCurrentMessage();
 // Calls wnd's WindowProc with the message made current for the call.
 LRESULT AfxCallWndProc(CWnd* wnd, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The window is destroyed at the queue's next message retrieval (it is gone from the display).
+void QueueWindowGone(HWND window);
 
 // The display that a message posted from another thread wakes; null while there is none.
 void SetDisplayToWake(PlatformDisplay* display);
