@@ -34,7 +34,7 @@ struct Size {
 const std::pair<const char*, Size> kTargets[] = {
     {"1:1", {kWidth, kHeight}}, {"to 1280x720", {1280, 720}}, {"to 152x112", {152, 112}}};
 
-std::uint32_t PaletteColour(int i) {
+std::uint32_t PaletteColor(int i) {
     return (static_cast<std::uint32_t>(i * 97 + 13) & 0xFF) << 16 |
            (static_cast<std::uint32_t>(i * 57 + 101) & 0xFF) << 8 |
            (static_cast<std::uint32_t>(i * 31 + 7) & 0xFF);
@@ -71,7 +71,7 @@ Picture EightBit() {
     p.image = QImage(kWidth, kHeight, QImage::Format_Indexed8);
     QList<QRgb> table;
     for (int i = 0; i < 256; ++i)
-        table.push_back(0xFF000000u | PaletteColour(i));
+        table.push_back(0xFF000000u | PaletteColor(i));
     p.image.setColorTable(table);
     for (int y = 0; y < kHeight; ++y) {
         std::uint8_t* row = p.bits.data() + (kHeight - 1 - y) * stride;
@@ -96,7 +96,7 @@ Picture TwentyFourBit() {
         std::uint8_t* row = p.bits.data() + (kHeight - 1 - y) * stride;
         std::uint8_t* line = p.image.scanLine(y);
         for (int x = 0; x < kWidth; ++x) {
-            const std::uint32_t c = PaletteColour(PixelIndex(x, y)) ^ (x * 0x010203u);
+            const std::uint32_t c = PaletteColor(PixelIndex(x, y)) ^ (x * 0x010203u);
             row[3 * x] = static_cast<std::uint8_t>(c);  // blue, green, red
             row[3 * x + 1] = static_cast<std::uint8_t>(c >> 8);
             row[3 * x + 2] = static_cast<std::uint8_t>(c >> 16);
@@ -124,7 +124,7 @@ void Ours(benchmark::State& state, int depth, Size target) {
     description->palVersion = 0x300;
     description->palNumEntries = 256;
     for (int i = 0; i < 256; ++i) {
-        const std::uint32_t c = PaletteColour(i);
+        const std::uint32_t c = PaletteColor(i);
         description->palPalEntry[i] = {BYTE(c >> 16), BYTE(c >> 8), BYTE(c), 0};
     }
     CPalette palette;

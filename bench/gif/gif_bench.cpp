@@ -42,9 +42,9 @@ bool WritePicture(const std::string& path) {
             blue[i] = level(255 * (1 - v) * (0.5 + 0.5 * std::cos(9.0 * u * v)));
         }
     }
-    int colours = 256;
+    int colors = 256;
     std::vector<GifColorType> map(256);
-    if (GifQuantizeBuffer(kWidth, kHeight, &colours, red.data(), green.data(), blue.data(),
+    if (GifQuantizeBuffer(kWidth, kHeight, &colors, red.data(), green.data(), blue.data(),
                           indices.data(), map.data()) == GIF_ERROR) {
         return false;
     }

@@ -18,7 +18,7 @@
 namespace {
 
 // Colour pictures keep at most this many colours.
-constexpr int kColours = 128;
+constexpr int kColors = 128;
 
 // The library reports its progress through every pass, also the quantiser's first pass, which
 // decodes the whole picture inside jpeg_start_decompress: the place to notice a cancelled read.
@@ -122,7 +122,7 @@ int CJpgImageImpl::ReadFile(const CString& name) {
                 ERREXIT(&decoder, JERR_CONVERSION_NOTIMPL);
             }
             decoder.quantize_colors = TRUE;
-            decoder.desired_number_of_colors = kColours;
+            decoder.desired_number_of_colors = kColors;
         }
     });
     if (!headerRead) {

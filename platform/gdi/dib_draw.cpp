@@ -118,10 +118,10 @@ void CombineOne(std::uint32_t* dst, std::uint32_t src, DWORD rop) {
 }
 
 // The colours an index-masked draw combines with: destination d under a pixel of index i becomes
-// (d & andColours[i]) | orColours[i].
+// (d & andColors[i]) | orColors[i].
 struct IndexMask {
-    std::uint32_t andColours[256];
-    std::uint32_t orColours[256];
+    std::uint32_t andColors[256];
+    std::uint32_t orColors[256];
 };
 
 // Indices straight from the picture's bytes, or as fetched into a line of 32-bit words.
@@ -129,7 +129,7 @@ template <typename Index>
 void CombineMasked(std::uint32_t* dst, const Index* indices, std::size_t n, const IndexMask& mask) {
     for (std::size_t i = 0; i < n; ++i) {
         const Index index = indices[i];
-        dst[i] = (dst[i] & mask.andColours[index]) | mask.orColours[index];
+        dst[i] = (dst[i] & mask.andColors[index]) | mask.orColors[index];
     }
 }
 
@@ -303,8 +303,8 @@ std::int64_t DrawDib(HDC hdc, const void* bits, const BITMAPINFO* info, UINT col
             return -1;
         // The fetch then yields each pixel's index, which picks its pair of colours.
         for (std::uint32_t i = 0; i < 256; ++i) {
-            mask.andColours[i] = source.lut[q.andIndex[i]];
-            mask.orColours[i] = source.lut[q.orIndex[i]];
+            mask.andColors[i] = source.lut[q.andIndex[i]];
+            mask.orColors[i] = source.lut[q.orIndex[i]];
         }
         for (std::uint32_t i = 0; i < 256; ++i)
             source.lut[i] = i;

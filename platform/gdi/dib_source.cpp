@@ -17,7 +17,7 @@ namespace {
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 constexpr DWORD kLargestHeaderSize = 124;  // the longest bitmap header layout
 
-std::uint32_t SurfaceColour(BYTE r, BYTE g, BYTE b) {
+std::uint32_t SurfaceColor(BYTE r, BYTE g, BYTE b) {
     return kOpaque | (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
 }
 
@@ -89,19 +89,19 @@ bool ChooseKind(const BITMAPINFOHEADER& h, bool topDown, DibSource* s) {
     }
 }
 
-void FillColourTable(const BITMAPINFOHEADER& h, UINT colorUse, HPALETTE palette, DibSource* s) {
+void FillColorTable(const BITMAPINFOHEADER& h, UINT colorUse, HPALETTE palette, DibSource* s) {
     const std::uint32_t capacity = std::uint32_t{1} << s->depth;
     const std::uint32_t used = h.biClrUsed == 0 || h.biClrUsed > capacity ? capacity : h.biClrUsed;
     const BYTE* table = reinterpret_cast<const BYTE*>(&h) + h.biSize;
     for (std::uint32_t i = 0; i < used; ++i) {
         if (colorUse == DIB_RGB_COLORS) {
             const BYTE* q = table + 4 * i;  // blue, green, red, reserved
-            s->lut[i] = SurfaceColour(q[2], q[1], q[0]);
+            s->lut[i] = SurfaceColor(q[2], q[1], q[0]);
         } else {
             const std::uint32_t word = std::uint32_t{table[2 * i]} | (table[2 * i + 1] << 8);
             if (palette && word < palette->entries.size()) {
                 const PALETTEENTRY& e = palette->entries[word];
-                s->lut[i] = SurfaceColour(e.peRed, e.peGreen, e.peBlue);
+                s->lut[i] = SurfaceColor(e.peRed, e.peGreen, e.peBlue);
             } else {
                 s->lut[i] = kOpaque;
             }
@@ -157,7 +157,7 @@ void Fetch24(const BYTE* row, std::uint64_t stride, Columns cols, std::size_t n,
             std::memcpy(&v, p, 4);
             out[i] = v | kOpaque;
         } else {
-            out[i] = SurfaceColour(p[2], p[1], p[0]);
+            out[i] = SurfaceColor(p[2], p[1], p[0]);
         }
     }
 }
@@ -207,7 +207,7 @@ void FetchMasked(const DibSource& s, const BYTE* row, Columns cols, std::size_t 
         const std::uint32_t pixel =
             Bytes == 2 ? (std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8)) : ReadLe32(p);
         out[i] =
-            SurfaceColour(ChannelValue(s.channels[0], pixel), ChannelValue(s.channels[1], pixel),
+            SurfaceColor(ChannelValue(s.channels[0], pixel), ChannelValue(s.channels[1], pixel),
                           ChannelValue(s.channels[2], pixel));
     }
 }
@@ -271,7 +271,7 @@ bool DescribeDib(const BITMAPINFO* info, const void* bits, UINT colorUse, HPALET
     s.stride = ((static_cast<std::uint64_t>(s.width) * s.depth + 31) / 32) * 4;
     s.rleBytes = h.biSizeImage;
     if (s.depth <= 8)
-        FillColourTable(h, colorUse, palette, &s);
+        FillColorTable(h, colorUse, palette, &s);
     return true;
 }
 

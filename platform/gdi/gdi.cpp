@@ -14,13 +14,13 @@ PaletteObject& DefaultPalette() {
     static PaletteObject palette = [] {
         PaletteObject p;
         p.stock = true;
-        const BYTE colours[20][3] = {
+        const BYTE colors[20][3] = {
             {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
             {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
             {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
             {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
         };
-        for (const auto& c : colours)
+        for (const auto& c : colors)
             p.entries.push_back(PALETTEENTRY{c[0], c[1], c[2], 0});
         return p;
     }();

@@ -157,7 +157,7 @@ public:
     virtual bool StartTimer(std::uint64_t key, UINT milliseconds) = 0;
     virtual void StopTimer(std::uint64_t key) = 0;
 
-    // A modal message box; type and result use the MB_ and ID values of platform/message_box.h.
+    // A modal message box; type and result use the MB_ and ID values of platform/base/message_box.h.
     // A null caption is the program's name.
     virtual int MessageBox(const char* text, const char* caption, UINT type) = 0;
     // Opens a web address in the user's browser; false when nothing could open it.
@@ -200,7 +200,7 @@ inline void AfxCloseDisplay() {
 }
 
 // What a display calls, from inside PumpEvents:
-// - input and other messages go to the window's queue with PostMessage (platform/message_queue.h);
+// - input and other messages go to the window's queue with PostMessage (platform/window/message_queue.h);
 // - a window's area came on screen again and must be painted: the core invalidates the window;
 void DisplayWindowExposed(HWND window);
 // - the native window was destroyed from outside (its foreign parent was destroyed): the core
@@ -212,7 +212,7 @@ void DisplayWindowResized(HWND window, int width, int height);
 // - a timer started with StartTimer elapsed.
 void DisplayTimerElapsed(std::uint64_t key);
 // What the user does in a dialog reaches the core as posted messages, as Windows' dialog manager
-// would make them (platform/dialog/control_messages.h): a click on a button (also Enter on the
+// would make them (platform/dialog/controls.h): a click on a button (also Enter on the
 // default or the focused push button) is BM_CLICK to the button; an arrow of an up-down control
 // is WM_KEYDOWN VK_UP or VK_DOWN to it; Escape is WM_COMMAND IDCANCEL to the dialog; the close box
 // WM_SYSCOMMAND SC_CLOSE.

@@ -1,7 +1,7 @@
 // Timers: each running timer belongs to a window (or to no window) and arrives as WM_TIMER when
 // the queue holds nothing else: after posted messages, the quit message and painting. A timer that
 // elapses again before its WM_TIMER was retrieved still gives one WM_TIMER.
-// The display (platform/display.h) measures the time.
+// The display (platform/window/display.h) measures the time.
 #pragma once
 
 #include "platform/base/win_types.h"

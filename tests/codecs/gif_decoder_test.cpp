@@ -19,16 +19,16 @@ using giftest::Picture;
 using giftest::ReadOurs;
 using giftest::Rgb;
 
-const std::vector<Rgb> kFourColours = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+const std::vector<Rgb> kFourColors = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
 
 // A small picture with every index of the table in use.
-std::vector<BYTE> Pixels(int width, int height, int colours) {
-    return giftest::NoisyPixels(width, height, colours, 7);
+std::vector<BYTE> Pixels(int width, int height, int colors) {
+    return giftest::NoisyPixels(width, height, colors, 7);
 }
 
 // One image, data in the given code size; the global table holds colours entries.
 std::vector<BYTE> SimpleGif(int width, int height, const std::vector<BYTE>& pixels,
-                            const std::vector<Rgb>& table = kFourColours, int minCodeSize = 2,
+                            const std::vector<Rgb>& table = kFourColors, int minCodeSize = 2,
                             const LzwOptions& options = {}) {
     return GifBuilder()
         .Header(width, height, table)
@@ -78,9 +78,9 @@ TEST(GifSignature, MissingFileAndNameHandling) {
 // Whatever ends the block structure before an image leaves the image without a block, read 1.
 TEST(GifStructure, EndsBeforeTheImageReadAsEmpty) {
     const std::vector<BYTE> full = GifBuilder()
-                                       .Header(3, 2, kFourColours)
+                                       .Header(3, 2, kFourColors)
                                        .GraphicControl(1)
-                                       .Descriptor(3, 2, false, kFourColours)
+                                       .Descriptor(3, 2, false, kFourColors)
                                        .Data(2, LzwData({0, 1, 2, 3, 0, 1}, 2))
                                        .Trailer()
                                        .bytes;
@@ -98,10 +98,10 @@ TEST(GifStructure, EndsBeforeTheImageReadAsEmpty) {
         {"short graphic control", Prefix(full, globalEnd + 5)},
         {"short image descriptor", Prefix(full, controlEnd + 5)},
         {"short local table", Prefix(full, descriptorEnd + 7)},
-        {"trailer first", GifBuilder().Header(3, 2, kFourColours).Trailer().bytes},
-        {"unknown block", GifBuilder().Header(3, 2, kFourColours).Bytes({0x00, 0x2C}).bytes},
+        {"trailer first", GifBuilder().Header(3, 2, kFourColors).Trailer().bytes},
+        {"unknown block", GifBuilder().Header(3, 2, kFourColors).Bytes({0x00, 0x2C}).bytes},
         {"graphic control of 5 bytes", GifBuilder()
-                                           .Header(3, 2, kFourColours)
+                                           .Header(3, 2, kFourColors)
                                            .GraphicControl(1, 5)
                                            .Descriptor(3, 2)
                                            .Data(2, LzwData({0, 1, 2, 3, 0, 1}, 2))
@@ -119,7 +119,7 @@ TEST(GifStructure, ExtensionsAreSkipped) {
     const std::vector<BYTE> pixels = Pixels(5, 4, 4);
     const std::vector<BYTE> file =
         GifBuilder()
-            .Header(5, 4, kFourColours)
+            .Header(5, 4, kFourColors)
             .Extension(0xFE, {{'h', 'i'}})  // comment
             .Extension(0xFF, {{'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'}, {1, 0, 0}})
             .Extension(0x01, {std::vector<BYTE>(12, 0), {'x'}})
@@ -138,7 +138,7 @@ TEST(GifStructure, OnlyTheFirstImageIsRead) {
     const std::vector<BYTE> first = Pixels(4, 3, 4);
     const std::vector<BYTE> second(6 * 5, 2);
     const std::vector<BYTE> file = GifBuilder()
-                                       .Header(6, 5, kFourColours)
+                                       .Header(6, 5, kFourColors)
                                        .Descriptor(4, 3)
                                        .Data(2, LzwData(first, 2))
                                        .GraphicControl(3)
@@ -150,7 +150,7 @@ TEST(GifStructure, OnlyTheFirstImageIsRead) {
     EXPECT_EQ(picture.width, 4);
     EXPECT_EQ(picture.height, 3);
     EXPECT_EQ(picture.transparent, -1);
-    EXPECT_EQ(picture.palette, kFourColours);
+    EXPECT_EQ(picture.palette, kFourColors);
     EXPECT_EQ(picture.pixels, first);
 }
 
@@ -165,7 +165,7 @@ TEST(GifPalette, TableAndTransparencyRules) {
 
     struct Entry {
         int index;
-        Rgb colour;
+        Rgb color;
     };
     struct Case {
         const char* name;
@@ -177,10 +177,10 @@ TEST(GifPalette, TableAndTransparencyRules) {
     const Rgb black = {0, 0, 0};
     const Rgb white = {255, 255, 255};
     const Case cases[] = {
-        {"opaque, 4 entries", kFourColours, -1, 4, {{0, {255, 0, 0}}, {3, {255, 255, 0}}}},
-        {"transparency bit clear", kFourColours, -2, 4, {{2, {0, 0, 255}}}},
+        {"opaque, 4 entries", kFourColors, -1, 4, {{0, {255, 0, 0}}, {3, {255, 255, 0}}}},
+        {"transparency bit clear", kFourColors, -2, 4, {{2, {0, 0, 255}}}},
         {"transparent 2 of 4",
-         kFourColours,
+         kFourColors,
          2,
          256,
          {{0, {255, 0, 0}},
@@ -197,7 +197,7 @@ TEST(GifPalette, TableAndTransparencyRules) {
         // Beyond the table the transparent entry is whitened with the rest, which would leave
         // this table without black.
         {"transparent 10 of 4, no black",
-         kFourColours,
+         kFourColors,
          10,
          256,
          {{10, black}, {9, white}, {11, white}}},
@@ -230,7 +230,7 @@ TEST(GifPalette, TableAndTransparencyRules) {
         EXPECT_EQ(picture.transparent, c.transparent >= 0 ? c.transparent : -1) << c.name;
         ASSERT_EQ(picture.palette.size(), c.paletteSize) << c.name;
         for (const Entry& e : c.entries)
-            EXPECT_EQ(picture.palette[e.index], e.colour) << c.name << " entry " << e.index;
+            EXPECT_EQ(picture.palette[e.index], e.color) << c.name << " entry " << e.index;
         if (c.transparent >= 0) {
             // What transparent drawing relies on.
             EXPECT_NE(std::find(picture.palette.begin(), picture.palette.end(), black),
@@ -250,7 +250,7 @@ TEST(GifPalette, TableAndTransparencyRules) {
 TEST(GifPalette, LocalTableReplacesGlobalAndNoTableMeansNoPalette) {
     const std::vector<Rgb> local = {{9, 9, 9}, {8, 8, 8}};
     const Picture withLocal = ReadOurs(GifBuilder()
-                                           .Header(2, 1, kFourColours)
+                                           .Header(2, 1, kFourColors)
                                            .Descriptor(2, 1, false, local)
                                            .Data(2, LzwData({1, 0}, 2))
                                            .Trailer()
@@ -314,7 +314,7 @@ TEST(GifLzw, CodeStreamsDecodeToTheirPixels) {
     struct Case {
         const char* name;
         int minCodeSize;
-        int colours;
+        int colors;
         LzwOptions options;
     };
     LzwOptions earlyClears;
@@ -342,9 +342,9 @@ TEST(GifLzw, CodeStreamsDecodeToTheirPixels) {
     };
     const int width = 97, height = 61;
     for (const Case& c : cases) {
-        const std::vector<BYTE> pixels = giftest::NoisyPixels(width, height, c.colours, 3);
+        const std::vector<BYTE> pixels = giftest::NoisyPixels(width, height, c.colors, 3);
         const Picture picture = ReadOurs(SimpleGif(
-            width, height, pixels, giftest::GreyTable(c.colours), c.minCodeSize, c.options));
+            width, height, pixels, giftest::GreyTable(c.colors), c.minCodeSize, c.options));
         EXPECT_EQ(picture.result, 1) << c.name;
         EXPECT_EQ(picture.pixels, pixels) << c.name;
     }
@@ -359,7 +359,7 @@ TEST(GifLzw, DeferredClearKeepsTwelveBitCodes) {
     // The stream runs well past a full table with a single leading clear code.
     ASSERT_GT(codes.size(), 4096u + 1000u);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 4), 1);
-    EXPECT_EQ(ReadOurs(SimpleGif(400, 300, pixels, kFourColours, 2, deferred)).pixels, pixels);
+    EXPECT_EQ(ReadOurs(SimpleGif(400, 300, pixels, kFourColors, 2, deferred)).pixels, pixels);
 }
 
 // Hand-made code streams with minimum code size 2: clear 4, end 5, first free code 6.
@@ -386,7 +386,7 @@ TEST(GifLzw, BadCodes) {
     };
     for (const Case& c : cases) {
         const Picture picture = ReadOurs(GifBuilder()
-                                             .Header(4, 2, kFourColours)
+                                             .Header(4, 2, kFourColors)
                                              .Descriptor(4, 2)
                                              .Data(2, PackCodes(c.codes, 2))
                                              .Trailer()
@@ -404,14 +404,14 @@ TEST(GifLzw, MinimumCodeSizes) {
     for (int size : {0, 1, 10, 11, 12, 255}) {
         std::vector<BYTE> data = PackCodes({1 << 2, 1, 2, 3, (1 << 2) + 1}, 2);
         const Picture picture = ReadOurs(GifBuilder()
-                                             .Header(3, 1, kFourColours)
+                                             .Header(3, 1, kFourColors)
                                              .Descriptor(3, 1)
                                              .Data(size, data)
                                              .Trailer()
                                              .bytes);
         EXPECT_EQ(picture.result, 1) << size;
         EXPECT_TRUE(picture.hasBlock) << size;
-        EXPECT_EQ(picture.palette, kFourColours) << size;
+        EXPECT_EQ(picture.palette, kFourColors) << size;
         EXPECT_EQ(picture.pixels, (std::vector<BYTE>{0, 0, 0})) << size;
     }
     const Picture nine = ReadOurs(GifBuilder()
@@ -501,7 +501,7 @@ TEST(GifDamage, ExtraLinesAreDropped) {
         for (int height : {0, 1, 3, 8, 9}) {
             const std::vector<BYTE> stream = giftest::NoisyPixels(width, height + 5, 4, 2);
             const Picture picture = ReadOurs(GifBuilder()
-                                                 .Header(width, height, kFourColours)
+                                                 .Header(width, height, kFourColors)
                                                  .Descriptor(width, height, interlaced)
                                                  .Data(2, LzwData(stream, 2))
                                                  .Trailer()
@@ -527,7 +527,7 @@ TEST(GifDamage, MissingLinesStayZero) {
 
 TEST(GifSizes, ZeroWidthImage) {
     const Picture picture = ReadOurs(GifBuilder()
-                                         .Header(0, 4, kFourColours)
+                                         .Header(0, 4, kFourColors)
                                          .Descriptor(0, 4)
                                          .Data(2, LzwData({1, 2, 3}, 2))
                                          .Trailer()
@@ -552,7 +552,7 @@ TEST(GifSizes, WideImages) {
 // A picture whose block cannot be made (beyond the size bound) is refused before any row.
 TEST(GifSizes, RefusedBlockReadsNothing) {
     const Picture picture = ReadOurs(GifBuilder()
-                                         .Header(65535, 65535, kFourColours)
+                                         .Header(65535, 65535, kFourColors)
                                          .Descriptor(65535, 65535)
                                          .Data(2, LzwData({1, 2, 3, 0}, 2))
                                          .Trailer()

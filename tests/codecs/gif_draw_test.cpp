@@ -28,7 +28,7 @@ std::vector<Rgb> Ramp(int count, BYTE blue) {
 }
 
 TEST(GifDraw, TransparentPixelsShowTheBackground) {
-    const std::vector<Rgb> fourColours = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+    const std::vector<Rgb> fourColors = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
     std::vector<Rgb> onlyWhiteTransparent = Ramp(256, 9);
     onlyWhiteTransparent[40] = {255, 255, 255};
     std::vector<Rgb> withBlack = Ramp(256, 9);
@@ -39,8 +39,8 @@ TEST(GifDraw, TransparentPixelsShowTheBackground) {
         int transparent;
     };
     const Case cases[] = {
-        {"transparent entry in a small table", fourColours, 2},
-        {"transparent entry beyond a table without black", fourColours, 10},
+        {"transparent entry in a small table", fourColors, 2},
+        {"transparent entry beyond a table without black", fourColors, 10},
         {"full table without black or white, transparent 255", Ramp(256, 9), 255},
         {"full table whose only white is transparent", onlyWhiteTransparent, 40},
         {"full table with black, transparent 7", withBlack, 7},

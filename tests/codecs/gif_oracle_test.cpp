@@ -19,7 +19,7 @@ using giftest::ReadOurs;
 using giftest::Rgb;
 
 // Colours spread over the cube; no entry is pure white.
-std::vector<Rgb> ColourTable(int count) {
+std::vector<Rgb> ColorTable(int count) {
     std::vector<Rgb> table;
     for (int i = 0; i < count; ++i) {
         table.push_back({static_cast<BYTE>(i * 37 % 251), static_cast<BYTE>(i * 91 % 241),
@@ -39,7 +39,7 @@ TEST(GifOracle, FilesFromGiflibsEncoder) {
         const char* name;
         int width;
         int height;
-        int colours;
+        int colors;
         bool interlaced;
         int transparent;
         bool local;
@@ -63,10 +63,10 @@ TEST(GifOracle, FilesFromGiflibsEncoder) {
         image.height = c.height;
         image.interlaced = c.interlaced;
         image.transparent = c.transparent;
-        (c.local ? image.localTable : image.globalTable) = ColourTable(c.colours);
+        (c.local ? image.localTable : image.globalTable) = ColorTable(c.colors);
         if (c.local)
             image.globalTable = giftest::GreyTable(4);
-        image.pixels = giftest::NoisyPixels(c.width, c.height, c.colours, 17);
+        image.pixels = giftest::NoisyPixels(c.width, c.height, c.colors, 17);
         const std::string path = giftest::TempPath("giflib.gif");
         ASSERT_TRUE(giftest::WriteGiflib(path, {image})) << c.name;
         EXPECT_EQ(ReadGiflib(path).pixels, image.pixels) << c.name;
@@ -80,7 +80,7 @@ TEST(GifOracle, OwnCodeStreams) {
     struct Case {
         const char* name;
         int minCodeSize;
-        int colours;
+        int colors;
         giftest::LzwOptions options;
     };
     giftest::LzwOptions deferred;
@@ -98,11 +98,11 @@ TEST(GifOracle, OwnCodeStreams) {
     };
     const int width = 211, height = 150;
     for (const Case& c : cases) {
-        const std::vector<BYTE> pixels = giftest::NoisyPixels(width, height, c.colours, 23);
+        const std::vector<BYTE> pixels = giftest::NoisyPixels(width, height, c.colors, 23);
         const std::string path = giftest::TempPath("own.gif");
         giftest::WriteBytes(
             path, giftest::GifBuilder()
-                      .Header(width, height, ColourTable(c.colours))
+                      .Header(width, height, ColorTable(c.colors))
                       .Descriptor(width, height)
                       .Data(c.minCodeSize, giftest::LzwData(pixels, c.minCodeSize, c.options))
                       .Trailer()
@@ -122,7 +122,7 @@ TEST(GifOracle, CutOffFilesKeepWhatGiflibDecodes) {
         image.width = width;
         image.height = height;
         image.interlaced = interlaced;
-        image.globalTable = ColourTable(16);
+        image.globalTable = ColorTable(16);
         image.pixels = giftest::NoisyPixels(width, height, 16, 29);
         const std::string path = giftest::TempPath("whole.gif");
         ASSERT_TRUE(giftest::WriteGiflib(path, {image}));

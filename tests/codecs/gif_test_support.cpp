@@ -25,9 +25,9 @@ void PutWord(std::vector<BYTE>& out, int value) {
     out.push_back(static_cast<BYTE>((value >> 8) & 0xFF));
 }
 
-bool Holds(const std::vector<Rgb>& palette, const Rgb& colour) {
+bool Holds(const std::vector<Rgb>& palette, const Rgb& color) {
     for (const Rgb& entry : palette) {
-        if (entry == colour)
+        if (entry == color)
             return true;
     }
     return false;
@@ -36,11 +36,11 @@ bool Holds(const std::vector<Rgb>& palette, const Rgb& colour) {
 ColorMapObject* MakeMap(const std::vector<Rgb>& table) {
     if (table.empty())
         return nullptr;
-    std::vector<GifColorType> colours(std::size_t{2} << (TableBits(table.size()) & 7));
+    std::vector<GifColorType> colors(std::size_t{2} << (TableBits(table.size()) & 7));
     for (std::size_t i = 0; i < table.size(); ++i) {
-        colours[i] = GifColorType{table[i][0], table[i][1], table[i][2]};
+        colors[i] = GifColorType{table[i][0], table[i][1], table[i][2]};
     }
-    return GifMakeMapObject(static_cast<int>(colours.size()), colours.data());
+    return GifMakeMapObject(static_cast<int>(colors.size()), colors.data());
 }
 
 }  // namespace
@@ -222,14 +222,14 @@ std::string Difference(const Picture& ours, const Picture& expected) {
     return out.str();
 }
 
-std::vector<BYTE> NoisyPixels(int width, int height, int colours, unsigned seed) {
+std::vector<BYTE> NoisyPixels(int width, int height, int colors, unsigned seed) {
     std::vector<BYTE> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     unsigned state = seed * 2654435761u + 1;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             state = state * 1103515245u + 12345u;
             const int noise = static_cast<int>((state >> 16) % 3);
-            const int level = (x / 7 + y / 5 + noise) % colours;
+            const int level = (x / 7 + y / 5 + noise) % colors;
             pixels[static_cast<std::size_t>(y) * width + x] = static_cast<BYTE>(level);
         }
     }

@@ -45,7 +45,7 @@ std::vector<Rgb> TransparentPalette(const std::vector<Rgb>& table, int transpare
 std::string Difference(const Picture& ours, const Picture& expected);
 
 // Indices below colours: smooth bands with noise, so that strings of every length occur.
-std::vector<BYTE> NoisyPixels(int width, int height, int colours, unsigned seed = 1);
+std::vector<BYTE> NoisyPixels(int width, int height, int colors, unsigned seed = 1);
 // count grey levels from black to white.
 std::vector<Rgb> GreyTable(int count);
 

@@ -29,7 +29,7 @@ std::string Output(const std::string& command) {
 }
 
 // Red, green and blue bytes of every pixel, top line first.
-std::string Colours(const std::string& path) {
+std::string Colors(const std::string& path) {
     return Output("convert '" + path + "' -alpha off -depth 8 rgb:- 2>/dev/null");
 }
 
@@ -64,7 +64,7 @@ TEST(ImgconvJpgPng, WritesTheReferencePictureAsBmp) {
             << c.name;
         const std::string reference = Output(c.reference + " 2>/dev/null");
         ASSERT_FALSE(reference.empty()) << c.name;
-        EXPECT_TRUE(Colours(bmp) == reference) << c.name;
+        EXPECT_TRUE(Colors(bmp) == reference) << c.name;
     }
 }
 

@@ -76,7 +76,7 @@ TEST_F(JpegReaderTest, GreyFilesGetTheGreyRampAndTheirLevelsAsIndices) {
     }
 }
 
-TEST_F(JpegReaderTest, ColourFilesGetAtMost128Colours) {
+TEST_F(JpegReaderTest, ColorFilesGetAtMost128Colors) {
     JpegPicture picture;
     picture.width = 200;
     picture.height = 150;
@@ -145,7 +145,7 @@ std::string PatternPpm(int width, int height) {
 // otherwise. One file comes from another encoder, ImageMagick, which turns the RGB pattern into
 // Adobe's inverted CMYK and stores it as YCCK; where the file has Adobe's marker the picture is
 // also djpeg's RGB, pixel for pixel.
-TEST_F(JpegReaderTest, CmykAndYcckFilesBecome24BitPicturesOfTheirColours) {
+TEST_F(JpegReaderTest, CmykAndYcckFilesBecome24BitPicturesOfTheirColors) {
     const std::string convert = FindProgram("convert");
     if (convert.empty()) {
         SLIDORA_SKIP() << "ImageMagick's convert is not installed";
@@ -219,16 +219,16 @@ TEST_F(JpegReaderTest, RefusedFilesLeaveNoPictureNoOpenFileAndNoThread) {
     const std::string cmykFile = ReadFile(Write(cmyk, "cmyk.jpg")).value_or("");
     ASSERT_TRUE(WriteFile(dir_ / "huge-cmyk.jpg", WithHugeFrame(cmykFile)));
     ASSERT_TRUE(WriteFile(dir_ / "bitmap.jpg", OnePixelBmpFile()));
-    JpegPicture colour;
-    colour.width = 64;
-    colour.height = 48;
-    colour.progressive = true;
-    const std::string progressive = ReadFile(Write(colour, "progressive.jpg")).value_or("");
+    JpegPicture color;
+    color.width = 64;
+    color.height = 48;
+    color.progressive = true;
+    const std::string progressive = ReadFile(Write(color, "progressive.jpg")).value_or("");
     ASSERT_TRUE(WriteFile(dir_ / "broken-scan.jpg", WithBrokenSecondScan(progressive)));
     ASSERT_TRUE(WriteFile(dir_ / "huge-colour.jpg", WithHugeFrame(progressive)));
-    colour.components = 1;
-    colour.progressive = false;
-    const std::string grey = ReadFile(Write(colour, "grey.jpg")).value_or("");
+    color.components = 1;
+    color.progressive = false;
+    const std::string grey = ReadFile(Write(color, "grey.jpg")).value_or("");
     ASSERT_TRUE(WriteFile(dir_ / "huge-grey.jpg", WithHugeFrame(grey)));
 
     for (const char* name : {"missing.jpg", "bitmap.jpg", "broken-scan.jpg", "huge-colour.jpg",

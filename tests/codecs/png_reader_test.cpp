@@ -124,7 +124,7 @@ TEST_F(PngReaderTest, InterlacedAndPlainFilesGiveTheSameBlock) {
     }
 }
 
-TEST_F(PngReaderTest, ColourFilesBecomeBlueGreenRedPixels) {
+TEST_F(PngReaderTest, ColorFilesBecomeBlueGreenRedPixels) {
     struct Case {
         int bitDepth;
         int colorType;
@@ -161,19 +161,19 @@ TEST_F(PngReaderTest, ColourFilesBecomeBlueGreenRedPixels) {
 namespace {
 
 // What a file may say of its colours; none of it changes how transparency is blended.
-struct ColourChunks {
+struct ColorChunks {
     const char* name;
     double gamma;
     bool srgb;
     bool chromaticities;
 };
-const ColourChunks kColourChunks[] = {
+const ColorChunks kColorChunks[] = {
     {"no colour chunks", 0, false, false},   {"gAMA 1/2.2", 1 / 2.2, false, false},
     {"gAMA 0.8", 0.8, false, false},         {"sRGB", 0, true, false},
     {"gAMA and cHRM", 1 / 2.2, false, true},
 };
 
-void AddColourChunks(PngPicture& picture, const ColourChunks& chunks) {
+void AddColorChunks(PngPicture& picture, const ColorChunks& chunks) {
     picture.gamma = chunks.gamma;
     picture.srgb = chunks.srgb;
     picture.chromaticities = chunks.chromaticities;
@@ -225,12 +225,12 @@ PngPicture OnePixel(const BlendCase& c) {
 // A partly transparent pixel is the plain blend of its stored values with the background, the
 // same whether or not the file states a gamma or colour space: the library would otherwise blend
 // in linear light as soon as one is there.
-TEST_F(PngReaderTest, TransparencyIsAPlainBlendWhateverTheColourChunks) {
+TEST_F(PngReaderTest, TransparencyIsAPlainBlendWhateverTheColorChunks) {
     for (const BlendCase& c : kBlendCases) {
-        for (const ColourChunks& chunks : kColourChunks) {
+        for (const ColorChunks& chunks : kColorChunks) {
             SCOPED_TRACE(std::string(c.name) + ", " + chunks.name);
             PngPicture picture = OnePixel(c);
-            AddColourChunks(picture, chunks);
+            AddColorChunks(picture, chunks);
             CPngImageImpl image(Write(picture));
             ASSERT_EQ(image.ReadFile(""), 1);
             BYTE rgb[3] = {};
@@ -245,12 +245,12 @@ TEST_F(PngReaderTest, TransparencyIsAPlainBlendWhateverTheColourChunks) {
 // A palette entry made transparent by tRNS shows the background, a partly transparent one the
 // blend of its colour with it; depth, colour type and indices stay as the file has them.
 TEST_F(PngReaderTest, TransparentPaletteEntriesAreBlendedWithTheBackground) {
-    for (const ColourChunks& chunks : {kColourChunks[0], kColourChunks[1], kColourChunks[3]}) {
+    for (const ColorChunks& chunks : {kColorChunks[0], kColorChunks[1], kColorChunks[3]}) {
         SCOPED_TRACE(chunks.name);
         PngPicture picture = MakePngPicture(8, 2, 4, PNG_COLOR_TYPE_PALETTE, false);
         picture.palette[3] = 200;  // entry 1: red 200, green 250, blue 104
         picture.paletteAlpha = {0, 127, 255};
-        AddColourChunks(picture, chunks);
+        AddColorChunks(picture, chunks);
         CPngImageImpl image(Write(picture));
         ASSERT_EQ(image.ReadFile(""), 1);
         EXPECT_EQ(image.depth, 4);
@@ -372,7 +372,7 @@ TEST_F(PngReaderTest, DamagedDataReturnsZeroAndKeepsWhatWasRead) {
 
 // Two-bit pictures stay two-bit: the rasterizer draws them as the slideshow does (palette selected
 // and realised, the block stretched with its table in index form).
-TEST_F(PngReaderTest, TwoBitPicturesDrawInTheirColours) {
+TEST_F(PngReaderTest, TwoBitPicturesDrawInTheirColors) {
     for (const int colorType : {PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_PALETTE}) {
         const PngPicture picture = MakePngPicture(9, 7, 2, colorType, false);
         CPngImageImpl image(Write(picture));

@@ -147,17 +147,17 @@ void MakeExpectedRows(const RawPng& raw, PngReference& out) {
             for (int c = 0; c < channels; ++c) {
                 s[c] = RawSample(in, static_cast<std::size_t>(x) * channels + c, out.bitDepth);
             }
-            const int colours = HasColorSamples(out) ? 3 : 1;
+            const int colors = HasColorSamples(out) ? 3 : 1;
             const unsigned alpha = alphaChannel ? s[channels - 1] : opaque;
             bool transparent = alpha == 0;
             if (raw.hasTransparentColor) {
-                transparent = colours == 1
+                transparent = colors == 1
                                   ? s[0] == raw.transparent.gray
                                   : s[0] == raw.transparent.red && s[1] == raw.transparent.green &&
                                         s[2] == raw.transparent.blue;
             }
-            for (int c = 0; c < colours; ++c) {
-                const unsigned background = colours == 1 ? 0 : kBackgroundRgb[c];
+            for (int c = 0; c < colors; ++c) {
+                const unsigned background = colors == 1 ? 0 : kBackgroundRgb[c];
                 unsigned value = narrow(s[c]);
                 if (out.colorType == PNG_COLOR_TYPE_PALETTE) {
                     value = s[0];

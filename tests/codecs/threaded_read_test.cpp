@@ -100,13 +100,13 @@ TEST(ThreadedRead, ACancelledReadFails) {
 
 // A colour JPEG read stopped from another thread while it decodes (once its file is open, in the
 // quantiser's first pass at the latest) fails without a picture and leaves no thread behind.
-TEST(ThreadedRead, AColourJpegStoppedWhileDecodingFailsAndLeavesNoThread) {
+TEST(ThreadedRead, AColorJpegStoppedWhileDecodingFailsAndLeavesNoThread) {
     TempFolder folder;
-    JpegPicture colour;
-    colour.width = 2000;
-    colour.height = 1500;
+    JpegPicture color;
+    color.width = 2000;
+    color.height = 1500;
     const std::string path = folder / "large.jpg";
-    ASSERT_TRUE(WriteJpeg(path, colour));
+    ASSERT_TRUE(WriteJpeg(path, color));
     const int threadsBefore = ThreadCount();
     const int filesBefore = OpenFileCount();
     std::atomic<bool> cancel{false};

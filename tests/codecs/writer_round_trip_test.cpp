@@ -37,7 +37,7 @@ std::vector<BYTE> SpreadColors(int count) {
 // An index picture: noisy bands over `colours` indices (every one in use), with a palette of
 // paletteEntries spread colours, or none when paletteEntries is 0.
 template <class Image>
-std::unique_ptr<Image> IndexPicture(int width, int height, int depth, int colours,
+std::unique_ptr<Image> IndexPicture(int width, int height, int depth, int colors,
                                     int paletteEntries) {
     auto image = std::make_unique<Image>("");
     const int colorType = paletteEntries > 0 ? COLOR_TYPE_PALETTE : COLOR_TYPE_GRAY;
@@ -45,7 +45,7 @@ std::unique_ptr<Image> IndexPicture(int width, int height, int depth, int colour
         return nullptr;
     if (paletteEntries > 0)
         image->SetPaletteRGB(paletteEntries, SpreadColors(paletteEntries).data());
-    const std::vector<BYTE> pixels = giftest::NoisyPixels(width, height, colours);
+    const std::vector<BYTE> pixels = giftest::NoisyPixels(width, height, colors);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             // Pixels top line first; the block's rows bottom-up.
@@ -281,7 +281,7 @@ TEST(GifWriter, GiflibReadsBackTheIndicesAndPalette) {
         int width;
         int height;
         int depth;
-        int colours;
+        int colors;
         int paletteEntries;  // 0: none, the block's own table
     };
     const Case cases[] = {
@@ -296,7 +296,7 @@ TEST(GifWriter, GiflibReadsBackTheIndicesAndPalette) {
     };
     for (const Case& c : cases) {
         auto image =
-            IndexPicture<CGifImageImpl>(c.width, c.height, c.depth, c.colours, c.paletteEntries);
+            IndexPicture<CGifImageImpl>(c.width, c.height, c.depth, c.colors, c.paletteEntries);
         ASSERT_TRUE(image) << c.name;
         if (std::string(c.name).find("noise") != std::string::npos) {
             for (int y = 0; y < c.height; ++y) {
@@ -509,7 +509,7 @@ TEST(JpegWriter, WritesWhatTheBareLibraryWritesAtQuality75) {
     EXPECT_EQ(ReadFile(dir / "ours.jpg"), ReadFile(dir / "bare.jpg"));
 }
 
-TEST(JpegWriter, PaletteAndBlueGreenRedPixelsKeepTheirColours) {
+TEST(JpegWriter, PaletteAndBlueGreenRedPixelsKeepTheirColors) {
     TempFolder dir;
     CJpgImageImpl palette("");
     ASSERT_NE(palette.Create(16, 16, 8, COLOR_TYPE_PALETTE), 0);

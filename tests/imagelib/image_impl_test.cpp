@@ -63,7 +63,7 @@ TEST(CImageImpl, CreateShapesTheBlock) {
     }
 }
 
-TEST(CImageImpl, NewTablesHoldTheStandardColoursPerWholeBlockOfSixteen) {
+TEST(CImageImpl, NewTablesHoldTheStandardColorsPerWholeBlockOfSixteen) {
     CImageImpl eight;
     eight.Create(4, 4, 8, -1);
     for (int block = 0; block < 16; ++block) {
@@ -183,7 +183,7 @@ TEST(CImageImpl, SmallDepthsReadAndWriteThePixelsOwnBits) {
     }
 }
 
-TEST(CImageImpl, DirectColourRoutesServeDepths24And32Only) {
+TEST(CImageImpl, DirectColorRoutesServeDepths24And32Only) {
     for (int depth : {24, 32}) {
         CImageImpl image;
         image.Create(3, 2, depth, -1);

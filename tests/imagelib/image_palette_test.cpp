@@ -156,7 +156,7 @@ TEST(ImagePalette, SetGrayPaletteRamps) {
     EXPECT_EQ(Entry(*image.imagePalette, 3), (Rgb{192, 192, 192}));
 }
 
-TEST(ImagePalette, ColourOperationsOnPaletteImages) {
+TEST(ImagePalette, ColorOperationsOnPaletteImages) {
     CImageImpl image;
     image.Create(3, 1, 8, -1);
     const BYTE rgb[] = {0, 0, 0, 255, 255, 255, 250, 0, 0};
@@ -207,7 +207,7 @@ RGBQUAD* Quads(BITMAPINFOHEADER* lpbi) {
 
 }  // namespace
 
-TEST(ColorTable, FillWritesIndicesOrColoursOnlyWhereATableExists) {
+TEST(ColorTable, FillWritesIndicesOrColorsOnlyWhereATableExists) {
     const BYTE red[] = {10, 11, 12}, green[] = {20, 21, 22}, blue[] = {30, 31, 32};
     CImagePalette palette;
     palette.CreateFromArrays(3, red, green, blue);
@@ -248,7 +248,7 @@ TEST(ColorTable, FillWritesIndicesOrColoursOnlyWhereATableExists) {
     EXPECT_EQ(FillDibColorTable(nullptr, palette, 1), 0);
 }
 
-TEST(ColorTable, ColourFormWritesAtMost256EntriesAndFallsBackToTheDefaultPalette) {
+TEST(ColorTable, ColorFormWritesAtMost256EntriesAndFallsBackToTheDefaultPalette) {
     BITMAPINFOHEADER* big = TableBlock(8, 300, 300, BI_RGB);
     for (int i = 0; i < 300; ++i)
         Quads(big)[i] = RGBQUAD{1, 1, 1, 1};

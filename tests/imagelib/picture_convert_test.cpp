@@ -92,7 +92,7 @@ TEST(WidenIndexDepth, KeepsIndicesAndPalette) {
     EXPECT_EQ(WidenIndexDepth(image, 2), 0);  // never narrower
 }
 
-TEST(ConvertToRgb24, KeepsTheColoursOfDeepPictures) {
+TEST(ConvertToRgb24, KeepsTheColorsOfDeepPictures) {
     struct Case {
         const char* name;
         InfoHeader header;

@@ -132,7 +132,7 @@ TEST(CDC, FillSolidRectIsClippedAtEveryEdge) {
         {"empty", 1, 1, 0, 1, {"....", "....", "...."}},
         {"inverted", 3, 2, -2, -1, {"....", "....", "...."}},
     };
-    const COLORREF colour = RGB(0x12, 0x34, 0x56);
+    const COLORREF color = RGB(0x12, 0x34, 0x56);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Surface surface;
@@ -141,7 +141,7 @@ TEST(CDC, FillSolidRectIsClippedAtEveryEdge) {
         EXPECT_EQ(resized.right - resized.left, 4);
         EXPECT_EQ(resized.bottom - resized.top, 3);
         MemoryDC dc(&surface);
-        dc.FillSolidRect(c.x, c.y, c.cx, c.cy, colour);
+        dc.FillSolidRect(c.x, c.y, c.cx, c.cy, color);
         EXPECT_EQ(Marks(surface, 0xFF123456), c.expected);
         // The changed part is the filled one: the bounds of the marks, empty without any.
         RECT marked{4, 3, 0, 0};
@@ -165,7 +165,7 @@ TEST(CDC, FillSolidRectIsClippedAtEveryEdge) {
     }
 }
 
-TEST(CDC, FillSolidRectTakesARectAndLeavesItsColourAsBackground) {
+TEST(CDC, FillSolidRectTakesARectAndLeavesItsColorAsBackground) {
     Surface surface;
     surface.Resize(3, 2);
     MemoryDC dc(&surface);

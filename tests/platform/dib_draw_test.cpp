@@ -80,11 +80,11 @@ RECT Bounds(const Picture& picture) {
 struct Drawing {
     Surface surface;
     MemoryDC dc;
-    explicit Drawing(int w, int h, std::uint32_t colour = kBackground)
-        : surface(MakeSurface(w, h, colour)), dc(&surface) {}
+    explicit Drawing(int w, int h, std::uint32_t color = kBackground)
+        : surface(MakeSurface(w, h, color)), dc(&surface) {}
 };
 
-UINT ColourUse(Table t) {
+UINT ColorUse(Table t) {
     return t == Table::Rgb ? DIB_RGB_COLORS : DIB_PAL_COLORS;
 }
 
@@ -120,14 +120,14 @@ TEST(DibDraw, EveryFormatDrawsItsPicture) {
                 Drawing stretched(15, 5);
                 stretched.dc.SelectPalette(&words.palette, FALSE);
                 EXPECT_EQ(StretchDIBits(stretched.dc.m_hDC, 1, 1, 13, 3, 0, 0, 13, 3,
-                                        dib.bits.data(), dib.Info(), ColourUse(table), SRCCOPY),
+                                        dib.bits.data(), dib.Info(), ColorUse(table), SRCCOPY),
                           3);
                 EXPECT_EQ(Read(stretched.surface), expected);
 
                 Drawing set(15, 5);
                 set.dc.SelectPalette(&words.palette, FALSE);
                 EXPECT_EQ(SetDIBitsToDevice(set.dc.m_hDC, 1, 1, 13, 3, 0, 0, 0, 3, dib.bits.data(),
-                                            dib.Info(), ColourUse(table)),
+                                            dib.Info(), ColorUse(table)),
                           3);
                 EXPECT_EQ(Read(set.surface), expected);
 
@@ -138,7 +138,7 @@ TEST(DibDraw, EveryFormatDrawsItsPicture) {
                 Drawing flipped(15, 5);
                 flipped.dc.SelectPalette(&words.palette, FALSE);
                 StretchDIBits(flipped.dc.m_hDC, 14, 1, -13, 3, 0, 0, 13, 3, dib.bits.data(),
-                              dib.Info(), ColourUse(table), SRCCOPY);
+                              dib.Info(), ColorUse(table), SRCCOPY);
                 EXPECT_EQ(Read(flipped.surface), Expect(15, 5, 1, 1, mirrored));
             }
         }
@@ -343,7 +343,7 @@ TEST(DibDraw, StretchesMirrorsAndClips) {
                         const int drawn =
                             StretchDIBits(d.dc.m_hDC, c.xDest, c.yDest, c.destWidth, c.destHeight,
                                           c.xSrc, c.ySrc, c.srcWidth, c.srcHeight, dib.bits.data(),
-                                          dib.Info(), ColourUse(table), rop.rop);
+                                          dib.Info(), ColorUse(table), rop.rop);
                         EXPECT_EQ(drawn, std::abs(c.srcHeight));
                         const Picture& shown =
                             topDown && !c.shownTopDown.empty() ? c.shownTopDown : c.shown;
@@ -434,14 +434,14 @@ TEST(DibDraw, RasterOperationsCombineWithTheDestination) {
 // background under the transparent pixels and the picture elsewhere, also when stretched.
 TEST(DibDraw, MaskAndPaintLeaveTransparentPixelsAlone) {
     // Index 0 black and index 1 white stand in for the picture's own black and white entries.
-    std::vector<std::uint32_t> colours = {0x000000, 0xFFFFFF, LetterColour('A'), LetterColour('B')};
+    std::vector<std::uint32_t> colors = {0x000000, 0xFFFFFF, LetterColor('A'), LetterColor('B')};
     auto make = [&](std::vector<std::uint8_t> rows) {
-        return MakeRawDib(3, 2, 8, BI_RGB, colours, std::move(rows));
+        return MakeRawDib(3, 2, 8, BI_RGB, colors, std::move(rows));
     };
     // Picture (top row first): A T B / T B A, T transparent. Rows bottom-up, stride 4.
     const Dib mask = make({1, 0, 0, 0, /**/ 0, 1, 0, 0});
     const Dib painted = make({0, 3, 2, 0, /**/ 2, 0, 3, 0});
-    Drawing d(6, 2, LetterColour('G'));
+    Drawing d(6, 2, LetterColor('G'));
     for (const auto& [dib, rop] : {std::pair{&mask, SRCAND}, std::pair{&painted, SRCPAINT}}) {
         EXPECT_EQ(StretchDIBits(d.dc.m_hDC, 0, 0, 6, 2, 0, 0, 3, 2, dib->bits.data(), dib->Info(),
                                 DIB_RGB_COLORS, rop),
@@ -518,11 +518,11 @@ TEST(DibDraw, PaletteWordsGoThroughTheSelectedPalette) {
     }
 }
 
-TEST(DibDraw, ColourTableBounds) {
+TEST(DibDraw, ColorTableBounds) {
     {
         SCOPED_TRACE("an index past biClrUsed is black");
         const Dib dib =
-            MakeRawDib(3, 1, 8, BI_RGB, {LetterColour('A'), LetterColour('B')}, {1, 2, 255, 0});
+            MakeRawDib(3, 1, 8, BI_RGB, {LetterColor('A'), LetterColor('B')}, {1, 2, 255, 0});
         Drawing d(3, 1);
         StretchDIBits(d.dc.m_hDC, 0, 0, 3, 1, 0, 0, 3, 1, dib.bits.data(), dib.Info(),
                       DIB_RGB_COLORS, SRCCOPY);
@@ -530,9 +530,9 @@ TEST(DibDraw, ColourTableBounds) {
     }
     {
         SCOPED_TRACE("biClrUsed above 256 reads 256 entries");
-        std::vector<std::uint32_t> colours(256, LetterColour('C'));
-        colours[255] = LetterColour('D');
-        Dib dib = MakeRawDib(2, 1, 8, BI_RGB, colours, {255, 7, 0, 0});
+        std::vector<std::uint32_t> colors(256, LetterColor('C'));
+        colors[255] = LetterColor('D');
+        Dib dib = MakeRawDib(2, 1, 8, BI_RGB, colors, {255, 7, 0, 0});
         dib.Header().biClrUsed = 100000;
         Drawing d(2, 1);
         StretchDIBits(d.dc.m_hDC, 0, 0, 2, 1, 0, 0, 2, 1, dib.bits.data(), dib.Info(),
@@ -541,8 +541,8 @@ TEST(DibDraw, ColourTableBounds) {
     }
     {
         SCOPED_TRACE("biClrUsed above 16 on a 4-bit bitmap reads 16 entries");
-        std::vector<std::uint32_t> colours(16, LetterColour('E'));
-        Dib dib = MakeRawDib(2, 1, 4, BI_RGB, colours, {0xF0, 0, 0, 0});
+        std::vector<std::uint32_t> colors(16, LetterColor('E'));
+        Dib dib = MakeRawDib(2, 1, 4, BI_RGB, colors, {0xF0, 0, 0, 0});
         dib.Header().biClrUsed = 300;
         Drawing d(2, 1);
         StretchDIBits(d.dc.m_hDC, 0, 0, 2, 1, 0, 0, 2, 1, dib.bits.data(), dib.Info(),
@@ -561,8 +561,8 @@ Picture DrawRle(const Dib& dib, int surfaceWidth, int surfaceHeight) {
     return Read(d.surface);
 }
 
-const std::vector<std::uint32_t> kRleColours = {LetterColour('A'), LetterColour('B'),
-                                                LetterColour('C'), LetterColour('D')};
+const std::vector<std::uint32_t> kRleColors = {LetterColor('A'), LetterColor('B'),
+                                                LetterColor('C'), LetterColor('D')};
 
 }  // namespace
 
@@ -607,14 +607,14 @@ TEST(DibDraw, RleCodesOfEveryKind) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Dib dib =
-            MakeRawDib(4, 3, c.depth, c.depth == 8 ? BI_RLE8 : BI_RLE4, kRleColours, c.codes);
+            MakeRawDib(4, 3, c.depth, c.depth == 8 ? BI_RLE8 : BI_RLE4, kRleColors, c.codes);
         EXPECT_EQ(DrawRle(dib, 4, 3), c.expected);
     }
 }
 
 TEST(DibDraw, RleReadsNoFurtherThanBiSizeImage) {
     // The block goes on, but biSizeImage says the codes end after the first run.
-    Dib dib = MakeRawDib(4, 1, 8, BI_RLE8, kRleColours, {2, 1, 2, 2, 0, 1});
+    Dib dib = MakeRawDib(4, 1, 8, BI_RLE8, kRleColors, {2, 1, 2, 2, 0, 1});
     dib.Header().biSizeImage = 2;
     EXPECT_EQ(DrawRle(dib, 4, 1), (Picture{"BB.."}));
     dib.Header().biSizeImage = 0;
@@ -623,7 +623,7 @@ TEST(DibDraw, RleReadsNoFurtherThanBiSizeImage) {
 
 TEST(DibDraw, HugeRleBitmapDrawsItsFewCodes) {
     // Sizes that no block could hold uncompressed: only the destination is ever allocated.
-    Dib dib = MakeRawDib(INT_MAX, INT_MAX, 8, BI_RLE8, kRleColours, {3, 2, 0, 0, 2, 1, 0, 1});
+    Dib dib = MakeRawDib(INT_MAX, INT_MAX, 8, BI_RLE8, kRleColors, {3, 2, 0, 0, 2, 1, 0, 1});
     Drawing d(4, 2);
     EXPECT_EQ(StretchDIBits(d.dc.m_hDC, 0, 0, 4, 2, 0, 0, 4, 2, dib.bits.data(), dib.Info(),
                             DIB_RGB_COLORS, SRCCOPY),

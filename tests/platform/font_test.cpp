@@ -61,7 +61,7 @@ TEST_F(TextTest, FontHeightFromPointsUsesTheWindowResolution) {
     }
 }
 
-TEST_F(TextTest, TextOutHandsTheSelectedFontColoursAndByteLengthToTheDisplay) {
+TEST_F(TextTest, TextOutHandsTheSelectedFontColorsAndByteLengthToTheDisplay) {
     LOGFONT description;
     std::memset(&description, 0, sizeof description);
     description.lfHeight = -13;

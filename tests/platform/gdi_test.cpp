@@ -68,7 +68,7 @@ TEST(Gdi, GetPaletteEntriesCopiesWhatExists) {
     DeleteObject(palette);
 }
 
-TEST(Gdi, DefaultPaletteHoldsTheTwentyStaticColoursAndSurvivesDeletion) {
+TEST(Gdi, DefaultPaletteHoldsTheTwentyStaticColorsAndSurvivesDeletion) {
     auto* stock = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
     ASSERT_NE(stock, nullptr);
     PALETTEENTRY entries[20];

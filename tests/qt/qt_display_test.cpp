@@ -60,24 +60,24 @@ TEST(QtDisplay, LeavesTheEnvironmentOfStartedProgramsAsItWas) {
 }
 
 // Paints its whole client area in one colour.
-class ColourWnd : public RecorderWnd {
+class ColorWnd : public RecorderWnd {
 public:
-    std::uint32_t colour = 0xFF2060A0;
+    std::uint32_t color = 0xFF2060A0;
 
 protected:
     afx_msg void OnPaint() {
         CPaintDC dc(this);
-        FillSurface(&dc, colour);
+        FillSurface(&dc, color);
     }
     DECLARE_MESSAGE_MAP()
 };
 
-BEGIN_MESSAGE_MAP(ColourWnd, RecorderWnd)
+BEGIN_MESSAGE_MAP(ColorWnd, RecorderWnd)
 ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 TEST(QtDisplay, PopupShowsItsPaintedSurface) {
-    ColourWnd wnd;
+    ColorWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(WS_EX_TOPMOST, PopupClass(), "", WS_POPUP | WS_VISIBLE, 0, 0, 160, 120,
                              nullptr, nullptr));
     PumpUntil([&] { return !wnd.Seen(WM_PAINT).empty(); });
@@ -225,7 +225,7 @@ TEST_F(TextOnWindow, FontHeightsFromPointsAtTheScreenResolution) {
     EXPECT_EQ(QtFontFrom(Font(18)).pixelSize(), 24);
 }
 
-TEST_F(TextOnWindow, LatinTextIsDrawnInTheTextColourOnlyInsideItsCell) {
+TEST_F(TextOnWindow, LatinTextIsDrawnInTheTextColorOnlyInsideItsCell) {
     const QRect box = DrawRed("[1] / 10", 18, 20, 10);
     ASSERT_FALSE(box.isEmpty());
     EXPECT_GE(box.left(), 20);
@@ -245,7 +245,7 @@ TEST_F(TextOnWindow, JapaneseTextUsesAJapaneseFace) {
     EXPECT_GT(box.height(), 12);
 }
 
-TEST_F(TextOnWindow, OpaqueModeFillsTheCellWithTheBackgroundColour) {
+TEST_F(TextOnWindow, OpaqueModeFillsTheCellWithTheBackgroundColor) {
     dc->SetBkMode(OPAQUE);
     dc->m_hDC->bkColor = RGB(0, 0, 255);
     dc->SetTextColor(RGB(255, 255, 255));

@@ -124,10 +124,10 @@ protected:
 
     // The window shows its surface once the X server has mapped it, which may be a moment after
     // the program painted it: waits for the pixel to take the colour.
-    bool ShowsColour(int x, int y, std::uint32_t colour) {
+    bool ShowsColor(int x, int y, std::uint32_t color) {
         const auto end = Clock::now() + kPatience;
         do {
-            if (ScreenPixel(x, y) == colour)
+            if (ScreenPixel(x, y) == color)
                 return true;
             usleep(20000);
         } while (Clock::now() < end);
@@ -186,7 +186,7 @@ TEST_F(XvfbTest, PopupCoversTheScreenFollowsActivationAndExposureAndClosesOnAKey
     ASSERT_TRUE(first);
     EXPECT_EQ(*first, "mousemove 160 120");
     for (auto [x, y] : {std::pair{2, 2}, {160, 120}, {317, 237}}) {
-        EXPECT_TRUE(ShowsColour(x, y, 0x3080C0u)) << x << "," << y;
+        EXPECT_TRUE(ShowsColor(x, y, 0x3080C0u)) << x << "," << y;
     }
     if (FindProgram("xdotool").empty())
         SLIDORA_SKIP() << "xdotool is not installed";
@@ -202,13 +202,13 @@ TEST_F(XvfbTest, PopupCoversTheScreenFollowsActivationAndExposureAndClosesOnAKey
 TEST_F(XvfbTest, PopupIsPaintedOnceAndShowsItsPixelsAgainWhenUncovered) {
     Process smoke({Smoke(), "popup", "3080C0"}, display_);
     ASSERT_TRUE(smoke.WaitForLine("painted"));
-    EXPECT_TRUE(ShowsColour(160, 120, 0x3080C0u));
+    EXPECT_TRUE(ShowsColor(160, 120, 0x3080C0u));
     {
         ForeignParent cover(display_, 100, 80, 120, 80);  // black, above the pop-up
-        EXPECT_TRUE(ShowsColour(160, 120, 0x000000u));
+        EXPECT_TRUE(ShowsColor(160, 120, 0x000000u));
         cover.Destroy();
     }
-    EXPECT_TRUE(ShowsColour(160, 120, 0x3080C0u));
+    EXPECT_TRUE(ShowsColor(160, 120, 0x3080C0u));
     EXPECT_EQ(smoke.WaitForLine("painted", std::chrono::milliseconds(500)), std::nullopt);
 }
 
@@ -218,8 +218,8 @@ TEST_F(XvfbTest, PreviewChildFillsItsParentAndEndsWithIt) {
     Process smoke({Smoke(), "child", std::to_string(parent.Id()), "20A040"}, display_);
     EXPECT_EQ(smoke.WaitForLine("parent"), "parent 200x150");
     ASSERT_TRUE(smoke.WaitForLine("painted"));
-    EXPECT_TRUE(ShowsColour(40, 30, 0x20A040u));
-    EXPECT_TRUE(ShowsColour(239, 179, 0x20A040u));
+    EXPECT_TRUE(ShowsColor(40, 30, 0x20A040u));
+    EXPECT_TRUE(ShowsColor(239, 179, 0x20A040u));
     EXPECT_NE(ScreenPixel(20, 20), 0x20A040u);  // outside the parent
     parent.Destroy();
     EXPECT_TRUE(smoke.WaitForLine("destroyed"));

@@ -17,13 +17,13 @@ namespace {
 
 class SmokeWnd : public CWnd {
 public:
-    explicit SmokeWnd(std::uint32_t colour) : colour_(0xFF000000u | colour) {}
+    explicit SmokeWnd(std::uint32_t color) : color_(0xFF000000u | color) {}
 
 protected:
     afx_msg void OnPaint() {
         CPaintDC dc(this);
         Surface* surface = dc.m_hDC->surface;
-        std::fill(surface->pixels.begin(), surface->pixels.end(), colour_);
+        std::fill(surface->pixels.begin(), surface->pixels.end(), color_);
         Report("painted");
     }
     afx_msg void OnKeyDown(UINT key, UINT, UINT) {
@@ -52,7 +52,7 @@ private:
         std::printf("\n");
         std::fflush(stdout);
     }
-    std::uint32_t colour_;
+    std::uint32_t color_;
 };
 
 BEGIN_MESSAGE_MAP(SmokeWnd, CWnd)
@@ -68,8 +68,8 @@ int Run(int argc, char** argv) {
     const bool child = std::string_view(argv[1]) == "child";
     if (child && argc < 4)
         return 2;
-    const auto colour = static_cast<std::uint32_t>(std::strtoul(argv[child ? 3 : 2], nullptr, 16));
-    SmokeWnd wnd(colour);
+    const auto color = static_cast<std::uint32_t>(std::strtoul(argv[child ? 3 : 2], nullptr, 16));
+    SmokeWnd wnd(color);
     const char* windowClass = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, LoadCursorResource(129));
     BOOL created = FALSE;
     if (child) {

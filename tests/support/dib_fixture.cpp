@@ -10,11 +10,11 @@ namespace dibtest {
 
 namespace {
 
-constexpr std::uint32_t kLetterColours[] = {
+constexpr std::uint32_t kLetterColors[] = {
     0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF,  // A-F
     0x123456, 0x9ABCDE, 0x808000, 0x204080, 0xC0C0C0, 0x0F1E2D,  // G-L
 };
-constexpr int kLetters = sizeof(kLetterColours) / sizeof(kLetterColours[0]);
+constexpr int kLetters = sizeof(kLetterColors) / sizeof(kLetterColors[0]);
 
 void Put16(std::vector<std::uint8_t>& v, std::size_t at, std::uint32_t value) {
     v[at] = static_cast<std::uint8_t>(value);
@@ -78,13 +78,13 @@ BITMAPINFOHEADER MakeHeader(int width, int height, int depth, DWORD compression)
     return h;
 }
 
-std::uint32_t LetterColour(char letter) {
+std::uint32_t LetterColor(char letter) {
     const int i = letter - 'A';
     if (i < 0 || i >= kLetters) {
         ADD_FAILURE() << "no colour for letter " << letter;
         return 0;
     }
-    return kLetterColours[i];
+    return kLetterColors[i];
 }
 
 HPALETTE PaletteForWords() {
@@ -93,7 +93,7 @@ HPALETTE PaletteForWords() {
     lp->palVersion = 0x300;
     lp->palNumEntries = 16;
     for (int i = 0; i < 16; ++i) {
-        const std::uint32_t c = i < kLetters ? kLetterColours[i] : 0;
+        const std::uint32_t c = i < kLetters ? kLetterColors[i] : 0;
         lp->palPalEntry[15 - i] = PALETTEENTRY{static_cast<BYTE>(c >> 16),
                                                static_cast<BYTE>(c >> 8), static_cast<BYTE>(c), 0};
     }
@@ -172,7 +172,7 @@ Dib MakeDib(const Picture& picture, const Format& format, bool topDown, Table ta
             for (int x = 0; x < width; ++x) {
                 const char letter = memRows[y][x];
                 const std::size_t at = y * stride;
-                const std::uint32_t rgb = LetterColour(letter);
+                const std::uint32_t rgb = LetterColor(letter);
                 switch (depth) {
                     case 1:
                     case 2:
@@ -211,7 +211,7 @@ Dib MakeDib(const Picture& picture, const Format& format, bool topDown, Table ta
     if (depth <= 8) {
         for (std::uint32_t i = 0; i < h.biClrUsed; ++i) {
             if (table == Table::Rgb) {
-                const std::uint32_t c = i < kLetters ? kLetterColours[i] : 0;
+                const std::uint32_t c = i < kLetters ? kLetterColors[i] : 0;
                 Put32(dib.header, sizeof(h) + 4 * i, c);  // blue, green, red, 0
             } else {
                 Put16(dib.header, sizeof(h) + 2 * i, 15 - i);
@@ -225,14 +225,14 @@ Dib MakeDib(const Picture& picture, const Format& format, bool topDown, Table ta
 }
 
 Dib MakeRawDib(int width, int height, int depth, DWORD compression,
-               const std::vector<std::uint32_t>& colours, std::vector<std::uint8_t> bits) {
+               const std::vector<std::uint32_t>& colors, std::vector<std::uint8_t> bits) {
     BITMAPINFOHEADER h = MakeHeader(width, height, depth, compression);
-    h.biClrUsed = static_cast<DWORD>(colours.size());
+    h.biClrUsed = static_cast<DWORD>(colors.size());
     h.biSizeImage = static_cast<DWORD>(bits.size());
     Dib dib;
-    dib.header = HeaderBlock(h, 4 * colours.size());
-    for (std::size_t i = 0; i < colours.size(); ++i)
-        Put32(dib.header, sizeof(h) + 4 * i, colours[i]);
+    dib.header = HeaderBlock(h, 4 * colors.size());
+    for (std::size_t i = 0; i < colors.size(); ++i)
+        Put32(dib.header, sizeof(h) + 4 * i, colors[i]);
     dib.bits = std::vector<std::uint8_t>(bits.begin(), bits.end());
     return dib;
 }
@@ -255,7 +255,7 @@ Picture Read(const Surface& surface) {
                 c = 'w';
             } else {
                 for (int i = 0; i < kLetters; ++i) {
-                    if (kLetterColours[i] == rgb)
+                    if (kLetterColors[i] == rgb)
                         c = static_cast<char>('A' + i);
                 }
             }
@@ -266,11 +266,11 @@ Picture Read(const Surface& surface) {
     return rows;
 }
 
-Surface MakeSurface(int width, int height, std::uint32_t colour) {
+Surface MakeSurface(int width, int height, std::uint32_t color) {
     Surface s;
     s.Resize(width, height);
     for (auto& p : s.pixels)
-        p = 0xFF000000u | colour;
+        p = 0xFF000000u | color;
     return s;
 }
 

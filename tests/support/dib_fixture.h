@@ -13,7 +13,7 @@ namespace dibtest {
 
 // Letter colours (0xRRGGBB). A to F have channels of 0 or 255 only, so every format holds them
 // exactly; G to L are any colours. None is black or white, the backgrounds of the tests.
-std::uint32_t LetterColour(char letter);
+std::uint32_t LetterColor(char letter);
 inline constexpr std::uint32_t kBackground = 0x777777;
 
 // Rows top-down, one letter a pixel; '.' marks pixels of the surface's background.
@@ -57,11 +57,11 @@ BITMAPINFOHEADER MakeHeader(int width, int height, int depth, DWORD compression)
 // Header and table block of a depth 8 or 4 DIB with `colours` RGB entries (0xRRGGBB) and the
 // given header fields; bits supplied by the caller.
 Dib MakeRawDib(int width, int height, int depth, DWORD compression,
-               const std::vector<std::uint32_t>& colours, std::vector<std::uint8_t> bits);
+               const std::vector<std::uint32_t>& colors, std::vector<std::uint8_t> bits);
 
 // The surface read back as letters: '.' for kBackground, '?' for any other colour, and
 // 'k'/'w' for black and white.
 Picture Read(const Surface& surface);
-Surface MakeSurface(int width, int height, std::uint32_t colour = kBackground);
+Surface MakeSurface(int width, int height, std::uint32_t color = kBackground);
 
 }  // namespace dibtest

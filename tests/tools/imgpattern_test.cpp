@@ -52,7 +52,7 @@ TEST(Imgpattern, WritesEachPatternAtEachDepth) {
     }
 }
 
-TEST(Imgpattern, ColourBarsFromWhiteToBlack) {
+TEST(Imgpattern, ColorBarsFromWhiteToBlack) {
     TempFolder folder;
     for (int depth : {4, 8, 24}) {
         const std::string path = folder / "bars.bmp";
