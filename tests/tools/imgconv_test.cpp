@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "support/bmp_fixture.h"
@@ -142,21 +141,25 @@ TEST(Imgconv, WriteProtectedOutStaysAsItWas) {
     const std::vector<std::uint8_t> bmp =
         MakeBmp(InfoHeader{}, Quads(256), std::vector<std::uint8_t>(8));
     // The GIF writer names its own failure; the others leave it to imgconv.
-    const std::pair<const char*, const char*> cases[] = {{"bmp", "cannot write"},
-                                                         {"gif", "Can't open GIF for writing"},
-                                                         {"jpg", "cannot write"},
-                                                         {"png", "cannot write"}};
-    for (const auto& [ext, message] : cases) {
+    const struct {
+        const char* ext;
+        const char* message;
+    } cases[] = {{"bmp", "cannot write"},
+                 {"gif", "Can't open GIF for writing"},
+                 {"jpg", "cannot write"},
+                 {"png", "cannot write"}};
+    for (const auto& c : cases) {
+        const std::string ext = c.ext;
+        const std::string expected = "imgconv: " + std::string(c.message) + ": ";
         TempFolder dir;
         const std::string good = dir / "good.bmp";
         ASSERT_TRUE(WriteFile(good, std::string(bmp.begin(), bmp.end())));
-        const std::string out = dir / (std::string("out.") + ext);
+        const std::string out = dir / ("out." + ext);
         ASSERT_TRUE(WriteFile(out, "kept"));
         ASSERT_EQ(chmod(out.c_str(), 0444), 0);
         EXPECT_TRUE(HoldsWithoutRoot({dir.Path(), good, out}, [&] {
             const ToolRun run = Imgconv(good + " " + out);
-            return run.status == 1 &&
-                   run.output == "imgconv: " + std::string(message) + ": " + out + "\n";
+            return run.status == 1 && run.output == expected + out + "\n";
         })) << ext;
         EXPECT_EQ(ReadFile(out), "kept") << ext;
         EXPECT_EQ(dir.Names().size(), 2u) << ext;
