@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/dialog/dialog.h"
 #include "platform/dialog/dialog_control.h"
 #include "platform/window/message_queue.h"
 
@@ -19,7 +18,7 @@ int Signed16(std::uintptr_t value) {
 
 // ---- DialogControl ----
 
-DialogControl::DialogControl(CDialog* dialog, const DialogItemTemplate& item)
+DialogControl::DialogControl(CWnd* dialog, const DialogItemTemplate& item)
     : dialog_(dialog), id_(item.id), className_(item.className), style_(item.style) {
     // A static icon's text names its icon, which the dialog loads; it shows no text.
     if (!(className_ == WC_STATIC && (style_ & SS_TYPEMASK) == SS_ICON))
@@ -69,11 +68,8 @@ HICON DialogControl::SwapIcon(HICON icon) {
 void DialogControl::Click() {
     if (!IsButtonClass() || (style_ & BS_TYPEMASK) == BS_GROUPBOX || (style_ & WS_DISABLED))
         return;
-    const HWND self = m_hWnd;
-    if (IsRadio())
-        dialog_->RadioClicked(this);
     ::SendMessage(dialog_->m_hWnd, WM_COMMAND, MAKEWPARAM(id_, BN_CLICKED),
-                  reinterpret_cast<LPARAM>(self));
+                  reinterpret_cast<LPARAM>(m_hWnd));
 }
 
 int DialogControl::MoveTo(int pos) {

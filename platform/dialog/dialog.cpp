@@ -252,6 +252,14 @@ void CDialog::RadioClicked(DialogControl* clicked) {
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG)
         return OnInitDialog();
+    // A radio button that was clicked is checked, and the rest of its group cleared, before the
+    // dialog's own handler sees the click.
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && lParam) {
+        for (const auto& control : controls_) {
+            if (control->m_hWnd == reinterpret_cast<HWND>(lParam) && control->IsRadio())
+                RadioClicked(control.get());
+        }
+    }
     if (message == WM_COMMAND && !FindMessageEntry(WM_COMMAND, LOWORD(wParam))) {
         if (LOWORD(wParam) == IDOK)
             OnOK();

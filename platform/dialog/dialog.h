@@ -59,9 +59,8 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    // Inside the platform: a radio button was clicked (its group is updated), and the controls of
-    // the group that control belongs to.
-    void RadioClicked(DialogControl* control);
+    // Inside the platform: the radio buttons of the group that starts with control firstId, and
+    // the control of an id.
     std::vector<DialogControl*> RadioGroupOf(int firstId) const;
     DialogControl* ControlOf(int id) const;
 
@@ -76,6 +75,8 @@ protected:
     virtual void OnCancel();
 
 private:
+    // A radio button was clicked: it is checked and the rest of its group cleared.
+    void RadioClicked(DialogControl* control);
     // The radio buttons of the group that starts at controls_[start].
     std::vector<DialogControl*> RadioGroupAt(std::size_t start) const;
     bool CreateDialogWindows(const DialogTemplate& dialogTemplate);

@@ -9,11 +9,11 @@
 #include "platform/window/display.h"
 #include "platform/window/wnd.h"
 
-class CDialog;
-
+// A control tells its dialog of a click as Windows' controls do, with WM_COMMAND BN_CLICKED, so
+// it needs no more of the dialog than a window to send that to.
 class DialogControl : public CWnd {
 public:
-    DialogControl(CDialog* dialog, const DialogItemTemplate& item);
+    DialogControl(CWnd* dialog, const DialogItemTemplate& item);
 
     int Id() const { return id_; }
     DWORD Style() const { return style_; }
@@ -40,7 +40,7 @@ private:
     // Up-down: moves to pos, clamped to the range, and writes it into the buddy.
     int MoveTo(int pos);
 
-    CDialog* dialog_;
+    CWnd* dialog_;
     int id_;
     std::string className_;
     DWORD style_;
