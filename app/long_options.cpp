@@ -62,8 +62,11 @@ std::optional<long> ParseDecimal(std::string_view text) {
     return value;
 }
 
+// Built by appending: g++ 12 at -O3 gives a false -Wrestrict for a literal + a temporary string.
 std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string quoted = "'";
+    quoted.append(text).append("'");
+    return quoted;
 }
 
 // Takes the value of an option that needs one: after '=' or the next argument.
@@ -222,7 +225,7 @@ bool ParseOne(Parser& p) {
 
 // The --help line of a setting's option, its description from the 23rd column.
 std::string SettingUsageLine(const SettingRow& row) {
-    std::string head = "--" + std::string(row.option);
+    std::string head = std::string("--").append(row.option);
     std::string help = row.help ? row.help : "";
     switch (row.kind) {
         case SETTING_FOLDER:
@@ -231,13 +234,13 @@ std::string SettingUsageLine(const SettingRow& row) {
             break;
         case SETTING_NUMBER:
             head += std::string(" ") + row.valueName;
-            help += ", " + RangeText(row);
+            help.append(", ").append(RangeText(row));
             break;
         case SETTING_CHOICE:
-            head += " " + OfferedWords(row, "|", "|");
+            head.append(" ").append(OfferedWords(row, "|", "|"));
             break;
         case SETTING_SWITCH:
-            head += ", --no-" + std::string(row.option);
+            head.append(", --no-").append(row.option);
             help += ", or not";
             break;
     }

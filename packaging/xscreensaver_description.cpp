@@ -62,8 +62,9 @@ std::string Select(const SettingRow& row) {
     for (const SettingChoice& choice : row.choices) {
         if (!choice.id)
             continue;
-        const std::string word = row.kind == SETTING_COLOR ? "'" + std::string(choice.word) + "'"
-                                                           : std::string(choice.word);
+        std::string word = choice.word;
+        if (row.kind == SETTING_COLOR)
+            word = std::string("'").append(word).append("'");
         xml += "    <option id=\"" + Attribute(choice.id) + "\" _label=\"" +
                Attribute(choice.label) + "\" arg-set=\"" + Attribute("--" + option + " " + word) +
                "\"/>\n";
