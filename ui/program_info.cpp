@@ -1,6 +1,6 @@
 #include "ui/program_info.h"
 
-#include <cctype>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/base/module_path.h"
@@ -8,13 +8,15 @@
 
 namespace {
 
-// Bytes other than letters, digits, "-._~" and '/' percent-encoded, so that a space or a '#' in
-// a folder's name stays part of the path.
+// Bytes other than ASCII letters, digits, "-._~" and '/' percent-encoded, so that a space or a '#'
+// in a folder's name stays part of the path.
 std::string FileUrl(const std::string& path) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string url = "file://";
     for (const unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                (c >= '0' && c <= '9') || std::strchr("/-._~", c);
+        if (unreserved && c != '\0') {
             url += static_cast<char>(c);
         } else {
             url += '%';
