@@ -25,8 +25,8 @@ struct ToolRun {
     std::string output;  // standard output and standard error together
 };
 
-ToolRun Imgconv(const std::string& arguments) {
-    FILE* pipe = popen((kTool + " " + arguments + " 2>&1").c_str(), "r");
+ToolRun Imgconv(const std::string& arguments, const std::string& tool = kTool) {
+    FILE* pipe = popen((tool + " " + arguments + " 2>&1").c_str(), "r");
     ToolRun run{-1, {}};
     if (!pipe)
         return run;
@@ -154,15 +154,18 @@ TEST(Imgconv, WriteProtectedOutStaysAsItWas) {
         TempFolder dir;
         const std::string good = dir / "good.bmp";
         ASSERT_TRUE(WriteFile(good, std::string(bmp.begin(), bmp.end())));
+        // The tool runs from the folder too: the user may not reach the build folder.
+        const std::string tool = dir / "imgconv";
+        std::filesystem::copy_file(kTool, tool);
         const std::string out = dir / ("out." + ext);
         ASSERT_TRUE(WriteFile(out, "kept"));
         ASSERT_EQ(chmod(out.c_str(), 0444), 0);
-        EXPECT_TRUE(HoldsWithoutRoot({dir.Path(), good, out}, [&] {
-            const ToolRun run = Imgconv(good + " " + out);
+        EXPECT_TRUE(HoldsWithoutRoot({dir.Path(), tool, good, out}, [&] {
+            const ToolRun run = Imgconv(good + " " + out, tool);
             return run.status == 1 && run.output == expected + out + "\n";
         })) << ext;
         EXPECT_EQ(ReadFile(out), "kept") << ext;
-        EXPECT_EQ(dir.Names().size(), 2u) << ext;
+        EXPECT_EQ(dir.Names().size(), 3u) << ext;
     }
 }
 
