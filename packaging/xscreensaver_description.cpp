@@ -16,8 +16,7 @@ namespace {
 constexpr char kHead[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<screensaver name=\"slidora\" _label=\"Slidora\">\n"
-    "\n"
-    "  <command arg=\"--root\"/>\n";
+    "\n";
 
 constexpr char kTail[] =
     "\n"
@@ -88,15 +87,26 @@ std::string Element(const SettingRow& row) {
         case SETTING_COLOR:
             return Select(row);
         case SETTING_SWITCH:
-            return "  <boolean id=\"" + id + "\" _label=\"" + label + "\" arg-set=\"--" + id +
-                   "\"/>\n";
+            return "  <boolean id=\"" + id + "\" _label=\"" + label + "\" " +
+                   (row.descriptionOn ? "arg-unset=\"--no-" : "arg-set=\"--") + id + "\"/>\n";
     }
     return {};
 }
 
+// The hack's own arguments: a check box that starts checked is on unless its --no-name follows,
+// which the command line's order lets win.
+std::string Command() {
+    std::string arguments = "--root";
+    for (const SettingRow& row : kSettingTable) {
+        if (row.kind == SETTING_SWITCH && row.descriptionOn)
+            arguments.append(" --").append(row.option);
+    }
+    return "  <command arg=\"" + Attribute(arguments) + "\"/>\n";
+}
+
 // Elements apart by a blank line; check boxes stand together.
 std::string Description() {
-    std::string xml = kHead;
+    std::string xml = kHead + Command();
     const SettingRow* previous = nullptr;
     for (const SettingRow& row : kSettingTable) {
         if (!previous || previous->kind != SETTING_SWITCH || row.kind != SETTING_SWITCH)

@@ -30,6 +30,12 @@ struct SaverSettings {
     COLORREF bgColor;  // kept in the file as six hex digits BBGGRR
     bool gif;          // list GIF files too
     bool info;         // draw the information line
+    bool fit;          // shrink a picture larger than the show area to fit inside it
+    bool fullColor;    // read colour JPEGs at 24 bits instead of 128 colours
+    bool rotate;       // turn a JPEG upright by its Exif orientation
+    bool subFolders;   // list the folders below imagePath too
+    bool webp;         // list WebP files too
+    bool heif;         // list HEIC, HEIF and AVIF files too
 };
 
 // The settings file of this program, as SettingsFilePathFor the running program decides; never

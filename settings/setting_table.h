@@ -52,6 +52,9 @@ struct SettingRow {
     const char* valueHint = nullptr;  // what a bad value is told it should be: "a folder"
     const char* help = nullptr;       // the --help description; nullptr: the option says enough
     const char* label = nullptr;      // the description's label
+    // SWITCH: the description's check box starts checked; the hack is started with --name and
+    // the cleared box hands --no-name.
+    bool descriptionOn = false;
 };
 
 inline constexpr SettingChoice kPlacementChoices[] = {
@@ -138,6 +141,54 @@ inline constexpr SettingRow kSettingTable[] = {
      .option = "info",
      .help = "draw the information line",
      .label = "Show the information line"},
+    {.key = "Fit",
+     .field = &SaverSettings::fit,
+     .kind = SETTING_SWITCH,
+     .defaultText = "0",
+     .option = "fit",
+     .help = "shrink a larger picture to fit the screen",
+     .label = "Shrink large pictures to fit the screen",
+     .descriptionOn = true},
+    {.key = "FullColor",
+     .field = &SaverSettings::fullColor,
+     .kind = SETTING_SWITCH,
+     .defaultText = "0",
+     .option = "full-color",
+     .help = "show colour JPEGs in full colour",
+     .label = "Full-colour JPEGs",
+     .descriptionOn = true},
+    {.key = "Rotate",
+     .field = &SaverSettings::rotate,
+     .kind = SETTING_SWITCH,
+     .defaultText = "0",
+     .option = "rotate",
+     .help = "turn a JPEG upright as its camera recorded",
+     .label = "Turn photos upright",
+     .descriptionOn = true},
+    {.key = "SubFolders",
+     .field = &SaverSettings::subFolders,
+     .kind = SETTING_SWITCH,
+     .defaultText = "0",
+     .option = "subfolders",
+     .help = "show the pictures of the folders below too",
+     .label = "Include sub-folders",
+     .descriptionOn = true},
+    {.key = "Webp",
+     .field = &SaverSettings::webp,
+     .kind = SETTING_SWITCH,
+     .defaultText = "0",
+     .option = "webp",
+     .help = "show WebP files too",
+     .label = "Show WebP files too",
+     .descriptionOn = true},
+    {.key = "Heif",
+     .field = &SaverSettings::heif,
+     .kind = SETTING_SWITCH,
+     .defaultText = "0",
+     .option = "heif",
+     .help = "show HEIC, HEIF and AVIF files too",
+     .label = "Show HEIC, HEIF and AVIF files too",
+     .descriptionOn = true},
 };
 
 // The row of the record's member field.

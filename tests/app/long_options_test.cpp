@@ -212,7 +212,11 @@ TEST(ParseLongOptions, EverySwitchOfTheTableTurnsOnAndOff) {
         SCOPED_TRACE(row.option);
         const std::string on = std::string("--") + row.option;
         const std::string off = std::string("--no-") + row.option;
-        EXPECT_NE(usage.find("  " + on + ", " + off + " "), std::string::npos) << usage;
+        const std::size_t line = usage.find("  " + on + ", " + off);
+        ASSERT_NE(line, std::string::npos) << usage;
+        EXPECT_NE(std::string_view(" \n").find(usage.at(line + on.size() + off.size() + 4)),
+                  std::string_view::npos)
+            << usage;
         bool SaverSettings::*const member = std::get<bool SaverSettings::*>(row.field);
         for (const bool value : {true, false}) {
             const LongOptions parsed = Parse({"--root", (value ? on : off).c_str()});
@@ -227,6 +231,14 @@ TEST(ParseLongOptions, EverySwitchOfTheTableTurnsOnAndOff) {
             }
         }
         EXPECT_EQ(Parse({"--root", (on + "=1").c_str()}).error, on + " takes no value");
+        // The later of the two wins: the description's command turns a switch on and a
+        // cleared check box appends its --no-name.
+        for (const bool value : {true, false}) {
+            const LongOptions parsed =
+                Parse({"--root", (value ? off : on).c_str(), (value ? on : off).c_str()});
+            ASSERT_EQ(parsed.mode, LONG_MODE_ROOT) << parsed.error;
+            EXPECT_EQ(ApplyOverrides(SaverSettings(), parsed.overrides).*member, value);
+        }
     }
 }
 

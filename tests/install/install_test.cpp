@@ -104,15 +104,20 @@ TEST_F(Install, TheXScreenSaverDescriptionIsValidAndEveryOptionParses) {
     std::string err;
     EXPECT_EQ(Shell(folder, "xmllint --noout '" + xml + "'", nullptr, &err), 0) << err;
     const std::string text = ReadFile(xml).value_or("");
-    EXPECT_NE(text.find("<command arg=\"--root\"/>"), std::string::npos);
-    const std::regex arg(R"re(\barg(-set)?="([^"]*)")re");
+    // The photo switches' boxes start checked: the command turns them on, a cleared box off.
+    EXPECT_NE(text.find("<command arg=\"--root --fit --full-color --rotate --subfolders --webp "
+                        "--heif\"/>"),
+              std::string::npos);
+    EXPECT_NE(text.find("arg-unset=\"--no-fit\""), std::string::npos);
+    EXPECT_NE(text.find("arg-set=\"--gif\""), std::string::npos);
+    const std::regex arg(R"re(\barg(-set|-unset)?="([^"]*)")re");
     std::vector<std::string> options;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), arg);
          it != std::sregex_iterator(); ++it) {
         options.push_back(std::regex_replace((*it)[2].str(), std::regex("%"), "5"));
     }
-    // folder, wait, three placements, two orders, four colours, gif, info and the command.
-    EXPECT_EQ(options.size(), 14u);
+    // folder, wait, three placements, two orders, four colours, eight switches and the command.
+    EXPECT_EQ(options.size(), 20u);
     for (const std::string& option : options) {
         SCOPED_TRACE(option);
         EXPECT_EQ(Shell(folder, "'" + prefix + "/bin/slidora' --root " + option + " --version",
