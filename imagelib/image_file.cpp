@@ -5,15 +5,17 @@
 #include "imagelib/codecs/jpeg_image.h"
 #include "imagelib/codecs/png_image.h"
 
-CImageFile::CImageFile(const CString& name, int openFormat, const std::atomic<bool>* cancel) {
-    Open(name, openFormat, cancel);
+CImageFile::CImageFile(const CString& name, int openFormat, const std::atomic<bool>* cancel,
+                       const PictureReadHints* hints) {
+    Open(name, openFormat, cancel, hints);
 }
 
 CImageFile::~CImageFile() {
     delete impl;
 }
 
-int CImageFile::Open(const CString& name, int openFormat, const std::atomic<bool>* cancel) {
+int CImageFile::Open(const CString& name, int openFormat, const std::atomic<bool>* cancel,
+                     const PictureReadHints* hints) {
     const int oldFormat = format;
     filename = name;
     if (openFormat == IMAGE_FORMAT_UNKNOWN)
@@ -24,8 +26,11 @@ int CImageFile::Open(const CString& name, int openFormat, const std::atomic<bool
             return 0;
     }
     impl->readCancel = cancel;
+    impl->readHints = hints;
+    impl->orientation = 1;
     const int result = impl->ReadFile(filename);
     impl->readCancel = nullptr;
+    impl->readHints = nullptr;
     return result;
 }
 

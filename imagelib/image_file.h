@@ -12,8 +12,9 @@ class CImageFile {
 public:
     // Opens name in format (IMAGE_FORMAT_UNKNOWN: the format of its extension); success shows
     // afterwards as IsValid. Given cancel, the read stops early, and fails, once *cancel is set
-    // (by another thread).
-    CImageFile(const CString& name, int format, const std::atomic<bool>* cancel = nullptr);
+    // (by another thread); given hints, the reader may use them.
+    CImageFile(const CString& name, int format, const std::atomic<bool>* cancel = nullptr,
+               const PictureReadHints* hints = nullptr);
     CImageFile(const CImageFile&) = delete;
     CImageFile& operator=(const CImageFile&) = delete;
     virtual ~CImageFile();
@@ -47,7 +48,8 @@ public:
 
     // Reads name; the implementation is kept when the format stays the same. Returns the reader's
     // result, 0 when the format has no implementation.
-    int Open(const CString& name, int format, const std::atomic<bool>* cancel = nullptr);
+    int Open(const CString& name, int format, const std::atomic<bool>* cancel = nullptr,
+             const PictureReadHints* hints = nullptr);
 
     int format = IMAGE_FORMAT_UNKNOWN;
     CString filename;

@@ -17,6 +17,18 @@ inline constexpr int COLOR_TYPE_GRAY = 0;
 inline constexpr int COLOR_TYPE_RGB = 2;
 inline constexpr int COLOR_TYPE_PALETTE = 3;
 
+// What a reader may do beyond reading a picture as it is stored, for a show that turns and
+// shrinks what it reads anyway; readers without such a choice ignore it.
+struct PictureReadHints {
+    bool fullColor = false;  // colour JPEGs at 24 bits, not reduced to 128 colours
+    bool upright = false;    // find how the picture is stored turned (CImageImpl::orientation)
+    // A picture larger than fitWidth × fitHeight (upright) is shrunk to fit inside it afterwards:
+    // a reader may give a smaller picture as long as it stays at least as large as that fit (a
+    // JPEG decoded at a fraction of its size). 0 × 0: full size.
+    int fitWidth = 0;
+    int fitHeight = 0;
+};
+
 class CImageImpl {
 public:
     CImageImpl() = default;
@@ -66,6 +78,11 @@ public:
     CImagePalette* imagePalette = nullptr;
     // Set by whoever reads the picture on a thread that may be told to stop; null otherwise.
     const std::atomic<bool>* readCancel = nullptr;
+    // Set for a read by whoever wants more than the stored picture; null otherwise.
+    const PictureReadHints* readHints = nullptr;
+    // How the stored picture must be turned to stand upright, as an Exif orientation (1 to 8):
+    // set by a reader asked for it (PictureReadHints::upright) that found one, else 1.
+    int orientation = 1;
 
 protected:
     // Unlocks and frees the block, deletes the palette.

@@ -10,16 +10,6 @@
 
 namespace {
 
-// The block and its shape only: the palette, colour type and transparent index stay.
-void SwapBlocks(CImageImpl& a, CImageImpl& b) {
-    std::swap(a.bits, b.bits);
-    std::swap(a.lpbi, b.lpbi);
-    std::swap(a.width, b.width);
-    std::swap(a.height, b.height);
-    std::swap(a.depth, b.depth);
-    std::swap(a.effWidth, b.effWidth);
-}
-
 // Gives the picture the new block; a palette picture's colour table goes into index form.
 void AdoptBlock(CImageImpl& image, CImageImpl& converted) {
     SwapBlocks(image, converted);
@@ -47,6 +37,15 @@ private:
 };
 
 }  // namespace
+
+void SwapBlocks(CImageImpl& a, CImageImpl& b) {
+    std::swap(a.bits, b.bits);
+    std::swap(a.lpbi, b.lpbi);
+    std::swap(a.width, b.width);
+    std::swap(a.height, b.height);
+    std::swap(a.depth, b.depth);
+    std::swap(a.effWidth, b.effWidth);
+}
 
 void SwapPicture(CImageImpl& a, CImageImpl& b) {
     SwapBlocks(a, b);

@@ -8,6 +8,9 @@ class CImageImpl;
 // Exchanges the whole pictures of two images: block, shape, colour type, palette and transparent
 // index. Lets a writer of one format write what a reader of another has read.
 void SwapPicture(CImageImpl& a, CImageImpl& b);
+// Exchanges the blocks and their shapes only: the palettes, colour types and transparent indices
+// stay where they are.
+void SwapBlocks(CImageImpl& a, CImageImpl& b);
 
 // Any picture with plain rows to 24 bits (colour type RGB).
 int ConvertToRgb24(CImageImpl& image);

@@ -3,6 +3,7 @@
 
 #include "imagelib/image_file.h"
 #include "imagelib/image_impl.h"
+#include "imagelib/picture_fit.h"
 #include "platform/window/paint_dc.h"
 #include "slideshow/placement.h"
 #include "slideshow/saver_wnd.h"
@@ -78,6 +79,8 @@ void CSaverWnd::DrawnSize(int W, int H, int& w, int& h) {
         h = 0;
     } else if (isPreview) {
         FitToPreview(iw, ih, W, H, w, h);
+    } else if (fit) {
+        FittedSize(iw, ih, W, H, w, h);
     } else {
         w = iw;
         h = ih;

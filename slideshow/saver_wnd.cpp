@@ -9,6 +9,7 @@
 #include "imagelib/image_file.h"
 #include "platform/window/message_queue.h"
 #include "slideshow/picture_list.h"
+#include "slideshow/picture_preparation.h"
 #include "slideshow/placement.h"
 #include "slideshow/show_order.h"
 
@@ -42,16 +43,22 @@ CSaverWnd::CSaverWnd(SaverSettings settings)
     : bgColor(settings.bgColor),
       info(settings.info),
       gif(settings.gif),
+      fit(settings.fit),
       dispTurn(settings.dispTurn),
       dispMode(settings.dispMode),
       waitSec(settings.waitSec),
       imagePath(std::move(settings.imagePath)) {
+    readHints.fullColor = settings.fullColor;
+    readHints.upright = settings.rotate;
     ScanFolder();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     if (fileList.GetCount() == 0)
         return;
     if (dispTurn == DISP_TURN_RANDOM)
         MakeShowOrder();
+    // Most shows are full screen: a first guess at the area, so that the read overlaps the
+    // making of the window; Create corrects it.
+    UseShowArea(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     ReadAhead();
 }
 
@@ -79,6 +86,7 @@ BOOL CSaverWnd::Create(DWORD exStyle, DWORD style, const RECT* rect, CWnd* paren
     if (parent)
         isPreview = true;
     wndRect = area;
+    UseShowArea(area.right - area.left, area.bottom - area.top);
     StartShow();
     return TRUE;
 }
@@ -88,6 +96,7 @@ BOOL CSaverWnd::CreateInForeignWindow(HWND target, bool fitted) {
         return FALSE;
     isPreview = fitted;
     GetClientRect(&wndRect);
+    UseShowArea(wndRect.right - wndRect.left, wndRect.bottom - wndRect.top);
     StartShow();
     return TRUE;
 }
@@ -153,6 +162,24 @@ void CSaverWnd::WaitForPicture() {
     reader.WaitUntilIdle();
     OnPictureRead(0, 0);
     reader.WaitUntilIdle();
+}
+
+// Without the photo settings the reader keeps its ordinary read, exactly as before them.
+void CSaverWnd::UseShowArea(int W, int H) {
+    PictureReadHints hints = readHints;
+    const bool fitted = fit && !isPreview;
+    hints.fitWidth = fitted ? W : 0;
+    hints.fitHeight = fitted ? H : 0;
+    const bool changed =
+        hints.fitWidth != readHints.fitWidth || hints.fitHeight != readHints.fitHeight;
+    readHints = hints;
+    if (hints.fullColor || hints.upright || fitted) {
+        reader.SetReadFunction([hints](const CString& path, const std::atomic<bool>* cancel) {
+            return ReadPreparedPicture(path, hints, cancel);
+        });
+    }
+    if (changed && aheadPosition >= 0)
+        reader.Start(imagePath + NameAt(aheadPosition));
 }
 
 void CSaverWnd::ReadAhead() {
@@ -268,6 +295,7 @@ void CSaverWnd::OnRButtonDown(UINT flags, CPoint point) {
 // the current picture placed again.
 void CSaverWnd::OnSize(UINT type, int cx, int cy) {
     wndRect = RECT{0, 0, cx, cy};
+    UseShowArea(cx, cy);
     Invalidate(TRUE);
     CWnd::OnSize(type, cx, cy);
 }

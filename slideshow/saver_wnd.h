@@ -10,6 +10,7 @@
 // pictures exist: the one shown and the next.
 #pragma once
 
+#include "imagelib/image_impl.h"
 #include "platform/base/cstring.h"
 #include "platform/base/win_types.h"
 #include "platform/window/wnd.h"
@@ -83,6 +84,9 @@ protected:
 
     // Starts reading the picture of the step that comes next.
     void ReadAhead();
+    // The reader's hints for a show area of W x H: the photo settings, and the area a full-screen
+    // picture is fitted into when asked. When they change, the picture read ahead is read again.
+    void UseShowArea(int W, int H);
     // Makes the finished read the current picture and starts reading the next; false while the
     // read goes on.
     bool TakePictureRead();
@@ -92,8 +96,9 @@ protected:
     void PostClose();
     // After the window is made: the order, the first picture and the timer.
     void StartShow();
-    // The drawn size of the current picture: its own size full screen, fitted in the preview;
-    // 0 x 0 for a picture that could not be read.
+    // The drawn size of the current picture: its own size full screen (fitted when asked, should
+    // the window have shrunk since it was read), fitted in the preview; 0 x 0 for a picture that
+    // could not be read.
     void DrawnSize(int W, int H, int& w, int& h);
     // The information line over the picture, and the no-picture message in the window's middle.
     void DrawInfoLine(int W, int H, int w, int h);
@@ -107,7 +112,9 @@ protected:
     CString currentName;  // file name of the picture shown now
     bool info;
     bool gif;
-    int* order = nullptr;  // the random permutation, one entry per picture; owned
+    bool fit;
+    PictureReadHints readHints;  // how the reader reads; the area set by UseShowArea
+    int* order = nullptr;        // the random permutation, one entry per picture; owned
     int dispTurn;
     int dispMode;
     CStringList fileList;         // picture names without the folder, in the file system's order

@@ -1,6 +1,8 @@
 // JPEG reading through libjpeg: grey files become 256 grey levels, colour files are reduced by
-// the library's two-pass quantiser to at most 128 colours. CMYK and YCCK files, which
-// the library can neither turn into RGB nor quantise, are converted here into 24-bit pictures.
+// the library's two-pass quantiser to at most 128 colours, or kept at 24 bits when the hints ask
+// for full colour. CMYK and YCCK files, which the library can neither turn into RGB nor quantise,
+// are converted here into 24-bit pictures. A picture to be shrunk afterwards is decoded at the
+// smallest fraction (n/8) of its size that stays at least as large as the shrunk picture.
 #include "imagelib/codecs/jpeg_image.h"
 
 #include <csetjmp>
@@ -11,7 +13,9 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "imagelib/codecs/exif_orientation.h"
 #include "imagelib/codecs/jpeg_errors.h"
+#include "imagelib/picture_fit.h"
 #include "platform/base/global_memory.h"
 #include "platform/base/regular_file.h"
 
@@ -45,6 +49,40 @@ void CmykRowToBgr(const JSAMPLE* cmyk, JDIMENSION width, bool inverted, BYTE* bg
             bgr[2 - c] = static_cast<BYTE>(((cmyk[c] ^ flip) * k + 127) / 255);
         }
     }
+}
+
+// The orientation of the first Exif block among the saved APP1 markers that holds one.
+int SavedOrientation(const jpeg_decompress_struct& decoder) {
+    for (jpeg_saved_marker_ptr marker = decoder.marker_list; marker; marker = marker->next) {
+        if (marker->marker != JPEG_APP0 + 1)
+            continue;
+        const int orientation = ExifOrientation(marker->data, marker->data_length);
+        if (orientation != EXIF_ORIENTATION_UPRIGHT)
+            return orientation;
+    }
+    return EXIF_ORIENTATION_UPRIGHT;
+}
+
+// Sets the smallest scale n/8 whose output is at least as large as the picture fitted into the
+// hints' area (turned as the picture will be), and the output size it gives.
+void ChooseScale(jpeg_decompress_struct& decoder, const PictureReadHints& hints, int orientation) {
+    if (hints.fitWidth > 0 && hints.fitHeight > 0) {
+        const bool swaps = OrientationSwapsSides(orientation);
+        int fittedWidth = 0;
+        int fittedHeight = 0;
+        FittedSize(static_cast<int>(decoder.image_width), static_cast<int>(decoder.image_height),
+                   swaps ? hints.fitHeight : hints.fitWidth,
+                   swaps ? hints.fitWidth : hints.fitHeight, fittedWidth, fittedHeight);
+        decoder.scale_denom = 8;
+        for (unsigned eighths = 1; eighths <= 8; ++eighths) {
+            decoder.scale_num = eighths;
+            jpeg_calc_output_dimensions(&decoder);
+            if (decoder.output_width >= static_cast<JDIMENSION>(fittedWidth) &&
+                decoder.output_height >= static_cast<JDIMENSION>(fittedHeight))
+                return;
+        }
+    }
+    jpeg_calc_output_dimensions(&decoder);
 }
 
 // One read's decompressor with its error manager and progress monitor; closes the file when it
@@ -108,9 +146,15 @@ int CJpgImageImpl::ReadFile(const CString& name) {
     }
     JpegSession jpeg(file, *this);
     jpeg_decompress_struct& decoder = jpeg.decoder;
+    const PictureReadHints hints = readHints ? *readHints : PictureReadHints{};
     bool gray = false;
     bool cmyk = false;
+    bool fullColor = false;
+    int storedOrientation = EXIF_ORIENTATION_UPRIGHT;
     const bool headerRead = jpeg.Run([&] {
+        if (hints.upright) {
+            jpeg_save_markers(&decoder, JPEG_APP0 + 1, 0xFFFF);
+        }
         jpeg_read_header(&decoder, TRUE);
         gray = decoder.jpeg_color_space == JCS_GRAYSCALE;
         cmyk = decoder.jpeg_color_space == JCS_CMYK || decoder.jpeg_color_space == JCS_YCCK;
@@ -121,9 +165,18 @@ int CJpgImageImpl::ReadFile(const CString& name) {
             if (decoder.out_color_space != JCS_RGB) {
                 ERREXIT(&decoder, JERR_CONVERSION_NOTIMPL);
             }
-            decoder.quantize_colors = TRUE;
-            decoder.desired_number_of_colors = kColors;
+            if (hints.fullColor) {
+                decoder.out_color_space = JCS_EXT_BGR;  // the block's byte order
+                fullColor = true;
+            } else {
+                decoder.quantize_colors = TRUE;
+                decoder.desired_number_of_colors = kColors;
+            }
         }
+        if (hints.upright) {
+            storedOrientation = SavedOrientation(decoder);
+        }
+        ChooseScale(decoder, hints, storedOrientation);
     });
     if (!headerRead) {
         return 0;
@@ -131,24 +184,27 @@ int CJpgImageImpl::ReadFile(const CString& name) {
 
     // The block is made before the library starts decoding, so that a picture beyond the
     // pixel-block bound is refused before any decoding work.
-    if (Create(static_cast<int>(decoder.image_width), static_cast<int>(decoder.image_height),
-               cmyk ? 24 : 8, -1) == 0) {
+    if (Create(static_cast<int>(decoder.output_width), static_cast<int>(decoder.output_height),
+               cmyk || fullColor ? 24 : 8, -1) == 0) {
         return 0;
     }
+    orientation = storedOrientation;
     // An error until the palette is set leaves the image without a picture.
     bool blockIsProvisional = true;
     const bool read = jpeg.Run([&] {
         jpeg_start_decompress(&decoder);
-        if (decoder.output_components != (cmyk ? 4 : 1) ||
-            decoder.output_width != decoder.image_width ||
-            decoder.output_height != decoder.image_height) {
+        if (decoder.output_components != (cmyk        ? 4
+                                          : fullColor ? 3
+                                                      : 1) ||
+            decoder.output_width != static_cast<JDIMENSION>(width) ||
+            decoder.output_height != static_cast<JDIMENSION>(height)) {
             ERREXIT(&decoder, JERR_BAD_STATE);
         }
         if (gray) {
             SetGrayPalette(256);
-        } else if (!cmyk) {
-            SetPalette(decoder.actual_number_of_colors, decoder.colormap[0],
-                       decoder.colormap[1], decoder.colormap[2]);
+        } else if (!cmyk && !fullColor) {
+            SetPalette(decoder.actual_number_of_colors, decoder.colormap[0], decoder.colormap[1],
+                       decoder.colormap[2]);
         }
         blockIsProvisional = false;
 
@@ -167,7 +223,7 @@ int CJpgImageImpl::ReadFile(const CString& name) {
             if (cmyk) {
                 CmykRowToBgr(rowBuffer[0], width, decoder.saw_Adobe_marker, row);
             } else {
-                std::memcpy(row, rowBuffer[0], width);
+                std::memcpy(row, rowBuffer[0], width * (fullColor ? 3 : 1));
             }
         }
         jpeg_finish_decompress(&decoder);

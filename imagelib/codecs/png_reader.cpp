@@ -36,8 +36,8 @@ int CPngImageImpl::ReadFile(const CString& name) {
     if (file == nullptr) {
         return 0;
     }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietPngError,
-                                             QuietPngWarning);
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietPngError, QuietPngWarning);
     if (png == nullptr) {
         std::fclose(file);
         return 0;

@@ -37,8 +37,8 @@ int CPngImageImpl::SaveFile(const CString& name) {
     if (replacement.Stream() == nullptr) {
         return 0;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietPngError,
-                                               QuietPngWarning);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietPngError, QuietPngWarning);
     if (png == nullptr) {
         return 0;
     }

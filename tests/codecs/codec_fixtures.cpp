@@ -215,6 +215,10 @@ bool WriteJpeg(const std::string& path, const JpegPicture& picture) {
         jpeg_simple_progression(&encoder);
     }
     jpeg_start_compress(&encoder, TRUE);
+    if (!picture.app1.empty()) {
+        jpeg_write_marker(&encoder, JPEG_APP0 + 1, picture.app1.data(),
+                          static_cast<unsigned>(picture.app1.size()));
+    }
     std::vector<JSAMPLE> row(static_cast<std::size_t>(picture.width) * picture.components);
     while (encoder.next_scanline < encoder.image_height) {
         const int y = static_cast<int>(encoder.next_scanline);

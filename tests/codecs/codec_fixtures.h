@@ -41,6 +41,7 @@ struct JpegPicture {
     bool adobeMarker = true;  // four components: Adobe's marker, and the samples inverted
     bool progressive = false;
     int quality = 90;
+    std::vector<std::uint8_t> app1;  // an APP1 marker's data (an Exif block); none when empty
 };
 bool WriteJpeg(const std::string& path, const JpegPicture& picture);
 

@@ -7,6 +7,7 @@
 #include "codec_fixtures.h"
 #include "reference_decoders.h"
 #include "support/child_process.h"
+#include "support/exif_block.h"
 #include "support/skip.h"
 #include "support/temp_folder.h"
 
@@ -240,6 +241,127 @@ TEST_F(JpegReaderTest, RefusedFilesLeaveNoPictureNoOpenFileAndNoThread) {
         EXPECT_EQ(image.lpbi, nullptr) << name;
         EXPECT_EQ(OpenFileCount(), openBefore) << name;
         EXPECT_EQ(ThreadCount(), threadsBefore) << name;
+    }
+}
+
+// Full colour is the library's own decode, byte for byte, in the block's blue-green-red order;
+// grey and CMYK files are read as without the hint.
+TEST_F(JpegReaderTest, FullColorGivesTheLibrarysOwnColors) {
+    PictureReadHints hints;
+    hints.fullColor = true;
+    const std::pair<int, int> sizes[] = {{1, 1}, {97, 61}};
+    for (const bool progressive : {false, true}) {
+        for (const auto& [width, height] : sizes) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) +
+                         (progressive ? ", progressive" : ""));
+            JpegPicture picture;
+            picture.width = width;
+            picture.height = height;
+            picture.progressive = progressive;
+            const std::string path = Write(picture);
+            const JpegRgb reference = DecodeJpegRgb(path);
+            ASSERT_TRUE(reference.ok);
+            CJpgImageImpl image(path.c_str());
+            image.readHints = &hints;
+            ASSERT_EQ(image.ReadFile(""), 1);
+            EXPECT_EQ(image.depth, 24);
+            EXPECT_EQ(image.colorType, COLOR_TYPE_RGB);
+            EXPECT_EQ(image.imagePalette, nullptr);
+            std::vector<std::uint8_t> ours;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    BYTE r = 0, g = 0, b = 0;
+                    image.GetColor(x, height - 1 - y, &r, &g, &b);
+                    ours.insert(ours.end(), {r, g, b});
+                }
+            }
+            EXPECT_EQ(ours, reference.pixels);
+        }
+    }
+    JpegPicture grey;
+    grey.width = 8;
+    grey.height = 8;
+    grey.components = 1;
+    CJpgImageImpl image(Write(grey, "grey.jpg").c_str());
+    image.readHints = &hints;
+    ASSERT_EQ(image.ReadFile(""), 1);
+    EXPECT_EQ(image.depth, 8);
+}
+
+// A picture to be shrunk is decoded at the smallest n/8 of its size that is still no smaller
+// than the shrunk picture; the fit is taken turned when the picture will be turned.
+TEST_F(JpegReaderTest, APictureToBeShrunkIsDecodedSmaller) {
+    struct Case {
+        const char* name;
+        int width, height;
+        int fitWidth, fitHeight;
+        int orientation;  // stored in the file; 0: no Exif block
+        bool upright;
+        int readWidth, readHeight;
+    };
+    const Case cases[] = {
+        {"no fit asked", 800, 600, 0, 0, 0, false, 800, 600},
+        {"fits already", 800, 600, 1000, 1000, 0, false, 800, 600},
+        // Fitted 133 x 100: an eighth (100 x 75) is too small, two eighths do.
+        {"a quarter", 800, 600, 200, 100, 0, false, 200, 150},
+        // Fitted 720 x 540: three eighths give 300 x 225, six 600 x 450, seven 700 x 525.
+        {"not a power of two", 800, 600, 720, 720, 0, false, 800, 600},
+        {"seven eighths", 800, 600, 700, 700, 0, false, 700, 525},
+        {"an eighth", 1600, 1200, 200, 150, 0, false, 200, 150},
+        // Stored on its side: upright it is 600 x 800, fitted 75 x 100, stored 100 x 75.
+        {"turned", 800, 600, 200, 100, 6, true, 100, 75},
+        {"turn not asked", 800, 600, 200, 100, 6, false, 200, 150},
+        {"upright file", 800, 600, 200, 100, 1, true, 200, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JpegPicture picture;
+        picture.width = c.width;
+        picture.height = c.height;
+        if (c.orientation != 0)
+            picture.app1 = ExifBlock().Orientation(c.orientation);
+        PictureReadHints hints;
+        hints.fitWidth = c.fitWidth;
+        hints.fitHeight = c.fitHeight;
+        hints.upright = c.upright;
+        CJpgImageImpl image(Write(picture).c_str());
+        image.readHints = &hints;
+        ASSERT_EQ(image.ReadFile(""), 1);
+        EXPECT_EQ(image.width, c.readWidth);
+        EXPECT_EQ(image.height, c.readHeight);
+    }
+}
+
+TEST_F(JpegReaderTest, TheOrientationIsFoundOnlyWhenAsked) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> app1;
+        bool upright;
+        int orientation;
+    };
+    std::vector<std::uint8_t> damaged = ExifBlock(true).Orientation(8);
+    damaged.resize(20);
+    const Case cases[] = {
+        {"little-endian", ExifBlock().Orientation(6), true, 6},
+        {"big-endian", ExifBlock(true).Orientation(8), true, 8},
+        {"not asked", ExifBlock().Orientation(6), false, 1},
+        {"no Exif block", {}, true, 1},
+        {"damaged block", damaged, true, 1},
+        {"out of range", ExifBlock().Orientation(9), true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JpegPicture picture;
+        picture.width = 24;
+        picture.height = 16;
+        picture.app1 = c.app1;
+        PictureReadHints hints;
+        hints.upright = c.upright;
+        CJpgImageImpl image(Write(picture).c_str());
+        image.readHints = &hints;
+        ASSERT_EQ(image.ReadFile(""), 1);
+        EXPECT_EQ(image.orientation, c.orientation);
+        EXPECT_EQ(image.width, 24);  // the reader itself never turns
     }
 }
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "support/bmp_fixture.h"
 #include "imagelib/codecs/bmp_image.h"
+#include "support/bmp_fixture.h"
 #include "support/skip.h"
 
 namespace fs = std::filesystem;

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "support/bmp_fixture.h"
 #include "imagelib/codecs/bmp_file.h"
 #include "imagelib/codecs/bmp_image.h"
 #include "platform/base/global_memory.h"
+#include "support/bmp_fixture.h"
 
 namespace {
 

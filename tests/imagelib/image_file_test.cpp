@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/bmp_fixture.h"
 #include "imagelib/codecs/bmp_image.h"
 #include "imagelib/codecs/gif_image.h"
 #include "imagelib/codecs/jpeg_image.h"
 #include "imagelib/codecs/png_image.h"
+#include "support/bmp_fixture.h"
 #include "support/special_files.h"
 #include "support/temp_folder.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/bmp_fixture.h"
 #include "imagelib/codecs/bmp_image.h"
+#include "support/bmp_fixture.h"
 
 namespace {
 

@@ -2,13 +2,14 @@
 // rule, the timer, painting, and the texts it draws.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <climits>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "support/bmp_fixture.h"
 #include "held_reads.h"
 #include "imagelib/image_file.h"
 #include "platform/window/message_queue.h"
@@ -16,6 +17,7 @@
 #include "saver_wnd_probe.h"
 #include "slideshow/info_line.h"
 #include "slideshow/placement.h"
+#include "support/bmp_fixture.h"
 #include "support/fake_display.h"
 #include "support/picture_files.h"
 #include "support/special_files.h"
@@ -605,6 +607,43 @@ TEST_F(SaverWndTest, InformationLineInThePreviewShowsTheFittedSize) {
     ASSERT_NE(Open(settings, kPreview), nullptr);
     EXPECT_NE(LastText().text.find("解像度[152/112] / 画像ｻｲｽﾞ[149/112]"), std::string::npos);
     EXPECT_EQ(LastText().font.lfHeight, -8);
+}
+
+// With Fit a larger picture is shrunk into the screen and placed by its shrunk size; the preview
+// keeps its own fit, and a picture that fits keeps its size.
+TEST_F(SaverWndTest, FitShrinksLargerPicturesIntoTheScreenOnly) {
+    struct Case {
+        const char* name;
+        int width, height;
+        Mode mode;
+        bool fit;
+        const char* drawn;
+    };
+    const Case cases[] = {
+        {"fitted", 2048, 1024, kRun, true, "解像度[1024/768] / 画像ｻｲｽﾞ[1024/512]"},
+        {"fit off", 2048, 1024, kRun, false, "解像度[1024/768] / 画像ｻｲｽﾞ[2048/1024]"},
+        {"fits already", 300, 200, kRun, true, "解像度[1024/768] / 画像ｻｲｽﾞ[300/200]"},
+        {"preview", 640, 480, kPreview, true, "解像度[152/112] / 画像ｻｲｽﾞ[149/112]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder.Path());
+        std::filesystem::create_directories(folder.Path());
+        AddPicture("a.bmp", c.width, c.height, RGB(255, 0, 0));
+        SaverSettings settings = Settings();
+        settings.info = true;
+        settings.fit = c.fit;
+        settings.fullColor = true;
+        ASSERT_NE(Open(settings, c.mode), nullptr);
+        EXPECT_NE(LastText().text.find(c.drawn), std::string::npos) << LastText().text;
+        if (c.mode == kRun && c.fit && c.width > 1024) {
+            EXPECT_EQ(Pixel(512, 100), Pixel(0, 0));  // above the centred picture: background
+            EXPECT_NE(Pixel(512, 300), Pixel(0, 0));
+            EXPECT_NE(Pixel(512, 639), Pixel(0, 0));
+            EXPECT_EQ(Pixel(512, 641), Pixel(0, 0));
+        }
+        CloseNow();
+    }
 }
 
 TEST_F(SaverWndTest, NoInformationLineWhenItIsOff) {
