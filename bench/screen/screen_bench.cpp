@@ -7,7 +7,9 @@
 //   shows), median and worst.
 // - start: from exec to the first picture on screen, median of 15, against feh (--fullscreen
 //   --zoom 100) showing the same file on the same server, as a ratio.
-// Usage: screen_bench [--start-only] [path of the slidora program to measure]
+// - photos: with Fit=1 FullColor=1, the start against feh --fullscreen --scale-down, and the
+//   beat and memory on 4000 x 3000 JPEGs.
+// Usage: screen_bench [--start-only | --photos-only] [path of the slidora program to measure]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -258,12 +260,13 @@ public:
 
     // How long after its tick each tick's picture reaches the screen; skipped counts the ticks
     // that brought no picture (skipped while a late picture was still being read).
-    std::vector<double> Beat(const std::string& pictures, int* skipped, double* peakMb) {
+    std::vector<double> Beat(const std::string& pictures, int* skipped, double* peakMb,
+                             const std::string& keys = "") {
         *skipped = 0;
         *peakMb = -1;
         std::vector<double> offsets;
         ChildProcess slidora;
-        const std::optional<Clock::time_point> mapped = StartSlidora(slidora, pictures);
+        const std::optional<Clock::time_point> mapped = StartSlidora(slidora, pictures, keys);
         if (!mapped)
             return offsets;
         // The window is mapped when it is made, and the timer starts with it: tick k is due k
@@ -309,14 +312,17 @@ public:
     }
 
     // Exec to the first picture on screen, median of kStarts.
-    double StartSlidoraTime(const std::string& pictures) {
-        WriteSettings(pictures);
+    double StartSlidoraTime(const std::string& pictures, const std::string& keys = "") {
+        WriteSettings(pictures, keys);
         return MedianStartTime({folder_ / "slidora", "/s"});
     }
 
-    double StartFehTime(const std::string& file) {
+    // feh at the picture's own size, or shrunk to the screen as Fit does.
+    double StartFehTime(const std::string& file, bool scaleDown = false) {
         if (feh_.empty())
             return -1;
+        if (scaleDown)
+            return MedianStartTime({feh_, "--fullscreen", "--scale-down", file});
         return MedianStartTime({feh_, "--fullscreen", "--zoom", "100", file});
     }
 
@@ -341,10 +347,11 @@ private:
         return Median(times);
     }
 
-    void WriteSettings(const std::string& pictures) {
+    // keys: more lines of the file ("Fit=1\n").
+    void WriteSettings(const std::string& pictures, const std::string& keys = "") {
         // Black background, so that the screen stays black until the picture is there.
         const std::string text = "[Slidora]\nImagePath=" + (folder_ / pictures) +
-                                 "/\nWaitSec=1\nDispMode=0\nDispTurn=0\nBGColor=000000\n";
+                                 "/\nWaitSec=1\nDispMode=0\nDispTurn=0\nBGColor=000000\n" + keys;
         std::FILE* file = std::fopen((folder_ / "slidora.ini").c_str(), "w");
         if (file) {
             std::fputs(text.c_str(), file);
@@ -355,8 +362,9 @@ private:
     // Starts the show and waits until its first picture is on screen; the time its window was
     // mapped, or nothing.
     std::optional<Clock::time_point> StartSlidora(ChildProcess& slidora,
-                                                  const std::string& pictures) {
-        WriteSettings(pictures);
+                                                  const std::string& pictures,
+                                                  const std::string& keys = "") {
+        WriteSettings(pictures, keys);
         watch_.Drain();
         if (!slidora.Start({folder_ / "slidora", "/s"}, env_))
             return std::nullopt;
@@ -439,18 +447,63 @@ void MeasureStarts(Bench& bench) {
         std::printf("feh is not installed: no start ratios\n");
 }
 
+// Today's photos: shrunk to the screen in full colour.
+void MeasurePhotos(Bench& bench) {
+    const std::string keys = "Fit=1\nFullColor=1\n";
+    struct Start {
+        const char* name;
+        std::string folder;
+        std::string file;
+        double target;
+    } starts[] = {
+        {"4000 x 3000 JPEG", "start-large", bench.Folder("large/0.jpg"), 0.8},
+        {"1920 x 1080 JPEG", "start-screen", bench.Folder("screen/0.jpg"), 1.0},
+    };
+    for (const Start& s : starts) {
+        std::filesystem::create_directory(bench.Folder(s.folder));
+        std::filesystem::copy_file(
+            s.file,
+            bench.Folder(s.folder) + "/" + std::filesystem::path(s.file).filename().string(),
+            std::filesystem::copy_options::skip_existing);
+        const double ours = bench.StartSlidoraTime(s.folder, keys);
+        const double feh = bench.StartFehTime(s.file, true);
+        std::printf(
+            "fitted start, %-17s slidora %7.1f ms  feh --scale-down %7.1f ms  ratio %.2f "
+            "(target at most %.1f)\n",
+            s.name, ours, feh, feh > 0 ? ours / feh : -1.0, s.target);
+    }
+    // Memory: the program's own, one decoded original (at the fraction the decoder scales it
+    // to, at most the whole picture) and two fitted pictures.
+    const double baseMb = bench.BaselineMb();
+    const double fittedBytes = 1440.0 * 1080 * 3;
+    int skipped = 0;
+    double peakMb = 0;
+    PrintSeries("fitted tick to picture, 4000 x 3000 JPEGs",
+                bench.Beat("large", &skipped, &peakMb, keys));
+    std::printf("%-44s %d ticks skipped (target 0; worst under 20 ms)\n", "", skipped);
+    std::printf("%-44s peak memory beyond the program's own: %.1f MB (allowed %.1f MB)\n", "",
+                peakMb - baseMb, (4000.0 * 3000 * 3 + 2 * fittedBytes) / 1048576);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const bool startOnly = argc > 1 && std::string(argv[1]) == "--start-only";
-    const int programArg = startOnly ? 2 : 1;
+    const bool photosOnly = argc > 1 && std::string(argv[1]) == "--photos-only";
+    const int programArg = startOnly || photosOnly ? 2 : 1;
     const std::string program =
         argc > programArg ? argv[programArg] : std::string(SLIDORA_BINARY_DIR) + "/slidora";
     Bench bench(program);
     if (!bench.SetUp())
         return 1;
+    if (photosOnly) {
+        MeasurePhotos(bench);
+        return 0;
+    }
     if (!startOnly)
         MeasureShow(bench);
     MeasureStarts(bench);
+    if (!startOnly)
+        MeasurePhotos(bench);
     return 0;
 }

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "codecs/codec_fixtures.h"
+#include "imagelib/codecs/jpeg_image.h"
 #include "support/child_process.h"
+#include "support/exif_block.h"
 #include "support/picture_files.h"
 #include "support/screenshot.h"
 #include "support/skip.h"
@@ -45,7 +47,7 @@ protected:
         import = FindProgram("import");
         if (xdotool.empty() || import.empty())
             SLIDORA_SKIP() << "xdotool or ImageMagick's import is not installed";
-        if (!server.Start(kScreenWidth, kScreenHeight))
+        if (!server.Start(screenWidth, screenHeight))
             SLIDORA_SKIP() << "no Xvfb to run on";
         std::filesystem::copy_file(std::string(SLIDORA_BINARY_DIR) + "/slidora", Program());
         std::filesystem::create_directory(Pictures());
@@ -93,8 +95,8 @@ protected:
         const std::string path = folder / "screen.rgb";
         if (!Run({import, "-window", "root", "-depth", "8", "rgb:" + path}))
             return shot;
-        shot.width = kScreenWidth;
-        shot.height = kScreenHeight;
+        shot.width = screenWidth;
+        shot.height = screenHeight;
         shot.rgb = ReadFile(path).value_or("");
         return shot;
     }
@@ -146,6 +148,8 @@ protected:
         return !PollUntil([&] { return !slidora.Running(); }, kKeepsRunning);
     }
 
+    int screenWidth = kScreenWidth;
+    int screenHeight = kScreenHeight;
     PrivateXServer server;
     TempFolder folder;
     ChildProcess slidora;
@@ -626,6 +630,68 @@ TEST_F(SettingsDialogOnX, SeparatorLineLiesAtItsTemplatePlace) {
     }
     EXPECT_GT(dark, 170 * width / 203);
     Xdotool({"key", "Escape"});
+}
+
+// The screen of today's photos.
+class PhotosOnX : public SlidoraOnX {
+protected:
+    PhotosOnX() {
+        screenWidth = 1920;
+        screenHeight = 1080;
+    }
+};
+
+// Whether two colours are alike but for a JPEG's losses.
+bool Near(COLORREF a, COLORREF b) {
+    const auto close = [](int x, int y) { return std::abs(x - y) <= 24; };
+    return close(GetRValue(a), GetRValue(b)) && close(GetGValue(a), GetGValue(b)) &&
+           close(GetBValue(a), GetBValue(b));
+}
+
+// A phone's portrait photo: 4000 x 3000 as stored, its left half red and its right half blue,
+// with the orientation 6 (turn a quarter clockwise). Upright it is 3000 x 4000 with red on top;
+// fitted into the screen, 810 x 1080 in the middle.
+TEST_F(PhotosOnX, APortraitPhotoShowsUprightAndFitted) {
+    const std::string path = Pictures() + "/photo.jpg";
+    {
+        CJpgImageImpl photo(path.c_str());
+        ASSERT_NE(photo.Create(4000, 3000, 24, COLOR_TYPE_RGB), 0);
+        for (int y = 0; y < 3000; ++y) {
+            BYTE* row = photo.bits + static_cast<std::size_t>(y) * photo.effWidth;
+            for (int x = 0; x < 4000; ++x, row += 3) {
+                row[0] = x < 2000 ? 0 : 250;   // blue
+                row[1] = 0;                    // green
+                row[2] = x < 2000 ? 255 : 30;  // red
+            }
+        }
+        ASSERT_EQ(photo.SaveFile(""), 1);
+    }
+    std::string bytes = ReadFile(path).value_or("");
+    ASSERT_GT(bytes.size(), 2u);
+    const std::vector<std::uint8_t> exif = ExifBlock().Orientation(6);
+    std::string marker = {'\xFF', '\xE1', static_cast<char>((exif.size() + 2) >> 8),
+                          static_cast<char>((exif.size() + 2) & 0xFF)};
+    marker.append(exif.begin(), exif.end());
+    bytes.insert(2, marker);
+    ASSERT_TRUE(WriteFile(path, bytes));
+    WriteSettings(30, 0);
+    StartSlidora({"--full-screen", "--fit", "--full-color", "--rotate"});
+
+    Screenshot shot;
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            shot = Shoot();
+            return shot.Valid() && Near(shot.At(960, 200), kRed);
+        },
+        kAppears));
+    EXPECT_TRUE(Near(shot.At(960, 900), RGB(30, 0, 250)));
+    // Its sides: 555 to 1364 across, the whole height.
+    for (const int y : {2, 540, 1077}) {
+        EXPECT_EQ(shot.At(553, y), kBackground) << y;
+        EXPECT_NE(shot.At(557, y), kBackground) << y;
+        EXPECT_NE(shot.At(1362, y), kBackground) << y;
+        EXPECT_EQ(shot.At(1366, y), kBackground) << y;
+    }
 }
 
 }  // namespace
