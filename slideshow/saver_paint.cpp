@@ -34,9 +34,10 @@ void CSaverWnd::OnPaint() {
     const int W = wndRect.right - wndRect.left;
     const int H = wndRect.bottom - wndRect.top;
     if (!image) {
-        // A picture still being read shows as the background alone until it arrives.
+        // A picture still being read, or a list still being made, shows as the background alone
+        // until it arrives.
         dc.FillSolidRect(&client, bgColor);
-        if (!imagePending)
+        if (!imagePending && !listingPending)
             DrawNoPictureMessage(W, H);
         return;
     }

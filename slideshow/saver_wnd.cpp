@@ -36,12 +36,14 @@ ON_WM_SYSKEYDOWN()
 ON_WM_PAINT()
 ON_WM_TIMER()
 ON_MESSAGE(WM_SAVER_PICTURE_READ, &CSaverWnd::OnPictureRead)
+ON_MESSAGE(WM_SAVER_PICTURES_LISTED, &CSaverWnd::OnPicturesListed)
 END_MESSAGE_MAP()
 
 CSaverWnd::CSaverWnd(SaverSettings settings)
     : bgColor(settings.bgColor),
       info(settings.info),
-      gif(settings.gif),
+      kinds{.gif = settings.gif, .webp = settings.webp, .heif = settings.heif},
+      subFolders(settings.subFolders),
       dispTurn(settings.dispTurn),
       dispMode(settings.dispMode),
       waitSec(settings.waitSec),
@@ -94,18 +96,35 @@ BOOL CSaverWnd::CreateInForeignWindow(HWND target, bool fitted) {
 
 void CSaverWnd::StartShow() {
     reader.NotifyWindow(m_hWnd, WM_SAVER_PICTURE_READ);
+    if (listingPending) {
+        listing.NotifyWindow(m_hWnd, WM_SAVER_PICTURES_LISTED);
+        OnPicturesListed(0, 0);  // what was found before the window was there
+        return;
+    }
+    BeginShow();
+}
+
+void CSaverWnd::BeginShow() {
     if (fileList.GetCount() == 0)
         return;
     ShowNextImage();
     SetTimer(SAVER_TIMER_ID, TimerInterval(waitSec), nullptr);
 }
 
+void CSaverWnd::ScanFolder() {
+    if (subFolders) {
+        listingPending = true;
+        listing.Start(imagePath, kinds);
+        return;
+    }
+    ListPictureFiles(imagePath, kinds, fileList);
+    if (fileList.GetCount() == 0)
+        TellWhyTheListIsEmpty();
+}
+
 // The screen of an empty list cannot say why it is empty; a folder that cannot be listed is
 // told on standard error, where a user starting the program by hand sees it.
-void CSaverWnd::ScanFolder() {
-    ListPictureFiles(imagePath, gif, fileList);
-    if (fileList.GetCount() > 0)
-        return;
+void CSaverWnd::TellWhyTheListIsEmpty() {
     if (const std::string problem = FolderListingProblem(imagePath); !problem.empty())
         std::fprintf(stderr, "slidora: cannot list the picture folder '%s': %s\n",
                      imagePath.c_str(), problem.c_str());
@@ -122,7 +141,18 @@ void CSaverWnd::MakeShowOrder() {
 }
 
 int CSaverWnd::TakeNextPosition() {
-    return ::TakeNextPosition(cursor, fileList.GetCount(), dispTurn, order);
+    return StepPosition(cursor);
+}
+
+// While the list still grows, the step after its last picture waits for the pictures found
+// meanwhile: it starts again from the first only when, at that step, none has come.
+int CSaverWnd::StepPosition(int& step) const {
+    const int count = fileList.GetCount();
+    if (step >= count)
+        step = 0;
+    if (listingPending)
+        return step++;
+    return ::TakeNextPosition(step, count, dispTurn, order);
 }
 
 void CSaverWnd::PlaceImage(int W, int H, int w, int h, int& x, int& y) const {
@@ -157,7 +187,7 @@ void CSaverWnd::WaitForPicture() {
 
 void CSaverWnd::ReadAhead() {
     int step = cursor;
-    aheadPosition = ::TakeNextPosition(step, fileList.GetCount(), dispTurn, order);
+    aheadPosition = StepPosition(step);
     reader.Start(imagePath + NameAt(aheadPosition));
 }
 
@@ -181,6 +211,28 @@ LRESULT CSaverWnd::OnPictureRead(WPARAM, LPARAM) {
         Invalidate(TRUE);
         UpdateWindow();
     }
+    return 0;
+}
+
+// The folders below arrive one by one. In the folder's order the show begins with the first
+// pictures found and the rest join the list behind them; a random order is made, and the show
+// begins, once the list is whole.
+LRESULT CSaverWnd::OnPicturesListed(WPARAM, LPARAM) {
+    if (!listingPending)
+        return 0;
+    const bool waiting = fileList.IsEmpty() || dispTurn == DISP_TURN_RANDOM;
+    const bool whole = listing.Take(fileList);
+    listingPending = !whole;
+    if (whole && fileList.IsEmpty()) {
+        TellWhyTheListIsEmpty();
+        Invalidate(TRUE);  // the no-picture message
+        return 0;
+    }
+    if (!waiting || fileList.IsEmpty() || (dispTurn == DISP_TURN_RANDOM && !whole))
+        return 0;
+    if (dispTurn == DISP_TURN_RANDOM)
+        MakeShowOrder();
+    BeginShow();
     return 0;
 }
 
@@ -211,6 +263,8 @@ void CSaverWnd::OnDestroy() {
     reader.NotifyWindow(nullptr, 0);
     reader.Cancel();
     imagePending = false;
+    listing.Cancel();
+    listingPending = false;
     delete image;
     image = nullptr;
     if (fileList.GetCount() != 0)

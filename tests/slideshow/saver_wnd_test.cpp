@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/bmp_fixture.h"
+#include "held_folders.h"
 #include "held_reads.h"
 #include "imagelib/image_file.h"
 #include "platform/window/message_queue.h"
@@ -68,6 +69,8 @@ protected:
     SaverWndProbe* Open(const SaverSettings& settings, Mode mode,
                         PictureReader::ReadFunction read = nullptr) {
         auto* wnd = new SaverWndProbe(settings);
+        if (folderHook)
+            wnd->UseFolderHook(folderHook);
         if (read)
             wnd->UseReadFunction(std::move(read));
         BOOL made;
@@ -88,6 +91,13 @@ protected:
         window = wnd;
         Settle();
         return wnd;
+    }
+
+    // Lets the listing of the folders below end, takes what it found, then settles.
+    void ListingDone() {
+        window->WaitForListing();
+        Pump();
+        Settle();
     }
 
     // Lets the reader's thread finish what it reads (the picture shown now, and the next one
@@ -145,6 +155,7 @@ protected:
     TempFolder folder;
     HWND hwnd = nullptr;
     std::uint32_t parentId = kParentId;
+    PictureListing::FolderHook folderHook;  // Open lists the folders below with it when set
     int quitCode = -1;  // the quit message's code, -1 while none came
 };
 
@@ -826,6 +837,137 @@ TEST_F(SaverWndTest, RandomPlaceInThePreviewStaysInsideAlongTheFullDirection) {
         wnd->Invalidate();
         Pump();
     }
+}
+
+// The folders below are listed only with the switch; a picture two folders down then shows.
+TEST_F(SaverWndTest, APictureInASubSubFolderShowsWithSubFolders) {
+    ASSERT_TRUE(std::filesystem::create_directories(folder / "a/b"));
+    AddPicture("a/b/x.bmp", 8, 8, RGB(255, 0, 0));
+    for (bool subFolders : {false, true}) {
+        SCOPED_TRACE(subFolders);
+        SaverSettings settings = Settings();
+        settings.subFolders = subFolders;
+        display->texts.clear();
+        SaverWndProbe* wnd = Open(settings, kRun);
+        ASSERT_NE(wnd, nullptr);
+        if (subFolders) {
+            ListingDone();
+            EXPECT_FALSE(wnd->listingPending);
+            EXPECT_EQ(wnd->currentName.str(), "a/b/x.bmp");
+            ASSERT_NE(wnd->image, nullptr);
+            EXPECT_EQ(wnd->image->GetWidth(), 8);
+            EXPECT_EQ(Pixel(512, 384), Argb(RGB(255, 0, 0)));
+            EXPECT_EQ(display->timers.size(), 1u);
+        } else {
+            EXPECT_EQ(wnd->image, nullptr);
+            EXPECT_TRUE(display->timers.empty());
+            ASSERT_FALSE(display->texts.empty());
+            EXPECT_EQ(display->texts.back().text, kNoPictureMessage);
+        }
+        CloseNow();
+    }
+}
+
+// In the folder's order the first folder's pictures show while the rest is still being listed,
+// and those found later join the show behind them; a random order waits, as the background
+// alone, for the whole list.
+TEST_F(SaverWndTest, TheShowBeginsWithTheFirstFolderInTheFoldersOrderOnly) {
+    ASSERT_TRUE(std::filesystem::create_directories(folder / "sub"));
+    AddPicture("t.bmp", 8, 8, RGB(255, 0, 0));
+    AddPicture("sub/s.bmp", 8, 8, RGB(0, 255, 0));
+    for (int dispTurn : {DISP_TURN_ASCENDING, DISP_TURN_RANDOM}) {
+        SCOPED_TRACE(dispTurn);
+        HeldFolders folders;
+        folders.Hold("");  // the top folder is searched, the one below waits
+        folderHook = folders.Hook();
+        SaverSettings settings = Settings();
+        settings.subFolders = true;
+        settings.dispTurn = dispTurn;
+        display->texts.clear();
+        SaverWndProbe* wnd = Open(settings, kRun);
+        ASSERT_NE(wnd, nullptr);
+        folders.WaitUntilHeld();
+        Pump();
+        Settle();
+        EXPECT_TRUE(wnd->listingPending);
+        if (dispTurn == DISP_TURN_ASCENDING) {
+            EXPECT_EQ(wnd->Names(), std::vector<std::string>{"t.bmp"});
+            EXPECT_EQ(wnd->currentName.str(), "t.bmp");
+            ASSERT_NE(wnd->image, nullptr);
+            EXPECT_EQ(display->timers.size(), 1u);
+        } else {
+            EXPECT_EQ(wnd->image, nullptr);
+            EXPECT_TRUE(display->timers.empty());
+            wnd->Invalidate();
+            Pump();
+            EXPECT_EQ(Pixel(512, 384), Argb(kBackground));
+            EXPECT_TRUE(display->texts.empty());  // no no-picture message meanwhile
+        }
+        folders.Release();
+        ListingDone();
+        EXPECT_FALSE(wnd->listingPending);
+        EXPECT_EQ(wnd->Names(), (std::vector<std::string>{"t.bmp", "sub/s.bmp"}));
+        ASSERT_EQ(display->timers.size(), 1u);
+        ASSERT_NE(wnd->image, nullptr);
+        std::vector<std::string> shown{wnd->currentName.str()};
+        Tick();
+        shown.push_back(wnd->currentName.str());
+        Tick();
+        shown.push_back(wnd->currentName.str());
+        if (dispTurn == DISP_TURN_ASCENDING) {
+            EXPECT_EQ(shown, (std::vector<std::string>{"t.bmp", "sub/s.bmp", "t.bmp"}));
+        } else {
+            EXPECT_NE(shown[0], shown[1]);
+            EXPECT_EQ(shown[0], shown[2]);
+        }
+        CloseNow();
+        folderHook = nullptr;
+    }
+}
+
+// An empty tree shows the no-picture message once it is known to be empty, not before.
+TEST_F(SaverWndTest, AnEmptyTreeShowsTheMessageOnceListed) {
+    ASSERT_TRUE(std::filesystem::create_directories(folder / "empty"));
+    HeldFolders folders;
+    folders.Hold("");
+    folderHook = folders.Hook();
+    SaverSettings settings = Settings();
+    settings.subFolders = true;
+    SaverWndProbe* wnd = Open(settings, kRun);
+    ASSERT_NE(wnd, nullptr);
+    folders.WaitUntilHeld();
+    wnd->Invalidate();
+    Pump();
+    EXPECT_TRUE(display->texts.empty());
+    folders.Release();
+    ListingDone();
+    ASSERT_EQ(display->texts.size(), 1u);
+    EXPECT_EQ(display->texts[0].text, kNoPictureMessage);
+    EXPECT_TRUE(display->timers.empty());
+}
+
+// A key closes the show while the listing is provably unfinished (held after its first folder),
+// and the listing stops at its next folder.
+TEST_F(SaverWndTest, ClosingNeverWaitsForTheListing) {
+    ASSERT_TRUE(std::filesystem::create_directories(folder / "sub"));
+    AddPicture("t.bmp", 8, 8);
+    AddPicture("sub/s.bmp", 8, 8);
+    HeldFolders folders;
+    folders.Hold("");
+    folderHook = folders.Hook();
+    SaverSettings settings = Settings();
+    settings.subFolders = true;
+    ASSERT_NE(Open(settings, kRun), nullptr);
+    folders.WaitUntilHeld();
+    PostMessage(hwnd, WM_KEYDOWN, 'A', 0);
+    Pump();
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(SaverWndProbe::deleted, 1);
+    EXPECT_EQ(quitCode, 0);
+    EXPECT_TRUE(folders.Holding());
+    folders.Release();
+    folders.WaitUntilOut();
+    EXPECT_EQ(folders.Folders(), std::vector<std::string>{""});
 }
 
 }  // namespace
