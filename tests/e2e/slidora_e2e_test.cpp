@@ -62,13 +62,14 @@ protected:
                     int depth = 24) {
         ASSERT_TRUE(WriteSolidBmp(Pictures() + "/" + name, width, height, color, depth));
     }
-    void WriteSettings(int waitSec, int dispMode) {
+    // `more` are further lines of the section.
+    void WriteSettings(int waitSec, int dispMode, const std::string& more = "") {
         char text[512];
         std::snprintf(text, sizeof text,
                       "[Slidora]\nImagePath=%s/\nWaitSec=%d\nDispMode=%d\nDispTurn=0\n"
                       "BGColor=%06X\n",
                       Pictures().c_str(), waitSec, dispMode, kBackground);
-        ASSERT_TRUE(WriteFile(folder / "slidora.ini", text));
+        ASSERT_TRUE(WriteFile(folder / "slidora.ini", text + more));
     }
     void StartSlidora(const std::vector<std::string>& args,
                       const std::vector<std::string>& extraEnv = {}) {
@@ -504,6 +505,71 @@ TEST_F(SlidoraOnX, FullScreenWithSettingsFromTheCommandLine) {
     EXPECT_FALSE(std::filesystem::exists(folder / "slidora.ini"));
     ASSERT_TRUE(Xdotool({"key", "a"}));
     EXPECT_EQ(slidora.WaitExit(kEnds), 0);
+}
+
+// SubFolders from the settings file and --subfolders from the command line, in every mode: the
+// only picture lies two folders down, and it shows.
+TEST_F(SlidoraOnX, APictureInASubSubFolderShowsInEveryMode) {
+    enum Kind { kRunMode, kFullScreen, kRoot, kPreviewMode, kWindowId };
+    struct Case {
+        const char* name;
+        Kind kind;
+    };
+    const Case cases[] = {{"/s, SubFolders=1", kRunMode},
+                          {"--full-screen --subfolders", kFullScreen},
+                          {"--root --subfolders", kRoot},
+                          {"/p, SubFolders=1", kPreviewMode},
+                          {"--window-id --subfolders", kWindowId}};
+    ASSERT_TRUE(std::filesystem::create_directories(Pictures() + "/a/b"));
+    AddPicture("a/b/x.bmp", 120, 90, kRed);
+    WriteSettings(30, 0, "SubFolders=1\n");
+    const Area pane{100, 80, 152, 112};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool inPane = c.kind == kRoot || c.kind == kPreviewMode || c.kind == kWindowId;
+        std::uint32_t id = 0;
+        if (inPane) {
+            id = OpenParentWindow(pane.left, pane.top, pane.width, pane.height);
+            ASSERT_NE(id, 0u);
+        }
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        switch (c.kind) {
+            case kRunMode:
+                args = {"/s"};
+                break;
+            case kPreviewMode:
+                args = {"/p", std::to_string(id)};
+                break;
+            case kFullScreen:
+                args = {"--full-screen"};
+                break;
+            case kRoot:
+                args = {"--root"};
+                env = {"XSCREENSAVER_WINDOW=" + std::to_string(id)};
+                break;
+            case kWindowId:
+                args = {"--window-id", std::to_string(id)};
+                break;
+        }
+        if (c.kind == kFullScreen || c.kind == kRoot || c.kind == kWindowId) {
+            for (const std::string& a : HackSettings(Pictures(), "centre"))
+                args.push_back(a);
+            args.push_back("--subfolders");
+        }
+        StartSlidora(args, env);
+        if (inPane) {
+            // Centred, fitted or at its own size, the picture covers the pane's middle.
+            const Screenshot shot = WaitForColor(pane.left + 76, pane.top + 56, kRed);
+            ASSERT_TRUE(shot.Valid());
+            EXPECT_EQ(shot.At(pane.left, pane.top), kBackground);
+        } else {
+            const Screenshot shot = WaitForColor(512, 384, kRed);
+            ExpectPictureAt(shot, kScreen, 452, 339, 120, 90, kRed);
+        }
+        slidora.Kill();
+        parent.Kill();
+    }
 }
 
 TEST_F(SlidoraOnX, HackWindowsThatDoNotExistEndWithAFailure) {
