@@ -48,7 +48,7 @@ bool IsVisitedFolder(const WIN32_FIND_DATAA& entry) {
 // pictures, and its sub-folders (relative, with their '/') to folders when it is given. The
 // pattern is built as a CString, so a folder of any length is searched under its full name.
 void SearchFolder(const CString& imagePath, const CString& relative, const PictureKinds& kinds,
-                  CStringList& pictures, std::vector<CString>* folders) {
+                  std::vector<CString>& pictures, std::vector<CString>* folders) {
     CString pattern = imagePath + relative + "*.*";
     WIN32_FIND_DATAA entry;
     HANDLE search = FindFirstFile(pattern, &entry);
@@ -56,7 +56,8 @@ void SearchFolder(const CString& imagePath, const CString& relative, const Pictu
         return;
     do {
         if (IsPicture(entry, kinds)) {
-            pictures.AddTail(relative + entry.cFileName);
+            pictures.push_back(relative.IsEmpty() ? std::move(entry.cFileName)
+                                                  : relative + entry.cFileName);
         } else if (folders && IsVisitedFolder(entry)) {
             folders->push_back(relative + entry.cFileName + "/");
         }
@@ -86,7 +87,10 @@ bool FirstVisit(const std::string& folder, std::set<FolderId>& visited) {
 void ListPictureFiles(const CString& imagePath, const PictureKinds& kinds, CStringList& fileList) {
     if (imagePath.IsEmpty())
         return;
-    SearchFolder(imagePath, CString(), kinds, fileList, nullptr);
+    std::vector<CString> pictures;
+    SearchFolder(imagePath, CString(), kinds, pictures, nullptr);
+    for (CString& name : pictures)
+        fileList.AddTail(std::move(name));
 }
 
 // A stack of the folders still to search, the next one last, keeps the walk's depth off the
@@ -105,7 +109,7 @@ bool ListPictureTree(const CString& imagePath, const PictureKinds& kinds,
         pending.pop_back();
         if (!FirstVisit(SearchedFolder(imagePath + relative), visited))
             continue;
-        CStringList pictures;
+        std::vector<CString> pictures;
         below.clear();
         SearchFolder(imagePath, relative, kinds, pictures, &below);
         pending.insert(pending.end(), std::make_move_iterator(below.rbegin()),

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/base/cstring.h"
 
@@ -28,7 +29,7 @@ void ListPictureFiles(const CString& imagePath, const PictureKinds& kinds, CStri
 // path relative to imagePath: "" or "a/b/") and its pictures as names relative to imagePath
 // ("a/b/x.jpg"), which it may take. The walk stops before the next folder once `cancel` is set;
 // false when it was cancelled.
-using ListedFunction = std::function<void(const CString& folder, CStringList& pictures)>;
+using ListedFunction = std::function<void(const CString& folder, std::vector<CString>& pictures)>;
 bool ListPictureTree(const CString& imagePath, const PictureKinds& kinds,
                      const std::atomic<bool>& cancel, const ListedFunction& listed);
 

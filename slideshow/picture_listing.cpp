@@ -4,24 +4,17 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/window/message_queue.h"
 
-namespace {
-
-void AppendAll(const CStringList& from, CStringList& to) {
-    for (POSITION at = from.GetHeadPosition(); at;)
-        to.AddTail(from.GetNext(at));
-}
-
-}  // namespace
 
 // What the window's thread and the listing thread share; the listing thread holds it too, so that
 // it outlives the listing object it was left behind by.
 struct PictureListing::Shared {
     std::mutex mutex;
     std::condition_variable changed;
-    CStringList found;  // names not taken yet
+    std::vector<CString> found;  // names not taken yet
     bool ended = false;
     std::atomic<bool> cancel{false};
 
@@ -42,10 +35,12 @@ struct PictureListing::Shared {
     }
 
     void Run(const CString& imagePath, const PictureKinds& kinds, const FolderHook& hook) {
-        ListPictureTree(imagePath, kinds, cancel, [&](const CString& folder, CStringList& names) {
-            if (!names.IsEmpty()) {
+        ListPictureTree(imagePath, kinds, cancel, [&](const CString& folder,
+                                                      std::vector<CString>& names) {
+            if (!names.empty()) {
                 std::unique_lock lock(mutex);
-                AppendAll(names, found);
+                found.insert(found.end(), std::make_move_iterator(names.begin()),
+                             std::make_move_iterator(names.end()));
                 Tell(lock);
             }
             if (hook)
@@ -76,8 +71,9 @@ bool PictureListing::Take(CStringList& fileList) {
     if (!shared_)
         return true;
     std::lock_guard lock(shared_->mutex);
-    AppendAll(shared_->found, fileList);
-    shared_->found.RemoveAll();
+    for (CString& name : shared_->found)
+        fileList.AddTail(std::move(name));
+    shared_->found.clear();
     shared_->told = false;
     return shared_->ended;
 }
@@ -89,7 +85,7 @@ void PictureListing::Cancel() {
         std::lock_guard lock(shared_->mutex);
         shared_->cancel.store(true, std::memory_order_relaxed);
         shared_->notifyWindow = nullptr;
-        shared_->found.RemoveAll();
+        shared_->found.clear();
     }
     shared_.reset();
 }

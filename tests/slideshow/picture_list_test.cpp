@@ -242,10 +242,10 @@ Walk WalkTree(const std::string& imagePath, const PictureKinds& kinds = {},
               const std::function<void()>& afterFolder = nullptr) {
     Walk walk;
     walk.whole = ListPictureTree(imagePath.c_str(), kinds, cancel,
-                                 [&](const CString& folder, CStringList& pictures) {
+                                 [&](const CString& folder, std::vector<CString>& pictures) {
                                      walk.folders.push_back(folder.str());
-                                     for (POSITION at = pictures.GetHeadPosition(); at;)
-                                         walk.pictures.push_back(pictures.GetNext(at).str());
+                                     for (const CString& name : pictures)
+                                         walk.pictures.push_back(name.str());
                                      if (afterFolder)
                                          afterFolder();
                                  });
