@@ -1,5 +1,6 @@
 #include "slideshow/saver_wnd.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +67,16 @@ CSaverWnd::~CSaverWnd() {
 
 namespace {
 
+// The primary screen (from (0, 0) in screen coordinates) seen from a top-level window at
+// `window`; the whole window when the two do not meet.
+RECT PrimaryScreenPart(const RECT& window) {
+    const RECT whole{0, 0, window.right - window.left, window.bottom - window.top};
+    const RECT part{std::max(0, window.left) - window.left, std::max(0, window.top) - window.top,
+                    std::min(GetSystemMetrics(SM_CXSCREEN), window.right) - window.left,
+                    std::min(GetSystemMetrics(SM_CYSCREEN), window.bottom) - window.top};
+    return part.left < part.right && part.top < part.bottom ? part : whole;
+}
+
 const char* SaverWindowClass() {
     static const char* className =
         AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, LoadCursorResource(kInvisibleCursor));
@@ -81,6 +92,8 @@ BOOL CSaverWnd::Create(DWORD exStyle, DWORD style, const RECT* rect, CWnd* paren
     if (parent)
         isPreview = true;
     wndRect = area;
+    showArea = parent ? RECT{0, 0, area.right - area.left, area.bottom - area.top}
+                      : PrimaryScreenPart(area);
     StartShow();
     return TRUE;
 }
@@ -90,6 +103,7 @@ BOOL CSaverWnd::CreateInForeignWindow(HWND target, bool fitted) {
         return FALSE;
     isPreview = fitted;
     GetClientRect(&wndRect);
+    showArea = wndRect;
     StartShow();
     return TRUE;
 }
@@ -322,6 +336,7 @@ void CSaverWnd::OnRButtonDown(UINT flags, CPoint point) {
 // the current picture placed again.
 void CSaverWnd::OnSize(UINT type, int cx, int cy) {
     wndRect = RECT{0, 0, cx, cy};
+    showArea = wndRect;
     Invalidate(TRUE);
     CWnd::OnSize(type, cx, cy);
 }

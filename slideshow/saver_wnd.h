@@ -116,6 +116,10 @@ protected:
     int firstMouseY = -1;
     COLORREF bgColor;
     RECT wndRect{};  // the rectangle the window was created with
+    // Where pictures are placed and texts drawn, in client coordinates: the primary screen's part
+    // of a window over several monitors, else the whole window. Its width W and height H are the
+    // sizes used for placement and texts.
+    RECT showArea{};
     bool isPreview = false;
     CString currentName;  // file name of the picture shown now
     bool info;

@@ -45,11 +45,13 @@ protected:
         import = FindProgram("import");
         if (xdotool.empty() || import.empty())
             SLIDORA_SKIP() << "xdotool or ImageMagick's import is not installed";
-        if (!server.Start(kScreenWidth, kScreenHeight))
-            SLIDORA_SKIP() << "no Xvfb to run on";
+        if (!StartServer())
+            SLIDORA_SKIP() << "no X server to run on";
         std::filesystem::copy_file(std::string(SLIDORA_BINARY_DIR) + "/slidora", Program());
         std::filesystem::create_directory(Pictures());
     }
+
+    virtual bool StartServer() { return server.Start(screenWidth, screenHeight); }
 
     std::string Program() const { return folder / "slidora"; }
     std::string Pictures() const { return folder / "pictures"; }
@@ -94,8 +96,8 @@ protected:
         const std::string path = folder / "screen.rgb";
         if (!Run({import, "-window", "root", "-depth", "8", "rgb:" + path}))
             return shot;
-        shot.width = kScreenWidth;
-        shot.height = kScreenHeight;
+        shot.width = screenWidth;
+        shot.height = screenHeight;
         shot.rgb = ReadFile(path).value_or("");
         return shot;
     }
@@ -147,6 +149,8 @@ protected:
         return !PollUntil([&] { return !slidora.Running(); }, kKeepsRunning);
     }
 
+    int screenWidth = kScreenWidth;
+    int screenHeight = kScreenHeight;
     PrivateXServer server;
     TempFolder folder;
     ChildProcess slidora;
@@ -582,6 +586,51 @@ TEST_F(SlidoraOnX, HackWindowsThatDoNotExistEndWithAFailure) {
     }
     StartSlidora({"--window-id", "0x12345"});
     EXPECT_EQ(slidora.WaitExit(kEnds), 1);
+}
+
+// ---- Several monitors ----
+
+// Two monitors side by side on a real X server, Xorg with the dummy driver: the primary 800 x 600
+// on the left (the driver's output) and a second RandR monitor of 800 x 600 right of it.
+class SlidoraOnTwoMonitors : public SlidoraOnX {
+protected:
+    bool StartServer() override {
+        screenWidth = 1600;
+        screenHeight = 600;
+        const std::string xrandr = FindProgram("xrandr");
+        return !xrandr.empty() && server.StartDummyXorg(folder.Path()) &&
+               Run({xrandr, "--output", "DUMMY0", "--mode", "800x600", "--fb", "1600x600"}) &&
+               Run({xrandr, "--setmonitor", "R", "800/200x600/150+800+0", "none"});
+    }
+};
+
+// Full screen, by /s and by --full-screen, covers both monitors in the background colour, so
+// that none of the desktop stays visible, and centres the picture on the primary monitor.
+TEST_F(SlidoraOnTwoMonitors, FullScreenCoversEveryMonitorAndShowsOnThePrimaryOne) {
+    AddPicture("a.bmp", 200, 100, kRed);
+    WriteSettings(30, 0);
+    std::vector<std::string> fullScreen = {"--full-screen"};
+    for (const std::string& a : HackSettings(Pictures(), "centre"))
+        fullScreen.push_back(a);
+    const Area picture{300, 250, 200, 100};
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"/s"}, fullScreen}) {
+        SCOPED_TRACE(args[0]);
+        ASSERT_TRUE(Xdotool({"mousemove", "700", "500"}));
+        StartSlidora(args);
+        const Screenshot shot = WaitForColor(400, 300, kRed);
+        ExpectPictureAt(shot, Area{0, 0, 800, 600}, picture.left, picture.top, picture.width,
+                        picture.height, kRed);
+        int uncovered = 0;
+        for (int y = 0; y < screenHeight; ++y) {
+            for (int x = 0; x < screenWidth; ++x) {
+                if (!picture.Contains(x, y) && shot.At(x, y) != kBackground)
+                    ++uncovered;
+            }
+        }
+        EXPECT_EQ(uncovered, 0);
+        ASSERT_TRUE(Xdotool({"key", "a"}));
+        EXPECT_EQ(slidora.WaitExit(kEnds), 0);
+    }
 }
 
 // ---- The settings dialog ----

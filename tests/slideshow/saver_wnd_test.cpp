@@ -75,8 +75,7 @@ protected:
             wnd->UseReadFunction(std::move(read));
         BOOL made;
         if (mode == kRun) {
-            const RECT rect{0, 0, 1024, 768};
-            made = wnd->Create(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, &rect, nullptr);
+            made = wnd->Create(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, &runRect, nullptr);
         } else {
             const RECT rect{0, 0, 152, 112};
             CWnd* parent =
@@ -156,6 +155,7 @@ protected:
     HWND hwnd = nullptr;
     std::uint32_t parentId = kParentId;
     PictureListing::FolderHook folderHook;  // Open lists the folders below with it when set
+    RECT runRect{0, 0, 1024, 768};          // where Open makes a run mode window
     int quitCode = -1;  // the quit message's code, -1 while none came
 };
 
@@ -968,6 +968,40 @@ TEST_F(SaverWndTest, ClosingNeverWaitsForTheListing) {
     folders.Release();
     folders.WaitUntilOut();
     EXPECT_EQ(folders.Folders(), std::vector<std::string>{""});
+}
+
+// A window over two monitors (a second one, 800 x 900, left of the 1024 x 768 primary screen)
+// shows the picture, the information line and the no-picture message on the primary screen as
+// a window over it alone would, and the background everywhere else.
+TEST_F(SaverWndTest, OverSeveralMonitorsTheShowIsOnThePrimaryOne) {
+    display->virtualScreen = RECT{-800, 0, 1024, 900};
+    runRect = *display->virtualScreen;
+    constexpr int kLeft = 800;  // the primary screen's left edge in the window
+    SaverSettings settings = Settings();
+    settings.info = true;
+    // Without pictures first.
+    SaverWndProbe* wnd = Open(settings, kRun);
+    ASSERT_NE(wnd, nullptr);
+    ASSERT_FALSE(display->texts.empty());
+    EXPECT_EQ(LastText().text, kNoPictureMessage);
+    EXPECT_EQ(LastText().x, kLeft + 314);
+    EXPECT_EQ(LastText().y, 375);
+    CloseNow();
+    AddPicture("a.bmp", 200, 100, RGB(255, 0, 0));
+    wnd = Open(settings, kRun);
+    ASSERT_NE(wnd, nullptr);
+    ASSERT_NE(wnd->image, nullptr);
+    const std::uint32_t red = Argb(RGB(255, 0, 0));
+    const std::uint32_t background = Argb(kBackground);
+    EXPECT_EQ(Pixel(kLeft + 412, 334), red);
+    EXPECT_EQ(Pixel(kLeft + 611, 433), red);
+    EXPECT_EQ(Pixel(kLeft + 411, 334), background);
+    EXPECT_EQ(Pixel(kLeft + 612, 433), background);
+    for (auto [x, y] : {std::pair{0, 0}, {799, 899}, {400, 450}, {kLeft + 512, 899}, {1823, 767}})
+        EXPECT_EQ(Pixel(x, y), background) << x << "," << y;
+    EXPECT_EQ(LastText().x, kLeft);
+    EXPECT_EQ(LastText().y, 0);
+    EXPECT_NE(LastText().text.find("解像度[1024/768]"), std::string::npos) << LastText().text;
 }
 
 }  // namespace
