@@ -20,9 +20,9 @@ bool IsPictureExtension(const char* extension, const PictureKinds& kinds) {
         bool listed;
     };
     const Extension extensions[] = {
-        {"jpeg", true},       {"jpg", true},         {"bmp", true},         {"png", true},
-        {"gif", kinds.gif},   {"webp", kinds.webp},  {"heic", kinds.heif},  {"heif", kinds.heif},
-        {"avif", kinds.heif},
+        {"jpeg", true},       {"jpg", true},        {"bmp", true},
+        {"png", true},        {"gif", kinds.gif},   {"webp", kinds.webp},
+        {"heic", kinds.heif}, {"heif", kinds.heif}, {"avif", kinds.heif},
     };
     for (const Extension& known : extensions) {
         if (known.listed && _mbsicmp(extension, known.text) == 0)

@@ -8,7 +8,6 @@
 
 #include "platform/window/message_queue.h"
 
-
 // What the window's thread and the listing thread share; the listing thread holds it too, so that
 // it outlives the listing object it was left behind by.
 struct PictureListing::Shared {
@@ -35,17 +34,17 @@ struct PictureListing::Shared {
     }
 
     void Run(const CString& imagePath, const PictureKinds& kinds, const FolderHook& hook) {
-        ListPictureTree(imagePath, kinds, cancel, [&](const CString& folder,
-                                                      std::vector<CString>& names) {
-            if (!names.empty()) {
-                std::unique_lock lock(mutex);
-                found.insert(found.end(), std::make_move_iterator(names.begin()),
-                             std::make_move_iterator(names.end()));
-                Tell(lock);
-            }
-            if (hook)
-                hook(folder);
-        });
+        ListPictureTree(imagePath, kinds, cancel,
+                        [&](const CString& folder, std::vector<CString>& names) {
+                            if (!names.empty()) {
+                                std::unique_lock lock(mutex);
+                                found.insert(found.end(), std::make_move_iterator(names.begin()),
+                                             std::make_move_iterator(names.end()));
+                                Tell(lock);
+                            }
+                            if (hook)
+                                hook(folder);
+                        });
         std::unique_lock lock(mutex);
         ended = true;
         changed.notify_all();

@@ -123,8 +123,8 @@ protected:
     bool isPreview = false;
     CString currentName;  // file name of the picture shown now
     bool info;
-    PictureKinds kinds;  // the formats listed beside JPEG, BMP and PNG
-    bool subFolders;     // list the folders below imagePath too
+    PictureKinds kinds;    // the formats listed beside JPEG, BMP and PNG
+    bool subFolders;       // list the folders below imagePath too
     int* order = nullptr;  // the random permutation, one entry per picture; owned
     int dispTurn;
     int dispMode;

@@ -41,9 +41,8 @@ public:
     // Waits until the listing waits in the held folder's hook.
     void WaitUntilHeld() {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] {
-            return inside_ > 0 && !folders_.empty() && folders_.back() == held_;
-        });
+        changed_.wait(lock,
+                      [&] { return inside_ > 0 && !folders_.empty() && folders_.back() == held_; });
     }
     // Waits until no listing is in the hook.
     void WaitUntilOut() {

@@ -70,10 +70,14 @@ TEST(ScanFolderKinds, EachSwitchListsItsOwnExtensions) {
         const char* name;
         bool PictureKinds::*listedBy;  // null: always listed
     } files[] = {
-        {"a.jpg", nullptr},          {"b.gif", &PictureKinds::gif},
-        {"c.GIF", &PictureKinds::gif}, {"d.webp", &PictureKinds::webp},
-        {"e.WebP", &PictureKinds::webp}, {"f.heic", &PictureKinds::heif},
-        {"g.HEIF", &PictureKinds::heif}, {"h.avif", &PictureKinds::heif},
+        {"a.jpg", nullptr},
+        {"b.gif", &PictureKinds::gif},
+        {"c.GIF", &PictureKinds::gif},
+        {"d.webp", &PictureKinds::webp},
+        {"e.WebP", &PictureKinds::webp},
+        {"f.heic", &PictureKinds::heif},
+        {"g.HEIF", &PictureKinds::heif},
+        {"h.avif", &PictureKinds::heif},
         {"i.Avif", &PictureKinds::heif},
     };
     for (const auto& file : files)
@@ -89,8 +93,8 @@ TEST(ScanFolderKinds, EachSwitchListsItsOwnExtensions) {
         {.gif = true, .webp = true, .heif = true},
     };
     for (const PictureKinds& kinds : settings) {
-        SCOPED_TRACE(testing::Message() << "gif " << kinds.gif << " webp " << kinds.webp
-                                        << " heif " << kinds.heif);
+        SCOPED_TRACE(testing::Message()
+                     << "gif " << kinds.gif << " webp " << kinds.webp << " heif " << kinds.heif);
         Names expected;
         for (const auto& file : files) {
             if (!file.listedBy || kinds.*file.listedBy)
@@ -290,8 +294,8 @@ TEST_F(TreeFolder, FolderByFolderDepthFirst) {
 TEST_F(TreeFolder, TheSwitchesHoldBelowToo) {
     ASSERT_TRUE(WriteFile(root / "m/n.webp", "x"));
     const Walk walk = WalkTree(Path(), PictureKinds{.gif = true, .webp = true});
-    EXPECT_EQ(walk.pictures, (Names{".h.jpg", "a.jpg", "e.gif", "z.jpg", "C/c1.png",
-                                    "C/deep/d.bmp", "C/deep/deeper/e.jpg", "m/m.jpg", "m/n.webp"}));
+    EXPECT_EQ(walk.pictures, (Names{".h.jpg", "a.jpg", "e.gif", "z.jpg", "C/c1.png", "C/deep/d.bmp",
+                                    "C/deep/deeper/e.jpg", "m/m.jpg", "m/n.webp"}));
 }
 
 // Links to folders are followed, but each folder is searched once: a link back up, or a second
@@ -305,8 +309,7 @@ TEST_F(TreeFolder, EachFolderOnceHoweverManyLinksLeadThere) {
     ASSERT_EQ(symlink("nowhere", (root / "m/broken").c_str()), 0);
     const Walk walk = WalkTree(Path());
     EXPECT_TRUE(walk.whole);
-    EXPECT_EQ(walk.folders,
-              (Names{"", "C/", "C/deep/", "C/deep/deeper/", "empty/", "m/", "out/"}));
+    EXPECT_EQ(walk.folders, (Names{"", "C/", "C/deep/", "C/deep/deeper/", "empty/", "m/", "out/"}));
     EXPECT_EQ(walk.pictures, (Names{".h.jpg", "a.jpg", "z.jpg", "C/c1.png", "C/deep/d.bmp",
                                     "C/deep/deeper/e.jpg", "m/m.jpg", "out/o.jpg"}));
 }
@@ -320,8 +323,9 @@ TEST_F(TreeFolder, AFolderWeMayNotReadGivesNothing) {
     EXPECT_TRUE(HoldsWithoutRoot({root.Path(), root / "locked"}, [&] {
         const Walk walk = WalkTree(Path());
         return walk.whole &&
-               walk.pictures == Names{".h.jpg", "a.jpg", "z.jpg", "C/c1.png", "C/deep/d.bmp",
-                                      "C/deep/deeper/e.jpg", "m/m.jpg"};
+               walk.pictures == Names{".h.jpg",   "a.jpg",        "z.jpg",
+                                      "C/c1.png", "C/deep/d.bmp", "C/deep/deeper/e.jpg",
+                                      "m/m.jpg"};
     }));
 }
 

@@ -8,7 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include "support/bmp_fixture.h"
 #include "held_folders.h"
 #include "held_reads.h"
 #include "imagelib/image_file.h"
@@ -17,6 +16,7 @@
 #include "saver_wnd_probe.h"
 #include "slideshow/info_line.h"
 #include "slideshow/placement.h"
+#include "support/bmp_fixture.h"
 #include "support/fake_display.h"
 #include "support/picture_files.h"
 #include "support/special_files.h"

@@ -170,14 +170,16 @@ public:
         if (xvfb.empty())
             return false;
         const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        std::vector<std::string> args = {xvfb, "-screen", "0", size, "-nolisten", "tcp", "-noreset"};
+        std::vector<std::string> args = {xvfb,        "-screen", "0",       size,
+                                         "-nolisten", "tcp",     "-noreset"};
         args.insert(args.end(), extra.begin(), extra.end());
         return StartServer(args);
     }
     // Xorg with the dummy video driver instead, for RandR monitors that Qt sees (Xvfb keeps one
     // monitor whatever xrandr --setmonitor asks): its one output, DUMMY0, starts at 800 x 600 in
-    // a frame buffer that xrandr --fb may grow up to 1600 x 600. Its configuration and log go to `folder`. Needs root, as CI
-    // has; false when Xorg or the driver is missing or the server did not come up.
+    // a frame buffer that xrandr --fb may grow up to 1600 x 600. Its configuration and log go to
+    // `folder`. Needs root, as CI has; false when Xorg or the driver is missing or the server did
+    // not come up.
     bool StartDummyXorg(const std::string& folder) {
         const std::string xorg = FindProgram("Xorg");
         if (xorg.empty() || access("/usr/lib/xorg/modules/drivers/dummy_drv.so", R_OK) != 0)
