@@ -65,9 +65,14 @@ BOOL CSaverApp::OpenPreview(const SaverSettings& settings, const char* parentHan
     return OpenSaverWindow(window, 0, WS_CHILD | WS_VISIBLE, rect, parent);
 }
 
+// Over every monitor, so that no desktop stays visible; the window shows its pictures on the
+// primary one.
 BOOL CSaverApp::OpenFullScreen(const SaverSettings& settings) {
     auto* window = new CSaverWnd(settings);
-    const RECT rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const RECT rect{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                    top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
     return OpenSaverWindow(window, WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, rect, nullptr);
 }
 

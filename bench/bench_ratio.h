@@ -1,6 +1,8 @@
 // Runs the benchmarks of a program and then prints, for each pair of (ours, reference) names,
 // the ratio of their CPU times per iteration: "ratio <ours>/<reference>: 1.23". CPU time, because
-// the machines we measure on are shared and their wall-clock times swing with the other load.
+// the machines we measure on are shared and their wall-clock times swing with the other load;
+// wall-clock time only where the reference is another program, whose CPU time this one never
+// sees.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -13,10 +15,13 @@
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    explicit RatioReporter(bool wallClock = false) : wallClock_(wallClock) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.iterations > 0 && run.run_type == Run::RT_Iteration) {
-                seconds_[run.benchmark_name()] = run.cpu_accumulated_time / run.iterations;
+                seconds_[run.benchmark_name()] =
+                    (wallClock_ ? run.real_accumulated_time : run.cpu_accumulated_time) /
+                    run.iterations;
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -31,6 +36,7 @@ public:
     }
 
 private:
+    bool wallClock_;
     std::map<std::string, double> seconds_;
 };
 
@@ -46,8 +52,9 @@ inline void InitializeMeasuringFor(int argc, char** argv, const char* seconds) {
 }
 
 // Use in main after benchmark::Initialize: runs everything and prints each pair's ratio.
-inline int RunAndPrintRatios(const std::vector<std::pair<std::string, std::string>>& pairs) {
-    RatioReporter reporter;
+inline int RunAndPrintRatios(const std::vector<std::pair<std::string, std::string>>& pairs,
+                             bool wallClock = false) {
+    RatioReporter reporter(wallClock);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const auto& [ours, reference] : pairs) {
         std::printf("ratio %s/%s: %.2f\n", ours.c_str(), reference.c_str(),

@@ -55,11 +55,12 @@ void CSaverWnd::DrawInfoText(int x, int y, CString text, int points) {
 void CSaverWnd::DrawInfoLine(int W, int H, int w, int h) {
     const CString line =
         FormatInfoLine(cursor, fileList.GetCount(), W, H, w, h, imagePath, currentName);
-    DrawInfoText(0, 0, line, isPreview ? INFO_LINE_POINTS_PREVIEW : INFO_LINE_POINTS_RUN);
+    DrawInfoText(showArea.left, showArea.top, line,
+                 isPreview ? INFO_LINE_POINTS_PREVIEW : INFO_LINE_POINTS_RUN);
 }
 
 void CSaverWnd::DrawNoPictureMessage(int W, int H) {
     const int points = isPreview ? NO_PICTURE_POINTS_PREVIEW : NO_PICTURE_POINTS_RUN;
     const POINT place = NoPicturePlace(W, H, points);
-    DrawInfoText(place.x, place.y, kNoPictureMessage, points);
+    DrawInfoText(showArea.left + place.x, showArea.top + place.y, kNoPictureMessage, points);
 }

@@ -32,12 +32,13 @@ void CSaverWnd::OnPaint() {
     CPaintDC dc(this);
     RECT client;
     GetClientRect(&client);
-    const int W = wndRect.right - wndRect.left;
-    const int H = wndRect.bottom - wndRect.top;
+    const int W = showArea.right - showArea.left;
+    const int H = showArea.bottom - showArea.top;
     if (!image) {
-        // A picture still being read shows as the background alone until it arrives.
+        // A picture still being read, or a list still being made, shows as the background alone
+        // until it arrives.
         dc.FillSolidRect(&client, bgColor);
-        if (!imagePending)
+        if (!imagePending && !listingPending)
             DrawNoPictureMessage(W, H);
         return;
     }
@@ -55,6 +56,8 @@ void CSaverWnd::OnPaint() {
     int x = 0;
     int y = 0;
     PlaceImage(W, H, w, h, x, y);
+    x += showArea.left;
+    y += showArea.top;
     const bool drawn = w > 0 && h > 0;
     if (drawn && image->GetImpl()->PaintsWholeRect()) {
         FillAround(dc, client, RECT{x, y, x + w, y + h}, bgColor);

@@ -1,5 +1,6 @@
 #include "slideshow/saver_wnd.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,12 +38,14 @@ ON_WM_SYSKEYDOWN()
 ON_WM_PAINT()
 ON_WM_TIMER()
 ON_MESSAGE(WM_SAVER_PICTURE_READ, &CSaverWnd::OnPictureRead)
+ON_MESSAGE(WM_SAVER_PICTURES_LISTED, &CSaverWnd::OnPicturesListed)
 END_MESSAGE_MAP()
 
 CSaverWnd::CSaverWnd(SaverSettings settings)
     : bgColor(settings.bgColor),
       info(settings.info),
-      gif(settings.gif),
+      kinds{.gif = settings.gif, .webp = settings.webp, .heif = settings.heif},
+      subFolders(settings.subFolders),
       fit(settings.fit),
       dispTurn(settings.dispTurn),
       dispMode(settings.dispMode),
@@ -71,6 +74,16 @@ CSaverWnd::~CSaverWnd() {
 
 namespace {
 
+// The primary screen (from (0, 0) in screen coordinates) seen from a top-level window at
+// `window`; the whole window when the two do not meet.
+RECT PrimaryScreenPart(const RECT& window) {
+    const RECT whole{0, 0, window.right - window.left, window.bottom - window.top};
+    const RECT part{std::max(0, window.left) - window.left, std::max(0, window.top) - window.top,
+                    std::min(GetSystemMetrics(SM_CXSCREEN), window.right) - window.left,
+                    std::min(GetSystemMetrics(SM_CYSCREEN), window.bottom) - window.top};
+    return part.left < part.right && part.top < part.bottom ? part : whole;
+}
+
 const char* SaverWindowClass() {
     static const char* className =
         AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, LoadCursorResource(kInvisibleCursor));
@@ -86,7 +99,9 @@ BOOL CSaverWnd::Create(DWORD exStyle, DWORD style, const RECT* rect, CWnd* paren
     if (parent)
         isPreview = true;
     wndRect = area;
-    UseShowArea(area.right - area.left, area.bottom - area.top);
+    showArea = parent ? RECT{0, 0, area.right - area.left, area.bottom - area.top}
+                      : PrimaryScreenPart(area);
+    UseShowArea(showArea.right - showArea.left, showArea.bottom - showArea.top);
     StartShow();
     return TRUE;
 }
@@ -96,25 +111,43 @@ BOOL CSaverWnd::CreateInForeignWindow(HWND target, bool fitted) {
         return FALSE;
     isPreview = fitted;
     GetClientRect(&wndRect);
-    UseShowArea(wndRect.right - wndRect.left, wndRect.bottom - wndRect.top);
+    showArea = wndRect;
+    UseShowArea(showArea.right - showArea.left, showArea.bottom - showArea.top);
     StartShow();
     return TRUE;
 }
 
 void CSaverWnd::StartShow() {
     reader.NotifyWindow(m_hWnd, WM_SAVER_PICTURE_READ);
+    if (listingPending) {
+        listing.NotifyWindow(m_hWnd, WM_SAVER_PICTURES_LISTED);
+        OnPicturesListed(0, 0);  // what was found before the window was there
+        return;
+    }
+    BeginShow();
+}
+
+void CSaverWnd::BeginShow() {
     if (fileList.GetCount() == 0)
         return;
     ShowNextImage();
     SetTimer(SAVER_TIMER_ID, TimerInterval(waitSec), nullptr);
 }
 
+void CSaverWnd::ScanFolder() {
+    if (subFolders) {
+        listingPending = true;
+        listing.Start(imagePath, kinds);
+        return;
+    }
+    ListPictureFiles(imagePath, kinds, fileList);
+    if (fileList.GetCount() == 0)
+        TellWhyTheListIsEmpty();
+}
+
 // The screen of an empty list cannot say why it is empty; a folder that cannot be listed is
 // told on standard error, where a user starting the program by hand sees it.
-void CSaverWnd::ScanFolder() {
-    ListPictureFiles(imagePath, gif, fileList);
-    if (fileList.GetCount() > 0)
-        return;
+void CSaverWnd::TellWhyTheListIsEmpty() {
     if (const std::string problem = FolderListingProblem(imagePath); !problem.empty())
         std::fprintf(stderr, "slidora: cannot list the picture folder '%s': %s\n",
                      imagePath.c_str(), problem.c_str());
@@ -131,7 +164,18 @@ void CSaverWnd::MakeShowOrder() {
 }
 
 int CSaverWnd::TakeNextPosition() {
-    return ::TakeNextPosition(cursor, fileList.GetCount(), dispTurn, order);
+    return StepPosition(cursor);
+}
+
+// While the list still grows, the step after its last picture waits for the pictures found
+// meanwhile: it starts again from the first only when, at that step, none has come.
+int CSaverWnd::StepPosition(int& step) const {
+    const int count = fileList.GetCount();
+    if (step >= count)
+        step = 0;
+    if (listingPending)
+        return step++;
+    return ::TakeNextPosition(step, count, dispTurn, order);
 }
 
 void CSaverWnd::PlaceImage(int W, int H, int w, int h, int& x, int& y) const {
@@ -184,7 +228,7 @@ void CSaverWnd::UseShowArea(int W, int H) {
 
 void CSaverWnd::ReadAhead() {
     int step = cursor;
-    aheadPosition = ::TakeNextPosition(step, fileList.GetCount(), dispTurn, order);
+    aheadPosition = StepPosition(step);
     reader.Start(imagePath + NameAt(aheadPosition));
 }
 
@@ -208,6 +252,28 @@ LRESULT CSaverWnd::OnPictureRead(WPARAM, LPARAM) {
         Invalidate(TRUE);
         UpdateWindow();
     }
+    return 0;
+}
+
+// The folders below arrive one by one. In the folder's order the show begins with the first
+// pictures found and the rest join the list behind them; a random order is made, and the show
+// begins, once the list is whole.
+LRESULT CSaverWnd::OnPicturesListed(WPARAM, LPARAM) {
+    if (!listingPending)
+        return 0;
+    const bool waiting = fileList.IsEmpty() || dispTurn == DISP_TURN_RANDOM;
+    const bool whole = listing.Take(fileList);
+    listingPending = !whole;
+    if (whole && fileList.IsEmpty()) {
+        TellWhyTheListIsEmpty();
+        Invalidate(TRUE);  // the no-picture message
+        return 0;
+    }
+    if (!waiting || fileList.IsEmpty() || (dispTurn == DISP_TURN_RANDOM && !whole))
+        return 0;
+    if (dispTurn == DISP_TURN_RANDOM)
+        MakeShowOrder();
+    BeginShow();
     return 0;
 }
 
@@ -238,6 +304,8 @@ void CSaverWnd::OnDestroy() {
     reader.NotifyWindow(nullptr, 0);
     reader.Cancel();
     imagePending = false;
+    listing.Cancel();
+    listingPending = false;
     delete image;
     image = nullptr;
     if (fileList.GetCount() != 0)
@@ -295,6 +363,7 @@ void CSaverWnd::OnRButtonDown(UINT flags, CPoint point) {
 // the current picture placed again.
 void CSaverWnd::OnSize(UINT type, int cx, int cy) {
     wndRect = RECT{0, 0, cx, cy};
+    showArea = wndRect;
     UseShowArea(cx, cy);
     Invalidate(TRUE);
     CWnd::OnSize(type, cx, cy);

@@ -15,6 +15,8 @@
 #include "platform/base/win_types.h"
 #include "platform/window/wnd.h"
 #include "settings/saver_settings.h"
+#include "slideshow/picture_list.h"
+#include "slideshow/picture_listing.h"
 #include "slideshow/picture_reader.h"
 
 class CImageFile;
@@ -23,12 +25,15 @@ class CImageFile;
 inline constexpr UINT_PTR SAVER_TIMER_ID = 1;
 // Posted by the reader's thread when a picture has been read.
 inline constexpr UINT WM_SAVER_PICTURE_READ = WM_APP + 1;
+// Posted by the listing's thread when it has found pictures in the folders below, or has ended.
+inline constexpr UINT WM_SAVER_PICTURES_LISTED = WM_APP + 2;
 
 class CSaverWnd : public CWnd {
 public:
     // Copies the settings, lists the pictures of the folder, then seeds the random generator. With
     // pictures, it also makes the random order when asked and starts reading the first picture,
-    // so that the read overlaps the making of the window.
+    // so that the read overlaps the making of the window. With the folders below, the listing
+    // only starts: it goes on on a thread of its own while the show runs.
     explicit CSaverWnd(SaverSettings settings);
     ~CSaverWnd() override;
 
@@ -80,6 +85,7 @@ protected:
     afx_msg void OnPaint();
     afx_msg void OnTimer(UINT_PTR idEvent);
     afx_msg LRESULT OnPictureRead(WPARAM, LPARAM);
+    afx_msg LRESULT OnPicturesListed(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
     // Starts reading the picture of the step that comes next.
@@ -91,11 +97,18 @@ protected:
     // read goes on.
     bool TakePictureRead();
     CString NameAt(int position);
+    // The list position of step, advancing step: TakeNextPosition's rule on the list as it is now.
+    int StepPosition(int& step) const;
 
     // Asks for the window's end: the default processing of WM_CLOSE destroys it.
     void PostClose();
-    // After the window is made: the order, the first picture and the timer.
+    // After the window is made: the order, the first picture and the timer, or, while the folders
+    // below are being listed, what they have given so far.
     void StartShow();
+    // The first picture and the timer, once there are pictures.
+    void BeginShow();
+    // Tells on standard error why an empty list is empty, when the folder cannot be listed.
+    void TellWhyTheListIsEmpty();
     // The drawn size of the current picture: its own size full screen (fitted when asked, should
     // the window have shrunk since it was read), fitted in the preview; 0 x 0 for a picture that
     // could not be read.
@@ -108,10 +121,15 @@ protected:
     int firstMouseY = -1;
     COLORREF bgColor;
     RECT wndRect{};  // the rectangle the window was created with
+    // Where pictures are placed and texts drawn, in client coordinates: the primary screen's part
+    // of a window over several monitors, else the whole window. Its width W and height H are the
+    // sizes used for placement and texts.
+    RECT showArea{};
     bool isPreview = false;
     CString currentName;  // file name of the picture shown now
     bool info;
-    bool gif;
+    PictureKinds kinds;  // the formats listed beside JPEG, BMP and PNG
+    bool subFolders;     // list the folders below imagePath too
     bool fit;
     PictureReadHints readHints;  // how the reader reads; the area set by UseShowArea
     int* order = nullptr;        // the random permutation, one entry per picture; owned
@@ -126,4 +144,7 @@ protected:
     PictureReader reader;
     int aheadPosition = -1;     // the list position the reader was asked for; -1 none
     bool imagePending = false;  // the current picture is still being read
+
+    PictureListing listing;       // the folders below, with subFolders
+    bool listingPending = false;  // they are still being listed
 };

@@ -34,7 +34,7 @@ void BM_ListPictureFiles(benchmark::State& state) {
     const CString imagePath((folder.Path() + "/").c_str());
     for (auto _ : state) {
         CStringList fileList;
-        ListPictureFiles(imagePath, false, fileList);
+        ListPictureFiles(imagePath, PictureKinds{}, fileList);
         if (fileList.GetCount() != kFiles)
             std::abort();
     }

@@ -87,9 +87,13 @@ CStringList::Node* CStringList::NewNode() {
 }
 
 POSITION CStringList::AddTail(const CString& text) {
+    return AddTail(CString(text));
+}
+
+POSITION CStringList::AddTail(CString&& text) {
     Node* node = NewNode();
     node->prev = tail_;
-    node->text = text;
+    node->text = std::move(text);
     if (tail_) {
         tail_->next = node;
     } else {

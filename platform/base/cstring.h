@@ -80,6 +80,7 @@ public:
     ~CStringList() { RemoveAll(); }
 
     POSITION AddTail(const CString& text);
+    POSITION AddTail(CString&& text);
     int GetCount() const { return count_; }
     bool IsEmpty() const { return count_ == 0; }
     // The node at a zero-based index, or null when the index is outside the list.

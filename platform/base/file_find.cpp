@@ -14,6 +14,7 @@
 namespace {
 
 struct FoundEntry {
+    int rank;              // "." 0, ".." 1, every other name 2
     std::u32string order;  // the name's characters upper-cased: what the order compares
     std::string name;
     DWORD attributes;
@@ -131,12 +132,13 @@ std::u32string OrderKey(std::string_view name) {
 // A folder's names in ascending order of their upper-cased characters, code point by code
 // point, as a file system that keeps its folders sorted hands them out; "." and ".." first. Names
 // that differ only in case follow their bytes, so the order never depends on the folder.
+int Rank(std::string_view name) {
+    return name == "." ? 0 : name == ".." ? 1 : 2;
+}
+
 bool ComesBefore(const FoundEntry& a, const FoundEntry& b) {
-    const auto rank = [](const std::string& name) {
-        return name == "." ? 0 : name == ".." ? 1 : 2;
-    };
-    if (rank(a.name) != rank(b.name))
-        return rank(a.name) < rank(b.name);
+    if (a.rank != b.rank)
+        return a.rank < b.rank;
     if (a.order != b.order)
         return a.order < b.order;
     return a.name < b.name;
@@ -148,7 +150,8 @@ std::vector<FoundEntry> MatchingEntries(DIR* folder, std::string_view namePatter
     while (const dirent* entry = readdir(folder)) {
         if (!matchesAll && !MatchesName(namePattern, entry->d_name))
             continue;
-        entries.push_back({OrderKey(entry->d_name), entry->d_name, EntryAttributes(folder, entry)});
+        entries.push_back({Rank(entry->d_name), OrderKey(entry->d_name), entry->d_name,
+                           EntryAttributes(folder, entry)});
     }
     std::sort(entries.begin(), entries.end(), ComesBefore);
     return entries;
@@ -157,9 +160,10 @@ std::vector<FoundEntry> MatchingEntries(DIR* folder, std::string_view namePatter
 bool NextMatch(FolderSearch& search, WIN32_FIND_DATAA* data) {
     if (search.next >= search.entries.size())
         return false;
-    const FoundEntry& entry = search.entries[search.next++];
+    // Each entry is handed out once, so its name can move.
+    FoundEntry& entry = search.entries[search.next++];
     data->dwFileAttributes = entry.attributes;
-    data->cFileName = entry.name.c_str();
+    data->cFileName = CString(std::move(entry.name));
     return true;
 }
 

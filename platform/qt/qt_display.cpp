@@ -43,6 +43,7 @@ public:
     }
     int ScreenWidth() override { return PrimaryScreenSize().width(); }
     int ScreenHeight() override { return PrimaryScreenSize().height(); }
+    RECT VirtualScreenRect() override;
     int LogicalDpiY() override;
     std::uint32_t RootWindowId() override { return X11RootWindow(); }
     bool DrawText(Surface& surface, const TextRequest& request) override {
@@ -75,6 +76,9 @@ public:
 
 private:
     static QSize PrimaryScreenSize();
+    // Where the core's screen coordinates (the primary screen's top-left corner at (0, 0)) have
+    // their origin on the X screen.
+    static QPoint PrimaryScreenOrigin();
     void OnApplicationStateChanged(Qt::ApplicationState state);
 
     std::unique_ptr<QGuiApplication> ownApplication_;
@@ -143,7 +147,13 @@ std::unique_ptr<NativeWindow> QtDisplay::CreateNativeWindow(const NativeWindowPa
     }
     if (params.parent && !parent)
         return nullptr;
-    auto window = std::make_unique<SurfaceWindow>(params, parent);
+    NativeWindowParams placed = params;
+    if (!parent) {
+        const QPoint origin = PrimaryScreenOrigin();
+        placed.rect = RECT{params.rect.left + origin.x(), params.rect.top + origin.y(),
+                           params.rect.right + origin.x(), params.rect.bottom + origin.y()};
+    }
+    auto window = std::make_unique<SurfaceWindow>(placed, parent);
     SurfaceWindow* raw = window.get();
     auto native = std::make_unique<QtNativeWindow>(std::move(foreignParent), std::move(window),
                                                    x11_ ? &watch_ : nullptr);
@@ -174,6 +184,23 @@ int QtDisplay::MessageBox(const char* text, const char* caption, UINT type) {
 QSize QtDisplay::PrimaryScreenSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().size() : QSize(0, 0);
+}
+
+QPoint QtDisplay::PrimaryScreenOrigin() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().topLeft() : QPoint(0, 0);
+}
+
+// The primary screen's virtual geometry is the bounding rectangle of every screen of its X
+// screen: each RandR monitor is a QScreen, and together they make up the root window.
+RECT QtDisplay::VirtualScreenRect() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return RECT{0, 0, 0, 0};
+    const QRect all = screen->virtualGeometry();
+    const QPoint origin = screen->geometry().topLeft();
+    return RECT{all.left() - origin.x(), all.top() - origin.y(), all.right() + 1 - origin.x(),
+                all.bottom() + 1 - origin.y()};
 }
 
 int QtDisplay::LogicalDpiY() {

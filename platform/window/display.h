@@ -136,6 +136,10 @@ public:
     // The primary screen's size in pixels, and its logical resolution (dots per inch).
     virtual int ScreenWidth() = 0;
     virtual int ScreenHeight() = 0;
+    // Every monitor of the screen together (the whole root window), in screen coordinates: those
+    // whose origin is the primary screen's top-left corner, in which top-level windows are placed.
+    // A display that knows of no other monitor gives the primary screen's rectangle.
+    virtual RECT VirtualScreenRect() { return RECT{0, 0, ScreenWidth(), ScreenHeight()}; }
     virtual int LogicalDpiY() = 0;
     // The X11 id of the screen's root window; 0 when the display has none.
     virtual std::uint32_t RootWindowId() { return 0; }

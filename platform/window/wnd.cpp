@@ -51,13 +51,33 @@ RECT Union(const RECT& a, const RECT& b) {
 
 // ---- Window functions on handles ----
 
+// An index that asks for nothing never starts the display.
 int GetSystemMetrics(int index) {
-    if (index != SM_CXSCREEN && index != SM_CYSCREEN)
-        return 0;
-    PlatformDisplay* display = AfxGetDisplay();
+    const bool screen = index == SM_CXSCREEN || index == SM_CYSCREEN;
+    const bool all = index >= SM_XVIRTUALSCREEN && index <= SM_CYVIRTUALSCREEN;
+    PlatformDisplay* display = screen || all ? AfxGetDisplay() : nullptr;
     if (!display)
         return 0;
-    return index == SM_CXSCREEN ? display->ScreenWidth() : display->ScreenHeight();
+    switch (index) {
+        case SM_CXSCREEN:
+            return display->ScreenWidth();
+        case SM_CYSCREEN:
+            return display->ScreenHeight();
+        case SM_XVIRTUALSCREEN:
+            return display->VirtualScreenRect().left;
+        case SM_YVIRTUALSCREEN:
+            return display->VirtualScreenRect().top;
+        case SM_CXVIRTUALSCREEN: {
+            const RECT all = display->VirtualScreenRect();
+            return all.right - all.left;
+        }
+        case SM_CYVIRTUALSCREEN: {
+            const RECT all = display->VirtualScreenRect();
+            return all.bottom - all.top;
+        }
+        default:
+            return 0;
+    }
 }
 
 BOOL IsWindow(HWND window) {

@@ -32,6 +32,10 @@ inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 // GetSystemMetrics
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
+inline constexpr int SM_XVIRTUALSCREEN = 76;
+inline constexpr int SM_YVIRTUALSCREEN = 77;
+inline constexpr int SM_CXVIRTUALSCREEN = 78;
+inline constexpr int SM_CYVIRTUALSCREEN = 79;
 
 // WM_CREATE's lParam: the CreateEx arguments.
 struct CREATESTRUCT {
@@ -50,8 +54,10 @@ struct CREATESTRUCT {
 };
 using LPCREATESTRUCT = CREATESTRUCT*;
 
-// The primary screen's width (SM_CXSCREEN) or height (SM_CYSCREEN) in pixels; 0 for other
-// indices or without a display.
+// The primary screen's width (SM_CXSCREEN) or height (SM_CYSCREEN) in pixels, or the left, top,
+// width and height of the rectangle of every monitor together (SM_XVIRTUALSCREEN ...
+// SM_CYVIRTUALSCREEN) in screen coordinates, where the primary screen's top-left corner is
+// (0, 0); 0 for other indices or without a display.
 int GetSystemMetrics(int index);
 
 // Window functions on handles. Each fails (FALSE, 0 or null) for a handle that names no window of

@@ -67,6 +67,27 @@ TEST_F(SaverAppTest, RunModeOpensATopMostPopUpOverThePrimaryScreen) {
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
+// Full screen covers every monitor, the primary screen's origin being where screen coordinates
+// start: here a second monitor lies left of the primary one and reaches lower.
+TEST_F(SaverAppTest, FullScreenCoversEveryMonitor) {
+    for (const char* mode : {"/s", "--full-screen"}) {
+        SCOPED_TRACE(mode);
+        display = FakeDisplay::Install();
+        display->screenWidth = 1280;
+        display->screenHeight = 1024;
+        display->virtualScreen = RECT{-800, 0, 1280, 1200};
+        ASSERT_TRUE(Start({mode}));
+        ASSERT_EQ(display->created.size(), 1u);
+        const RECT& rect = display->created[0].rect;
+        EXPECT_EQ(rect.left, -800);
+        EXPECT_EQ(rect.top, 0);
+        EXPECT_EQ(rect.right, 1280);
+        EXPECT_EQ(rect.bottom, 1200);
+        app.m_pMainWnd->DestroyWindow();
+        app.m_pMainWnd = nullptr;
+    }
+}
+
 TEST_F(SaverAppTest, PreviewIsAChildSizedToTheParentsClientArea) {
     ASSERT_TRUE(Start({"/p", std::to_string(kParentId)}));
     ASSERT_NE(app.m_pMainWnd, nullptr);

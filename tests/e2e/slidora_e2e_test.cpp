@@ -47,11 +47,13 @@ protected:
         import = FindProgram("import");
         if (xdotool.empty() || import.empty())
             SLIDORA_SKIP() << "xdotool or ImageMagick's import is not installed";
-        if (!server.Start(screenWidth, screenHeight))
-            SLIDORA_SKIP() << "no Xvfb to run on";
+        if (!StartServer())
+            SLIDORA_SKIP() << "no X server to run on";
         std::filesystem::copy_file(std::string(SLIDORA_BINARY_DIR) + "/slidora", Program());
         std::filesystem::create_directory(Pictures());
     }
+
+    virtual bool StartServer() { return server.Start(screenWidth, screenHeight); }
 
     std::string Program() const { return folder / "slidora"; }
     std::string Pictures() const { return folder / "pictures"; }
@@ -64,13 +66,14 @@ protected:
                     int depth = 24) {
         ASSERT_TRUE(WriteSolidBmp(Pictures() + "/" + name, width, height, color, depth));
     }
-    void WriteSettings(int waitSec, int dispMode) {
+    // `more` are further lines of the section.
+    void WriteSettings(int waitSec, int dispMode, const std::string& more = "") {
         char text[512];
         std::snprintf(text, sizeof text,
                       "[Slidora]\nImagePath=%s/\nWaitSec=%d\nDispMode=%d\nDispTurn=0\n"
                       "BGColor=%06X\n",
                       Pictures().c_str(), waitSec, dispMode, kBackground);
-        ASSERT_TRUE(WriteFile(folder / "slidora.ini", text));
+        ASSERT_TRUE(WriteFile(folder / "slidora.ini", text + more));
     }
     void StartSlidora(const std::vector<std::string>& args,
                       const std::vector<std::string>& extraEnv = {}) {
@@ -510,6 +513,71 @@ TEST_F(SlidoraOnX, FullScreenWithSettingsFromTheCommandLine) {
     EXPECT_EQ(slidora.WaitExit(kEnds), 0);
 }
 
+// SubFolders from the settings file and --subfolders from the command line, in every mode: the
+// only picture lies two folders down, and it shows.
+TEST_F(SlidoraOnX, APictureInASubSubFolderShowsInEveryMode) {
+    enum Kind { kRunMode, kFullScreen, kRoot, kPreviewMode, kWindowId };
+    struct Case {
+        const char* name;
+        Kind kind;
+    };
+    const Case cases[] = {{"/s, SubFolders=1", kRunMode},
+                          {"--full-screen --subfolders", kFullScreen},
+                          {"--root --subfolders", kRoot},
+                          {"/p, SubFolders=1", kPreviewMode},
+                          {"--window-id --subfolders", kWindowId}};
+    ASSERT_TRUE(std::filesystem::create_directories(Pictures() + "/a/b"));
+    AddPicture("a/b/x.bmp", 120, 90, kRed);
+    WriteSettings(30, 0, "SubFolders=1\n");
+    const Area pane{100, 80, 152, 112};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool inPane = c.kind == kRoot || c.kind == kPreviewMode || c.kind == kWindowId;
+        std::uint32_t id = 0;
+        if (inPane) {
+            id = OpenParentWindow(pane.left, pane.top, pane.width, pane.height);
+            ASSERT_NE(id, 0u);
+        }
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        switch (c.kind) {
+            case kRunMode:
+                args = {"/s"};
+                break;
+            case kPreviewMode:
+                args = {"/p", std::to_string(id)};
+                break;
+            case kFullScreen:
+                args = {"--full-screen"};
+                break;
+            case kRoot:
+                args = {"--root"};
+                env = {"XSCREENSAVER_WINDOW=" + std::to_string(id)};
+                break;
+            case kWindowId:
+                args = {"--window-id", std::to_string(id)};
+                break;
+        }
+        if (c.kind == kFullScreen || c.kind == kRoot || c.kind == kWindowId) {
+            for (const std::string& a : HackSettings(Pictures(), "centre"))
+                args.push_back(a);
+            args.push_back("--subfolders");
+        }
+        StartSlidora(args, env);
+        if (inPane) {
+            // Centred, fitted or at its own size, the picture covers the pane's middle.
+            const Screenshot shot = WaitForColor(pane.left + 76, pane.top + 56, kRed);
+            ASSERT_TRUE(shot.Valid());
+            EXPECT_EQ(shot.At(pane.left, pane.top), kBackground);
+        } else {
+            const Screenshot shot = WaitForColor(512, 384, kRed);
+            ExpectPictureAt(shot, kScreen, 452, 339, 120, 90, kRed);
+        }
+        slidora.Kill();
+        parent.Kill();
+    }
+}
+
 TEST_F(SlidoraOnX, HackWindowsThatDoNotExistEndWithAFailure) {
     for (const std::vector<std::string>& env :
          {std::vector<std::string>{"XSCREENSAVER_WINDOW=12345"},
@@ -520,6 +588,51 @@ TEST_F(SlidoraOnX, HackWindowsThatDoNotExistEndWithAFailure) {
     }
     StartSlidora({"--window-id", "0x12345"});
     EXPECT_EQ(slidora.WaitExit(kEnds), 1);
+}
+
+// ---- Several monitors ----
+
+// Two monitors side by side on a real X server, Xorg with the dummy driver: the primary 800 x 600
+// on the left (the driver's output) and a second RandR monitor of 800 x 600 right of it.
+class SlidoraOnTwoMonitors : public SlidoraOnX {
+protected:
+    bool StartServer() override {
+        screenWidth = 1600;
+        screenHeight = 600;
+        const std::string xrandr = FindProgram("xrandr");
+        return !xrandr.empty() && server.StartDummyXorg(folder.Path()) &&
+               Run({xrandr, "--output", "DUMMY0", "--mode", "800x600", "--fb", "1600x600"}) &&
+               Run({xrandr, "--setmonitor", "R", "800/200x600/150+800+0", "none"});
+    }
+};
+
+// Full screen, by /s and by --full-screen, covers both monitors in the background colour, so
+// that none of the desktop stays visible, and centres the picture on the primary monitor.
+TEST_F(SlidoraOnTwoMonitors, FullScreenCoversEveryMonitorAndShowsOnThePrimaryOne) {
+    AddPicture("a.bmp", 200, 100, kRed);
+    WriteSettings(30, 0);
+    std::vector<std::string> fullScreen = {"--full-screen"};
+    for (const std::string& a : HackSettings(Pictures(), "centre"))
+        fullScreen.push_back(a);
+    const Area picture{300, 250, 200, 100};
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"/s"}, fullScreen}) {
+        SCOPED_TRACE(args[0]);
+        ASSERT_TRUE(Xdotool({"mousemove", "700", "500"}));
+        StartSlidora(args);
+        const Screenshot shot = WaitForColor(400, 300, kRed);
+        ExpectPictureAt(shot, Area{0, 0, 800, 600}, picture.left, picture.top, picture.width,
+                        picture.height, kRed);
+        int uncovered = 0;
+        for (int y = 0; y < screenHeight; ++y) {
+            for (int x = 0; x < screenWidth; ++x) {
+                if (!picture.Contains(x, y) && shot.At(x, y) != kBackground)
+                    ++uncovered;
+            }
+        }
+        EXPECT_EQ(uncovered, 0);
+        ASSERT_TRUE(Xdotool({"key", "a"}));
+        EXPECT_EQ(slidora.WaitExit(kEnds), 0);
+    }
 }
 
 // ---- The settings dialog ----

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,7 @@ Names Sorted(Names names) {
 
 Names Listed(const std::string& imagePath, bool gif = false) {
     CStringList list;
-    ListPictureFiles(imagePath.c_str(), gif, list);
+    ListPictureFiles(imagePath.c_str(), PictureKinds{.gif = gif}, list);
     Names names;
     for (POSITION at = list.GetHeadPosition(); at;)
         names.push_back(list.GetNext(at).str());
@@ -59,6 +61,52 @@ const Names kPictures = {".hidden.jpg", ".png",  "\xFF\xFE.bmp",    "a.JPG",
 
 TEST_F(ScanFolder, ListsPictureExtensionsOnly) {
     EXPECT_EQ(Scan(Path()), Sorted(kPictures));
+}
+
+// Each extension beyond JPEG, BMP and PNG is listed by its own switch only, matched without case.
+TEST(ScanFolderKinds, EachSwitchListsItsOwnExtensions) {
+    TempFolder only;
+    const struct {
+        const char* name;
+        bool PictureKinds::*listedBy;  // null: always listed
+    } files[] = {
+        {"a.jpg", nullptr},
+        {"b.gif", &PictureKinds::gif},
+        {"c.GIF", &PictureKinds::gif},
+        {"d.webp", &PictureKinds::webp},
+        {"e.WebP", &PictureKinds::webp},
+        {"f.heic", &PictureKinds::heif},
+        {"g.HEIF", &PictureKinds::heif},
+        {"h.avif", &PictureKinds::heif},
+        {"i.Avif", &PictureKinds::heif},
+    };
+    for (const auto& file : files)
+        ASSERT_TRUE(WriteFile(only / file.name, "x"));
+    // Near misses are never listed.
+    for (const char* name : {"j.web", "k.webpx", "l.hei", "m.heics", "n.av1", "o.avi"})
+        ASSERT_TRUE(WriteFile(only / name, "x"));
+    const PictureKinds settings[] = {
+        {},
+        {.gif = true},
+        {.webp = true},
+        {.heif = true},
+        {.gif = true, .webp = true, .heif = true},
+    };
+    for (const PictureKinds& kinds : settings) {
+        SCOPED_TRACE(testing::Message()
+                     << "gif " << kinds.gif << " webp " << kinds.webp << " heif " << kinds.heif);
+        Names expected;
+        for (const auto& file : files) {
+            if (!file.listedBy || kinds.*file.listedBy)
+                expected.push_back(file.name);
+        }
+        CStringList list;
+        ListPictureFiles((only.Path() + "/").c_str(), kinds, list);
+        Names names;
+        for (POSITION at = list.GetHeadPosition(); at;)
+            names.push_back(list.GetNext(at).str());
+        EXPECT_EQ(Sorted(names), Sorted(expected));
+    }
 }
 
 TEST_F(ScanFolder, GifOnlyWhenOn) {
@@ -184,6 +232,118 @@ TEST(ScanFolderText, AFolderFromTheSettingsFileIsListedWhole) {
     const SaverSettings settings = ReadSaverSettings((root / "slidora.ini").c_str());
     EXPECT_EQ(settings.imagePath.str(), folder);
     EXPECT_EQ(Scan(settings.imagePath.str()), Names{"child.jpg"});
+}
+
+// The walk below a folder, as a list of what it told: each folder searched, and each name.
+struct Walk {
+    Names folders;
+    Names pictures;
+    bool whole = false;
+};
+
+Walk WalkTree(const std::string& imagePath, const PictureKinds& kinds = {},
+              const std::atomic<bool>& cancel = std::atomic<bool>(false),
+              const std::function<void()>& afterFolder = nullptr) {
+    Walk walk;
+    walk.whole = ListPictureTree(imagePath.c_str(), kinds, cancel,
+                                 [&](const CString& folder, std::vector<CString>& pictures) {
+                                     walk.folders.push_back(folder.str());
+                                     for (const CString& name : pictures)
+                                         walk.pictures.push_back(name.str());
+                                     if (afterFolder)
+                                         afterFolder();
+                                 });
+    return walk;
+}
+
+// root
+// |-- z.jpg  a.jpg  note.txt  .h.jpg  e.gif
+// |-- C/            c1.png
+// |   `-- deep/     d.bmp
+// |       `-- deeper/  e.jpg
+// |-- m/            m.jpg
+// |-- .hidden/      h.jpg
+// `-- empty/
+class TreeFolder : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* folder : {"C/deep/deeper", "m", ".hidden", "empty"})
+            ASSERT_TRUE(std::filesystem::create_directories(root / folder));
+        for (const char* file : {"z.jpg", "a.jpg", "note.txt", ".h.jpg", "e.gif", "C/c1.png",
+                                 "C/deep/d.bmp", "C/deep/deeper/e.jpg", "m/m.jpg", ".hidden/h.jpg"})
+            ASSERT_TRUE(WriteFile(root / file, "x")) << file;
+    }
+    std::string Path() const { return root.Path() + "/"; }
+    TempFolder root;
+};
+
+// Each folder's pictures in the file search's order, then its sub-folders in that order, each
+// with everything below it; hidden folders are passed over, hidden files are not.
+TEST_F(TreeFolder, FolderByFolderDepthFirst) {
+    const Walk walk = WalkTree(Path());
+    EXPECT_TRUE(walk.whole);
+    EXPECT_EQ(walk.folders, (Names{"", "C/", "C/deep/", "C/deep/deeper/", "empty/", "m/"}));
+    EXPECT_EQ(walk.pictures, (Names{".h.jpg", "a.jpg", "z.jpg", "C/c1.png", "C/deep/d.bmp",
+                                    "C/deep/deeper/e.jpg", "m/m.jpg"}));
+    // The top folder's part is what ListPictureFiles lists, and every name opens its file.
+    EXPECT_EQ(Names(walk.pictures.begin(), walk.pictures.begin() + 3), Listed(Path()));
+    for (const std::string& name : walk.pictures)
+        EXPECT_TRUE(std::filesystem::is_regular_file(Path() + name)) << name;
+}
+
+TEST_F(TreeFolder, TheSwitchesHoldBelowToo) {
+    ASSERT_TRUE(WriteFile(root / "m/n.webp", "x"));
+    const Walk walk = WalkTree(Path(), PictureKinds{.gif = true, .webp = true});
+    EXPECT_EQ(walk.pictures, (Names{".h.jpg", "a.jpg", "e.gif", "z.jpg", "C/c1.png", "C/deep/d.bmp",
+                                    "C/deep/deeper/e.jpg", "m/m.jpg", "m/n.webp"}));
+}
+
+// Links to folders are followed, but each folder is searched once: a link back up, or a second
+// way to a folder, ends there.
+TEST_F(TreeFolder, EachFolderOnceHoweverManyLinksLeadThere) {
+    TempFolder outside;
+    ASSERT_TRUE(WriteFile(outside / "o.jpg", "x"));
+    ASSERT_EQ(symlink(root.Path().c_str(), (root / "C/deep/up").c_str()), 0);
+    ASSERT_EQ(symlink("../C", (root / "m/again").c_str()), 0);
+    ASSERT_EQ(symlink(outside.Path().c_str(), (root / "out").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", (root / "m/broken").c_str()), 0);
+    const Walk walk = WalkTree(Path());
+    EXPECT_TRUE(walk.whole);
+    EXPECT_EQ(walk.folders, (Names{"", "C/", "C/deep/", "C/deep/deeper/", "empty/", "m/", "out/"}));
+    EXPECT_EQ(walk.pictures, (Names{".h.jpg", "a.jpg", "z.jpg", "C/c1.png", "C/deep/d.bmp",
+                                    "C/deep/deeper/e.jpg", "m/m.jpg", "out/o.jpg"}));
+}
+
+// A folder that may not be read gives nothing, and the walk goes on past it.
+TEST_F(TreeFolder, AFolderWeMayNotReadGivesNothing) {
+    ASSERT_TRUE(std::filesystem::create_directory(root / "locked"));
+    ASSERT_TRUE(WriteFile(root / "locked/l.jpg", "x"));
+    ASSERT_EQ(chmod(root.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod((root / "locked").c_str(), 0311), 0);  // may be entered, not read
+    EXPECT_TRUE(HoldsWithoutRoot({root.Path(), root / "locked"}, [&] {
+        const Walk walk = WalkTree(Path());
+        return walk.whole &&
+               walk.pictures == Names{".h.jpg",   "a.jpg",        "z.jpg",
+                                      "C/c1.png", "C/deep/d.bmp", "C/deep/deeper/e.jpg",
+                                      "m/m.jpg"};
+    }));
+}
+
+TEST_F(TreeFolder, CancelledBeforeTheNextFolder) {
+    std::atomic<bool> cancel(false);
+    const Walk walk = WalkTree(Path(), {}, cancel, [&] { cancel = true; });
+    EXPECT_FALSE(walk.whole);
+    EXPECT_EQ(walk.folders, Names{""});
+    EXPECT_EQ(walk.pictures, (Names{".h.jpg", "a.jpg", "z.jpg"}));
+}
+
+TEST(TreeText, NothingToWalk) {
+    TempFolder root;
+    for (const std::string& imagePath : {std::string(), root / "missing/"}) {
+        const Walk walk = WalkTree(imagePath);
+        EXPECT_TRUE(walk.whole) << imagePath;
+        EXPECT_TRUE(walk.pictures.empty()) << imagePath;
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ public:
     using CSaverWnd::image;
     using CSaverWnd::imagePending;
     using CSaverWnd::isPreview;
+    using CSaverWnd::listingPending;
     using CSaverWnd::order;
     using CSaverWnd::wndRect;
 
@@ -30,6 +31,13 @@ public:
         reader.SetReadFunction(std::move(read));
         aheadPosition = -1;
     }
+
+    // Lists the folders below again from the start, with `hook` after each folder; before Create.
+    void UseFolderHook(PictureListing::FolderHook hook) {
+        fileList.RemoveAll();
+        listing.Start(imagePath, kinds, std::move(hook));
+    }
+    void WaitForListing() { listing.WaitUntilDone(); }
 
     std::vector<std::string> Names() const {
         std::vector<std::string> names;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "held_folders.h"
 #include "held_reads.h"
 #include "imagelib/image_file.h"
 #include "platform/window/message_queue.h"
@@ -70,12 +71,13 @@ protected:
     SaverWndProbe* Open(const SaverSettings& settings, Mode mode,
                         PictureReader::ReadFunction read = nullptr) {
         auto* wnd = new SaverWndProbe(settings);
+        if (folderHook)
+            wnd->UseFolderHook(folderHook);
         if (read)
             wnd->UseReadFunction(std::move(read));
         BOOL made;
         if (mode == kRun) {
-            const RECT rect{0, 0, 1024, 768};
-            made = wnd->Create(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, &rect, nullptr);
+            made = wnd->Create(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, &runRect, nullptr);
         } else {
             const RECT rect{0, 0, 152, 112};
             CWnd* parent =
@@ -90,6 +92,13 @@ protected:
         window = wnd;
         Settle();
         return wnd;
+    }
+
+    // Lets the listing of the folders below end, takes what it found, then settles.
+    void ListingDone() {
+        window->WaitForListing();
+        Pump();
+        Settle();
     }
 
     // Lets the reader's thread finish what it reads (the picture shown now, and the next one
@@ -147,6 +156,8 @@ protected:
     TempFolder folder;
     HWND hwnd = nullptr;
     std::uint32_t parentId = kParentId;
+    PictureListing::FolderHook folderHook;  // Open lists the folders below with it when set
+    RECT runRect{0, 0, 1024, 768};          // where Open makes a run mode window
     int quitCode = -1;  // the quit message's code, -1 while none came
 };
 
@@ -865,6 +876,171 @@ TEST_F(SaverWndTest, RandomPlaceInThePreviewStaysInsideAlongTheFullDirection) {
         wnd->Invalidate();
         Pump();
     }
+}
+
+// The folders below are listed only with the switch; a picture two folders down then shows.
+TEST_F(SaverWndTest, APictureInASubSubFolderShowsWithSubFolders) {
+    ASSERT_TRUE(std::filesystem::create_directories(folder / "a/b"));
+    AddPicture("a/b/x.bmp", 8, 8, RGB(255, 0, 0));
+    for (bool subFolders : {false, true}) {
+        SCOPED_TRACE(subFolders);
+        SaverSettings settings = Settings();
+        settings.subFolders = subFolders;
+        display->texts.clear();
+        SaverWndProbe* wnd = Open(settings, kRun);
+        ASSERT_NE(wnd, nullptr);
+        if (subFolders) {
+            ListingDone();
+            EXPECT_FALSE(wnd->listingPending);
+            EXPECT_EQ(wnd->currentName.str(), "a/b/x.bmp");
+            ASSERT_NE(wnd->image, nullptr);
+            EXPECT_EQ(wnd->image->GetWidth(), 8);
+            EXPECT_EQ(Pixel(512, 384), Argb(RGB(255, 0, 0)));
+            EXPECT_EQ(display->timers.size(), 1u);
+        } else {
+            EXPECT_EQ(wnd->image, nullptr);
+            EXPECT_TRUE(display->timers.empty());
+            ASSERT_FALSE(display->texts.empty());
+            EXPECT_EQ(display->texts.back().text, kNoPictureMessage);
+        }
+        CloseNow();
+    }
+}
+
+// In the folder's order the first folder's pictures show while the rest is still being listed,
+// and those found later join the show behind them; a random order waits, as the background
+// alone, for the whole list.
+TEST_F(SaverWndTest, TheShowBeginsWithTheFirstFolderInTheFoldersOrderOnly) {
+    ASSERT_TRUE(std::filesystem::create_directories(folder / "sub"));
+    AddPicture("t.bmp", 8, 8, RGB(255, 0, 0));
+    AddPicture("sub/s.bmp", 8, 8, RGB(0, 255, 0));
+    for (int dispTurn : {DISP_TURN_ASCENDING, DISP_TURN_RANDOM}) {
+        SCOPED_TRACE(dispTurn);
+        HeldFolders folders;
+        folders.Hold("");  // the top folder is searched, the one below waits
+        folderHook = folders.Hook();
+        SaverSettings settings = Settings();
+        settings.subFolders = true;
+        settings.dispTurn = dispTurn;
+        display->texts.clear();
+        SaverWndProbe* wnd = Open(settings, kRun);
+        ASSERT_NE(wnd, nullptr);
+        folders.WaitUntilHeld();
+        Pump();
+        Settle();
+        EXPECT_TRUE(wnd->listingPending);
+        if (dispTurn == DISP_TURN_ASCENDING) {
+            EXPECT_EQ(wnd->Names(), std::vector<std::string>{"t.bmp"});
+            EXPECT_EQ(wnd->currentName.str(), "t.bmp");
+            ASSERT_NE(wnd->image, nullptr);
+            EXPECT_EQ(display->timers.size(), 1u);
+        } else {
+            EXPECT_EQ(wnd->image, nullptr);
+            EXPECT_TRUE(display->timers.empty());
+            wnd->Invalidate();
+            Pump();
+            EXPECT_EQ(Pixel(512, 384), Argb(kBackground));
+            EXPECT_TRUE(display->texts.empty());  // no no-picture message meanwhile
+        }
+        folders.Release();
+        ListingDone();
+        EXPECT_FALSE(wnd->listingPending);
+        EXPECT_EQ(wnd->Names(), (std::vector<std::string>{"t.bmp", "sub/s.bmp"}));
+        ASSERT_EQ(display->timers.size(), 1u);
+        ASSERT_NE(wnd->image, nullptr);
+        std::vector<std::string> shown{wnd->currentName.str()};
+        Tick();
+        shown.push_back(wnd->currentName.str());
+        Tick();
+        shown.push_back(wnd->currentName.str());
+        if (dispTurn == DISP_TURN_ASCENDING) {
+            EXPECT_EQ(shown, (std::vector<std::string>{"t.bmp", "sub/s.bmp", "t.bmp"}));
+        } else {
+            EXPECT_NE(shown[0], shown[1]);
+            EXPECT_EQ(shown[0], shown[2]);
+        }
+        CloseNow();
+        folderHook = nullptr;
+    }
+}
+
+// An empty tree shows the no-picture message once it is known to be empty, not before.
+TEST_F(SaverWndTest, AnEmptyTreeShowsTheMessageOnceListed) {
+    ASSERT_TRUE(std::filesystem::create_directories(folder / "empty"));
+    HeldFolders folders;
+    folders.Hold("");
+    folderHook = folders.Hook();
+    SaverSettings settings = Settings();
+    settings.subFolders = true;
+    SaverWndProbe* wnd = Open(settings, kRun);
+    ASSERT_NE(wnd, nullptr);
+    folders.WaitUntilHeld();
+    wnd->Invalidate();
+    Pump();
+    EXPECT_TRUE(display->texts.empty());
+    folders.Release();
+    ListingDone();
+    ASSERT_EQ(display->texts.size(), 1u);
+    EXPECT_EQ(display->texts[0].text, kNoPictureMessage);
+    EXPECT_TRUE(display->timers.empty());
+}
+
+// A key closes the show while the listing is provably unfinished (held after its first folder),
+// and the listing stops at its next folder.
+TEST_F(SaverWndTest, ClosingNeverWaitsForTheListing) {
+    ASSERT_TRUE(std::filesystem::create_directories(folder / "sub"));
+    AddPicture("t.bmp", 8, 8);
+    AddPicture("sub/s.bmp", 8, 8);
+    HeldFolders folders;
+    folders.Hold("");
+    folderHook = folders.Hook();
+    SaverSettings settings = Settings();
+    settings.subFolders = true;
+    ASSERT_NE(Open(settings, kRun), nullptr);
+    folders.WaitUntilHeld();
+    PostMessage(hwnd, WM_KEYDOWN, 'A', 0);
+    Pump();
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(SaverWndProbe::deleted, 1);
+    EXPECT_EQ(quitCode, 0);
+    EXPECT_TRUE(folders.Holding());
+    folders.Release();
+    folders.WaitUntilOut();
+    EXPECT_EQ(folders.Folders(), std::vector<std::string>{""});
+}
+
+// A window over two monitors (a second one, 800 x 900, left of the 1024 x 768 primary screen)
+// shows the picture, the information line and the no-picture message on the primary screen as
+// a window over it alone would, and the background everywhere else.
+TEST_F(SaverWndTest, OverSeveralMonitorsTheShowIsOnThePrimaryOne) {
+    display->virtualScreen = RECT{-800, 0, 1024, 900};
+    runRect = *display->virtualScreen;
+    constexpr int kLeft = 800;  // the primary screen's left edge in the window
+    SaverSettings settings = Settings();
+    settings.info = true;
+    // Without pictures first.
+    SaverWndProbe* wnd = Open(settings, kRun);
+    ASSERT_NE(wnd, nullptr);
+    ASSERT_FALSE(display->texts.empty());
+    EXPECT_EQ(LastText().text, kNoPictureMessage);
+    EXPECT_EQ(LastText().x, kLeft + 314);
+    EXPECT_EQ(LastText().y, 375);
+    CloseNow();
+    AddPicture("a.bmp", 200, 100, RGB(255, 0, 0));
+    wnd = Open(settings, kRun);
+    ASSERT_NE(wnd, nullptr);
+    ASSERT_NE(wnd->image, nullptr);
+    const std::uint32_t red = Argb(RGB(255, 0, 0));
+    const std::uint32_t background = Argb(kBackground);
+    EXPECT_EQ(Pixel(kLeft + 412, 334), red);
+    EXPECT_EQ(Pixel(kLeft + 611, 433), red);
+    EXPECT_EQ(Pixel(kLeft + 411, 334), background);
+    EXPECT_EQ(Pixel(kLeft + 612, 433), background);
+    for (auto [x, y] : {std::pair{0, 0}, {799, 899}, {400, 450}, {kLeft + 512, 899}, {1823, 767}})
+        EXPECT_EQ(Pixel(x, y), background) << x << "," << y;
+    EXPECT_EQ(LastText().x, kLeft);
+    EXPECT_EQ(LastText().y, 0);
+    EXPECT_NE(LastText().text.find("解像度[1024/768]"), std::string::npos) << LastText().text;
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -167,14 +169,55 @@ public:
         const std::string xvfb = FindProgram("Xvfb");
         if (xvfb.empty())
             return false;
+        const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        std::vector<std::string> args = {xvfb,        "-screen", "0",       size,
+                                         "-nolisten", "tcp",     "-noreset"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return StartServer(args);
+    }
+    // Xorg with the dummy video driver instead, for RandR monitors that Qt sees (Xvfb keeps one
+    // monitor whatever xrandr --setmonitor asks): its one output, DUMMY0, starts at 800 x 600 in
+    // a frame buffer that xrandr --fb may grow up to 1600 x 600. Its configuration and log go to
+    // `folder`. Needs root, as CI has; false when Xorg or the driver is missing or the server did
+    // not come up.
+    bool StartDummyXorg(const std::string& folder) {
+        const std::string xorg = FindProgram("Xorg");
+        if (xorg.empty() || access("/usr/lib/xorg/modules/drivers/dummy_drv.so", R_OK) != 0)
+            return false;
+        const std::string config = folder + "/xorg.conf";
+        const std::string configDir = folder + "/xorg.conf.d";  // none of the system's snippets
+        FILE* file = std::fopen(config.c_str(), "w");
+        if (!file || mkdir(configDir.c_str(), 0700) != 0) {
+            if (file)
+                std::fclose(file);
+            return false;
+        }
+        std::fputs(
+            "Section \"ServerFlags\"\n  Option \"AutoAddDevices\" \"false\"\n"
+            "  Option \"DontVTSwitch\" \"true\"\nEndSection\n"
+            "Section \"Device\"\n  Identifier \"dummy\"\n  Driver \"dummy\"\n"
+            "  VideoRam 16384\nEndSection\n"
+            "Section \"Monitor\"\n  Identifier \"monitor\"\n  HorizSync 5.0 - 1000.0\n"
+            "  VertRefresh 5.0 - 200.0\nEndSection\n"
+            "Section \"Screen\"\n  Identifier \"screen\"\n  Device \"dummy\"\n"
+            "  Monitor \"monitor\"\n  DefaultDepth 24\n  SubSection \"Display\"\n"
+            "    Depth 24\n    Modes \"800x600\"\n    Virtual 1600 600\n  EndSubSection\n"
+            "EndSection\n",
+            file);
+        if (std::fclose(file) != 0)
+            return false;
+        return StartServer({xorg, "-config", config, "-configdir", configDir, "-logfile",
+                            folder + "/xorg.log", "-nolisten", "tcp", "-noreset", "-novtswitch"});
+    }
+    const std::string& Display() const { return display_; }
+
+private:
+    // Starts the server of args with -displayfd and reads the display number it chose.
+    bool StartServer(std::vector<std::string> args) {
         int fds[2];
         if (pipe(fds) != 0)
             return false;
-        const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        std::vector<std::string> args = {xvfb,        "-displayfd", std::to_string(fds[1]),
-                                         "-screen",   "0",          size,
-                                         "-nolisten", "tcp",        "-noreset"};
-        args.insert(args.end(), extra.begin(), extra.end());
+        args.insert(args.begin() + 1, {"-displayfd", std::to_string(fds[1])});
         const bool started = server_.Start(args, EnvironmentWith({}));
         close(fds[1]);
         std::optional<std::string> number;
@@ -186,9 +229,7 @@ public:
         display_ = ":" + *number;
         return true;
     }
-    const std::string& Display() const { return display_; }
 
-private:
     ChildProcess server_;
     std::string display_;
 };

@@ -32,6 +32,9 @@ public:
     bool GetForeignWindowSize(std::uint32_t x11Id, int* width, int* height) override;
     int ScreenWidth() override { return screenWidth; }
     int ScreenHeight() override { return screenHeight; }
+    RECT VirtualScreenRect() override {
+        return virtualScreen.value_or(RECT{0, 0, screenWidth, screenHeight});
+    }
     int LogicalDpiY() override { return dpi; }
     bool DrawText(Surface& surface, const TextRequest& request) override;
     // Runs the queued events; with wait and none queued, moves the virtual clock to the next
@@ -60,6 +63,7 @@ public:
 
     int screenWidth = 1024;
     int screenHeight = 768;
+    std::optional<RECT> virtualScreen;  // every monitor together; none: the primary screen alone
     int dpi = 96;
     std::map<std::uint32_t, std::pair<int, int>> foreignWindows;  // existing foreign windows
     std::vector<NativeWindowParams> created;
