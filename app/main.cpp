@@ -6,7 +6,7 @@
 #include "app/long_options.h"
 #include "app/quit_signals.h"
 #include "platform/dialog/dialog_services.h"
-#include "platform/qt/qt_dialog_services.h"
+#include "platform/qt/qt_dialog_module.h"
 #include "platform/qt/qt_display.h"
 #include "platform/window/display.h"
 #include "platform/window/win_app.h"
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         EndOnQuitSignals();
     InstallProgramResources();
     InstallQtDisplayFactory();
-    InstallQtDialogServicesFactory();
+    InstallQtDialogModuleFactory();
     const int exitCode = AfxWinMain(argc, argv);
     AfxCloseDialogServices();
     AfxCloseDisplay();

@@ -16,6 +16,7 @@
 #include "codecs/codec_fixtures.h"
 #include "support/child_process.h"
 #include "support/picture_files.h"
+#include "support/program_copy.h"
 #include "support/screenshot.h"
 #include "support/skip.h"
 #include "support/special_files.h"
@@ -47,7 +48,7 @@ protected:
             SLIDORA_SKIP() << "xdotool or ImageMagick's import is not installed";
         if (!server.Start(kScreenWidth, kScreenHeight))
             SLIDORA_SKIP() << "no Xvfb to run on";
-        std::filesystem::copy_file(std::string(SLIDORA_BINARY_DIR) + "/slidora", Program());
+        CopyBuiltProgram(Program());
         std::filesystem::create_directory(Pictures());
     }
 
