@@ -68,10 +68,11 @@ int Convert(const char* in, const char* out) {
         return Fail("cannot convert the picture for", out);
     // A writer's own message (the GIF writer's) becomes the one line of the failure.
     std::string message;
-    MessageBoxHandler previous = SetMessageBoxHandler([&message](const char* text, UINT) {
-        message = text;
-        return IDOK;
-    });
+    MessageBoxHandler previous =
+        SetMessageBoxHandler([&message](const char* text, const char*, UINT) {
+            message = text;
+            return IDOK;
+        });
     const int written = picture.SaveFile(out);
     SetMessageBoxHandler(previous);
     if (!written)

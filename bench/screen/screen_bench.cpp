@@ -30,6 +30,7 @@
 #include "codecs/codec_fixtures.h"
 #include "imagelib/codecs/bmp_image.h"
 #include "support/child_process.h"
+#include "support/program_copy.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -216,7 +217,7 @@ public:
             return false;
         }
         feh_ = FindProgram("feh");
-        std::filesystem::copy_file(program_, folder_ / "slidora");
+        CopyProgram(program_, folder_ / "slidora");
         JpegPicture photo;
         photo.width = 4000;
         photo.height = 3000;

@@ -20,6 +20,7 @@
 #include "bench/bench_ratio.h"
 #include "imagelib/codecs/bmp_image.h"
 #include "imagelib/image_file.h"
+#include "res/program_resources.h"
 #include "slideshow/saver_wnd.h"
 #include "support/fake_display.h"
 #include "support/temp_folder.h"
@@ -170,6 +171,7 @@ void Register(const char* name, auto function, auto... args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    InstallProgramResources();
     WritePicture(8);
     WritePicture(24);
 

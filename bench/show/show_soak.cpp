@@ -15,6 +15,7 @@
 
 #include "codecs/codec_fixtures.h"
 #include "platform/window/message_queue.h"
+#include "res/program_resources.h"
 #include "slideshow/saver_wnd.h"
 #include "support/fake_display.h"
 #include "support/picture_set.h"
@@ -105,6 +106,7 @@ void Pump() {
 }  // namespace
 
 int main() {
+    InstallProgramResources();
     TempFolder folder;
     MakeFolder(folder);
     FakeDisplay* display = FakeDisplay::Install();

@@ -17,10 +17,18 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
 }
 
 int AfxMessageBox(const char* text, UINT type) {
+    return ShowMessageBox(text, nullptr, type);
+}
+
+int ShowMessageBox(const char* text, const char* caption, UINT type) {
     if (!text)
         text = "";
     if (const MessageBoxHandler& handler = InstalledHandler())
-        return handler(text, type);
-    std::fprintf(stderr, "%s\n", text);
+        return handler(text, caption, type);
+    return WriteMessageToStandardError(text);
+}
+
+int WriteMessageToStandardError(const char* text) {
+    std::fprintf(stderr, "%s\n", text ? text : "");
     return IDOK;
 }

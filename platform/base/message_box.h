@@ -1,5 +1,6 @@
-// Message boxes of the framework. The core only passes the text on: the display backend
-// installs a handler that shows it; without one the text goes to standard error.
+// Message boxes of the framework. The core only passes the text on: whoever shows dialogs
+// installs a handler that shows it (platform/dialog/dialog_services.h); without one the text goes
+// to standard error.
 #pragma once
 
 #include <functional>
@@ -28,8 +29,9 @@ inline constexpr int IDCANCEL = 2;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
-// Shows text with the buttons and icon of type; returns the button chosen.
-using MessageBoxHandler = std::function<int(const char* text, UINT type)>;
+// Shows text with the buttons and icon of type under caption (null: the program's name); returns
+// the button chosen.
+using MessageBoxHandler = std::function<int(const char* text, const char* caption, UINT type)>;
 
 // Installs handler (an empty one restores standard error); returns the one it replaces.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
@@ -37,3 +39,7 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 // Hands text to the installed handler and returns its result; without a handler writes the text
 // as one line to standard error and returns IDOK.
 int AfxMessageBox(const char* text, UINT type = MB_OK);
+// What happens without a handler: text as one line on standard error; returns IDOK.
+int WriteMessageToStandardError(const char* text);
+// The same with a caption of the caller's (null: the program's name), as CWnd::MessageBox shows.
+int ShowMessageBox(const char* text, const char* caption, UINT type);

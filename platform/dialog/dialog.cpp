@@ -4,7 +4,9 @@
 
 #include "platform/dialog/data_exchange.h"
 #include "platform/dialog/dialog_control.h"
+#include "platform/dialog/dialog_services.h"
 #include "platform/gdi/font.h"
+#include "platform/window/display.h"
 #include "platform/window/icon.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/wnd_internal.h"
@@ -53,12 +55,14 @@ CDialog::~CDialog() {
 }
 
 bool CDialog::CreateDialogWindows(const DialogTemplate& dialogTemplate) {
-    PlatformDisplay* display = AfxGetDialogDisplay();
+    // The services first: a backend may start its display differently for them.
+    DialogServices* services = AfxGetDialogServices();
+    PlatformDisplay* display = services ? AfxGetDisplay() : nullptr;
     if (!display || FindWindowRecord(m_hWnd))
         return false;
     const LOGFONT font = DialogFont(dialogTemplate, display->LogicalDpiY());
     int baseX = 0, baseY = 0;
-    if (!display->MeasureDialogFont(font, &baseX, &baseY) || baseX <= 0 || baseY <= 0)
+    if (!services->MeasureDialogFont(font, &baseX, &baseY) || baseX <= 0 || baseY <= 0)
         return false;
 
     WindowRecord* record = AddWindowRecord(this);
@@ -70,7 +74,7 @@ bool CDialog::CreateDialogWindows(const DialogTemplate& dialogTemplate) {
     params.clientWidth = MulDiv(dialogTemplate.cx, baseX, 4);
     params.clientHeight = MulDiv(dialogTemplate.cy, baseY, 8);
     params.font = &font;
-    native_ = display->CreateNativeDialog(params);
+    native_ = services->CreateNativeDialog(params);
     if (!native_) {
         RemoveWindowRecord(record->hwnd);
         return false;

@@ -16,8 +16,8 @@
 #include "platform/base/cstring.h"
 #include "platform/base/message_box.h"
 #include "platform/dialog/controls.h"
+#include "platform/dialog/dialog_services.h"
 #include "platform/dialog/dialog_template.h"
-#include "platform/window/display.h"
 #include "platform/window/wnd.h"
 
 class CDataExchange;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialog/dialog_services.h"
 #include "platform/dialog/dialog_template.h"
-#include "platform/window/display.h"
 #include "platform/window/wnd.h"
 
 // A control tells its dialog of a click as Windows' controls do, with WM_COMMAND BN_CLICKED, so

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "platform/dialog/dialog_styles.h"
+#include "platform/window/resources.h"
 #include "platform/window/wnd.h"
-#include "platform/window/wnd_internal.h"
 
 namespace {
 

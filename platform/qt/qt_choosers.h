@@ -1,4 +1,4 @@
-// The colour and folder choosers of the Qt display: Qt's own dialogs, modal over the program's
+// The colour and folder choosers on Qt Widgets: Qt's own dialogs, modal over the program's
 // windows.
 #pragma once
 

@@ -1,11 +1,11 @@
-// Dialogs of the Qt display: a QDialog with one widget per control of the core's dialog, the
+// Dialogs on Qt Widgets: a QDialog with one widget per control of the core's dialog, the
 // dialog font's metrics, and the Qt picture of an icon resource.
 #pragma once
 
 #include <QIcon>
 #include <memory>
 
-#include "platform/window/display.h"
+#include "platform/dialog/dialog_services.h"
 
 std::unique_ptr<NativeDialog> CreateQtDialog(const NativeDialogParams& params);
 // The average width of the letters A-Z and a-z (rounded as Windows rounds it) and the height of

@@ -1,6 +1,5 @@
 #include "platform/qt/qt_display.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -8,10 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/base/message_box.h"
-#include "platform/qt/qt_choosers.h"
-#include "platform/qt/qt_dialog.h"
-#include "platform/qt/qt_services.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_timers.h"
 #include "platform/qt/qt_window.h"
@@ -26,15 +21,14 @@ bool UsesXcb() {
     return platform.isEmpty() || platform.startsWith("xcb");
 }
 
-// Whether Qt Widgets run: dialogs, the choosers and message boxes need them.
-bool HasWidgets() {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+std::unique_ptr<QGuiApplication> MakeGuiApplication(int& argc, char** argv) {
+    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 class QtDisplay : public PlatformDisplay {
 public:
-    // The application it makes, when none runs yet, starts Qt Widgets only `withWidgets`.
-    explicit QtDisplay(bool withWidgets);
+    // Runs on the application that makeApplication makes, when none runs yet.
+    explicit QtDisplay(QtApplicationMaker makeApplication);
     ~QtDisplay() override;
 
     std::unique_ptr<NativeWindow> CreateNativeWindow(const NativeWindowParams& params) override;
@@ -59,20 +53,6 @@ public:
         return timers_.Start(key, milliseconds);
     }
     void StopTimer(std::uint64_t key) override { timers_.Stop(key); }
-    int MessageBox(const char* text, const char* caption, UINT type) override;
-    bool OpenUrl(const char* url) override { return QtOpenUrl(url); }
-    bool MeasureDialogFont(const LOGFONT& font, int* averageWidth, int* height) override {
-        return QtMeasureDialogFont(font, averageWidth, height);
-    }
-    std::unique_ptr<NativeDialog> CreateNativeDialog(const NativeDialogParams& params) override {
-        return HasWidgets() ? CreateQtDialog(params) : nullptr;
-    }
-    bool ChooseColor(COLORREF initial, COLORREF customColors[16], COLORREF* result) override {
-        return HasWidgets() && QtChooseColor(initial, customColors, result);
-    }
-    bool ChooseFolder(const char* title, const char* startFolder, std::string* folder) override {
-        return HasWidgets() && QtChooseFolder(title, startFolder, folder);
-    }
 
 private:
     static QSize PrimaryScreenSize();
@@ -88,7 +68,7 @@ private:
     bool applicationActive_ = false;
 };
 
-QtDisplay::QtDisplay(bool withWidgets) {
+QtDisplay::QtDisplay(QtApplicationMaker makeApplication) {
     if (!QCoreApplication::instance()) {
         // The program works in device pixels: window sizes, surfaces and font heights.
         const bool setScaling = qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING");
@@ -97,11 +77,7 @@ QtDisplay::QtDisplay(bool withWidgets) {
         static int argc = 1;
         static char name[] = "slidora";
         static char* argv[] = {name, nullptr};
-        if (withWidgets) {
-            ownApplication_ = std::make_unique<QApplication>(argc, argv);
-        } else {
-            ownApplication_ = std::make_unique<QGuiApplication>(argc, argv);
-        }
+        ownApplication_ = makeApplication(argc, argv);
         // Read once by Qt's start; programs started from here (the browser of the support page)
         // get the user's own setting.
         if (setScaling)
@@ -170,17 +146,6 @@ std::unique_ptr<NativeWindow> QtDisplay::CreateNativeWindow(const NativeWindowPa
     return native;
 }
 
-// Without Qt Widgets (a show that never meant to open a dialog) the text goes where it goes
-// without a display.
-int QtDisplay::MessageBox(const char* text, const char* caption, UINT type) {
-    if (!HasWidgets()) {
-        std::fprintf(stderr, "%s\n", text);
-        return IDOK;
-    }
-    return QtMessageBox(text,
-                        caption ? caption : qPrintable(QCoreApplication::applicationName()), type);
-}
-
 QSize QtDisplay::PrimaryScreenSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().size() : QSize(0, 0);
@@ -230,20 +195,13 @@ void QtDisplay::OnApplicationStateChanged(Qt::ApplicationState state) {
     }
 }
 
-// AfxMessageBox: a Qt message box with the program's name as its caption; standard error when
-// no display can be made.
-int ShowMessageBox(const char* text, UINT type) {
-    if (PlatformDisplay* display = AfxGetDialogDisplay())
-        return display->MessageBox(text, nullptr, type);
-    std::fprintf(stderr, "%s\n", text);
-    return IDOK;
-}
+}  // namespace
 
 // Qt ends the program when its one platform cannot start. By default it is offered a second one
 // that always starts, so that an X server that does not answer shows as a display that is not
 // on xcb, with no connection of our own made beforehand to find out; a platform chosen outside
 // is asked about first.
-std::unique_ptr<PlatformDisplay> MakeQtDisplay(bool withWidgets) {
+std::unique_ptr<PlatformDisplay> CreateQtDisplay(QtApplicationMaker makeApplication) {
     bool fallBack = false;
     if (!QCoreApplication::instance()) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -253,7 +211,7 @@ std::unique_ptr<PlatformDisplay> MakeQtDisplay(bool withWidgets) {
             return nullptr;
         }
     }
-    auto display = std::make_unique<QtDisplay>(withWidgets);
+    auto display = std::make_unique<QtDisplay>(makeApplication);
     if (fallBack) {
         qunsetenv("QT_QPA_PLATFORM");  // as with the scaling: not for the programs started here
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -262,17 +220,10 @@ std::unique_ptr<PlatformDisplay> MakeQtDisplay(bool withWidgets) {
     return display;
 }
 
-}  // namespace
-
 std::unique_ptr<PlatformDisplay> CreateQtDisplay() {
-    return MakeQtDisplay(false);
-}
-
-std::unique_ptr<PlatformDisplay> CreateQtDialogDisplay() {
-    return MakeQtDisplay(true);
+    return CreateQtDisplay(&MakeGuiApplication);
 }
 
 void InstallQtDisplayFactory() {
-    AfxSetDisplayFactory(&CreateQtDisplay, &CreateQtDialogDisplay);
-    SetMessageBoxHandler(&ShowMessageBox);
+    AfxSetDisplayFactory(&CreateQtDisplay);
 }

@@ -5,15 +5,19 @@
 
 #include "platform/window/display.h"
 
+class QGuiApplication;
+
+// Makes the Qt application of the display, from the arguments that Qt keeps for its lifetime.
+using QtApplicationMaker = std::unique_ptr<QGuiApplication> (*)(int& argc, char** argv);
+
 // Makes the Qt display: the Qt application (unless one exists), on Qt's xcb platform unless
 // QT_QPA_PLATFORM names another. Null when the X server cannot be reached, so that a window that
-// cannot be shown fails to be created instead of ending the program inside Qt. The display for
-// windows starts no Qt Widgets, which only dialogs, the choosers and message boxes need: a show
-// starts sooner without them.
+// cannot be shown fails to be created instead of ending the program inside Qt. The application is
+// a QGuiApplication: the windows of a show need no Qt Widgets, and start sooner without them.
 std::unique_ptr<PlatformDisplay> CreateQtDisplay();
-std::unique_ptr<PlatformDisplay> CreateQtDialogDisplay();
+// The same on an application that makeApplication makes (the dialog services make a
+// QApplication, which Qt Widgets need).
+std::unique_ptr<PlatformDisplay> CreateQtDisplay(QtApplicationMaker makeApplication);
 
-// Installs CreateQtDisplay and CreateQtDialogDisplay as the display factories
-// (platform/window/display.h), and a message box handler (platform/base/message_box.h) that shows
-// AfxMessageBox as a Qt message box.
+// Installs CreateQtDisplay as the display factory (platform/window/display.h).
 void InstallQtDisplayFactory();

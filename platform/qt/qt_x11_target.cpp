@@ -31,9 +31,9 @@ std::unique_ptr<X11TargetWindow> X11TargetWindow::Create(xcb_connection_t* conne
 // size takes nothing from its owner. A child that selects no input leaves every key, button and
 // motion event to propagate to the target, and with no cursor of its own it shows the target's.
 // Without a background the server leaves the child's pixels alone until they are presented.
-X11TargetWindow::X11TargetWindow(xcb_connection_t* connection, std::uint32_t target,
-                                 bool intoChild, const NativeWindowParams& params,
-                                 X11DestroyWatch* watch, std::uint8_t depth)
+X11TargetWindow::X11TargetWindow(xcb_connection_t* connection, std::uint32_t target, bool intoChild,
+                                 const NativeWindowParams& params, X11DestroyWatch* watch,
+                                 std::uint8_t depth)
     : connection_(connection),
       target_(target),
       drawable_(intoChild ? xcb_generate_id(connection) : target),
@@ -76,8 +76,8 @@ X11TargetWindow::~X11TargetWindow() {
 void X11TargetWindow::CoverTarget() {
     const std::uint32_t size[] = {static_cast<std::uint32_t>(std::max(width_, 1)),
                                   static_cast<std::uint32_t>(std::max(height_, 1))};
-    xcb_configure_window(connection_, drawable_,
-                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    xcb_configure_window(connection_, drawable_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         size);
     xcb_map_window(connection_, drawable_);
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/window/resources.h"
 #include "platform/window/wnd_internal.h"
 
 namespace {

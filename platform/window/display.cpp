@@ -1,19 +1,13 @@
 #include "platform/window/display.h"
 
+#include "platform/base/made_on_first_need.h"
 #include "platform/window/wnd_internal.h"
 
 namespace {
 
-struct DisplayState {
-    DisplayFactory factory = nullptr;
-    DisplayFactory dialogFactory = nullptr;
-    std::unique_ptr<PlatformDisplay> display;
-    bool factoryTried = false;  // a factory that made nothing is not asked again
-};
-
 // Never destroyed: the display is closed explicitly (AfxCloseDisplay) while the program runs.
-DisplayState& State() {
-    static auto* state = new DisplayState;
+MadeOnFirstNeed<PlatformDisplay>& State() {
+    static auto* state = new MadeOnFirstNeed<PlatformDisplay>;
     return *state;
 }
 
@@ -25,37 +19,17 @@ bool DrawWithDisplay(Surface& surface, const TextRequest& request) {
 
 }  // namespace
 
-void AfxSetDisplayFactory(DisplayFactory factory, DisplayFactory dialogFactory) {
-    State().factory = factory;
-    State().dialogFactory = dialogFactory;
-    State().factoryTried = false;
+void AfxSetDisplayFactory(DisplayFactory factory) {
+    State().SetFactory(factory);
     SetTextDrawer(DrawWithDisplay);
 }
 
-namespace {
-
-PlatformDisplay* GetDisplayFrom(DisplayFactory factory) {
-    DisplayState& state = State();
-    if (!state.display && factory && !state.factoryTried) {
-        state.factoryTried = true;
-        state.display = factory();
-        SetDisplayToWake(state.display.get());
-    }
-    return state.display.get();
-}
-
-}  // namespace
-
 PlatformDisplay* AfxGetDisplay() {
-    return GetDisplayFrom(State().factory);
-}
-
-PlatformDisplay* AfxGetDialogDisplay() {
-    return GetDisplayFrom(State().dialogFactory ? State().dialogFactory : State().factory);
+    return State().Get(SetDisplayToWake);
 }
 
 PlatformDisplay* AfxPeekDisplay() {
-    return State().display.get();
+    return State().Peek();
 }
 
 void AfxSetDisplay(std::unique_ptr<PlatformDisplay> display) {
@@ -63,23 +37,7 @@ void AfxSetDisplay(std::unique_ptr<PlatformDisplay> display) {
     DropAllTimers();
     // No other thread may wake the old display while it goes.
     SetDisplayToWake(nullptr);
-    State().display = std::move(display);
-    SetDisplayToWake(State().display.get());
+    State().Set(std::move(display));
+    SetDisplayToWake(State().Peek());
     SetTextDrawer(DrawWithDisplay);
-}
-
-bool PlatformDisplay::MeasureDialogFont(const LOGFONT&, int*, int*) {
-    return false;
-}
-
-std::unique_ptr<NativeDialog> PlatformDisplay::CreateNativeDialog(const NativeDialogParams&) {
-    return nullptr;
-}
-
-bool PlatformDisplay::ChooseColor(COLORREF, COLORREF[16], COLORREF*) {
-    return false;
-}
-
-bool PlatformDisplay::ChooseFolder(const char*, const char*, std::string*) {
-    return false;
 }

@@ -15,7 +15,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "platform/base/win_types.h"
@@ -67,59 +66,6 @@ struct NativeWindowParams {
     bool leaveInputToParent = false;
 };
 
-// One control of a native dialog, made for a control window of the core (platform/dialog/). The
-// core keeps the control's state and tells the native control every change; what the user does
-// comes back as messages (see the end of this file).
-class NativeControl {
-public:
-    NativeControl() = default;
-    NativeControl(const NativeControl&) = delete;
-    NativeControl& operator=(const NativeControl&) = delete;
-    virtual ~NativeControl() = default;
-
-    virtual void SetText(const char* text) = 0;
-    virtual void SetChecked(bool checked) = 0;
-    // The icon a button or a static icon shows (null: none).
-    virtual void SetIcon(HICON icon) = 0;
-    // A tab control's new item at index (0 .. the item count).
-    virtual void InsertTab(int index, const char* text) = 0;
-    virtual void SetFocus() = 0;
-};
-
-struct NativeControlParams {
-    HWND hwnd = nullptr;
-    const char* className = "";  // "BUTTON", "EDIT", "STATIC", "msctls_updown32", "SysTabControl32"
-    DWORD style = 0;             // the template's window and control style bits
-    const char* text = "";
-    RECT rect{};  // pixels in the dialog's client area
-    int id = 0;
-};
-
-// A dialog box: a top-level window whose controls the backend makes as native widgets.
-class NativeDialog {
-public:
-    NativeDialog() = default;
-    NativeDialog(const NativeDialog&) = delete;
-    NativeDialog& operator=(const NativeDialog&) = delete;
-    // Destroys the dialog and its controls.
-    virtual ~NativeDialog() = default;
-
-    // Controls are added in template order, which is also the order of the tab key; the dialog
-    // owns them. Null when the backend has no control of that class.
-    virtual NativeControl* AddControl(const NativeControlParams& params) = 0;
-    virtual void SetIcon(HICON icon) = 0;
-    // Shows the dialog and activates it.
-    virtual void Show() = 0;
-};
-
-struct NativeDialogParams {
-    HWND hwnd = nullptr;
-    const char* caption = "";
-    int clientWidth = 0;  // pixels
-    int clientHeight = 0;
-    const LOGFONT* font = nullptr;  // the font of every control
-};
-
 class PlatformDisplay {
 public:
     PlatformDisplay() = default;
@@ -160,38 +106,14 @@ public:
     // StopTimer(key). StartTimer with a key that runs already restarts it.
     virtual bool StartTimer(std::uint64_t key, UINT milliseconds) = 0;
     virtual void StopTimer(std::uint64_t key) = 0;
-
-    // A modal message box; type and result use the MB_ and ID values of platform/base/message_box.h.
-    // A null caption is the program's name.
-    virtual int MessageBox(const char* text, const char* caption, UINT type) = 0;
-    // Opens a web address in the user's browser; false when nothing could open it.
-    virtual bool OpenUrl(const char* url) = 0;
-
-    // Dialogs. The average character width (of the letters A-Z and a-z) and the character height
-    // of a font, in pixels; false when the display has no text. Backends without dialogs keep
-    // these defaults, which make nothing.
-    virtual bool MeasureDialogFont(const LOGFONT& font, int* averageWidth, int* height);
-    virtual std::unique_ptr<NativeDialog> CreateNativeDialog(const NativeDialogParams& params);
-    // The colour chooser, modal: starts at initial with the sixteen custom colours (which the
-    // user may change, and which come back changed); true with the chosen colour in result, false
-    // when the user cancelled.
-    virtual bool ChooseColor(COLORREF initial, COLORREF customColors[16], COLORREF* result);
-    // The folder chooser, modal, opening on startFolder when it is not empty; true with the
-    // chosen folder's path (no trailing '/' but for the root) in folder, false on cancel.
-    virtual bool ChooseFolder(const char* title, const char* startFolder, std::string* folder);
 };
 
 using DisplayFactory = std::unique_ptr<PlatformDisplay> (*)();
 
-// The factories that make the display on first need: AfxGetDisplay's for windows, and
-// AfxGetDialogDisplay's for a display that can also show dialogs, the choosers and message boxes
-// (a backend may start faster without them). Without a dialog factory the display serves both.
-void AfxSetDisplayFactory(DisplayFactory factory, DisplayFactory dialogFactory = nullptr);
+// The factory that makes the display on first need.
+void AfxSetDisplayFactory(DisplayFactory factory);
 // The display, made on first call; null when no factory is installed or it made nothing.
 PlatformDisplay* AfxGetDisplay();
-// The same display: made, when it is not yet, by the dialog factory. A display made for windows
-// first keeps serving; its dialogs may then fail as a backend without dialogs fails them.
-PlatformDisplay* AfxGetDialogDisplay();
 // The display when it has been made already, else null; never makes one.
 PlatformDisplay* AfxPeekDisplay();
 // Replaces the display (a test installs its own this way). The windows' native windows and the
@@ -204,7 +126,8 @@ inline void AfxCloseDisplay() {
 }
 
 // What a display calls, from inside PumpEvents:
-// - input and other messages go to the window's queue with PostMessage (platform/window/message_queue.h);
+// - input and other messages go to the window's queue with PostMessage
+// (platform/window/message_queue.h);
 // - a window's area came on screen again and must be painted: the core invalidates the window;
 void DisplayWindowExposed(HWND window);
 // - the native window was destroyed from outside (its foreign parent was destroyed): the core
@@ -215,8 +138,3 @@ void DisplayWindowGone(HWND window);
 void DisplayWindowResized(HWND window, int width, int height);
 // - a timer started with StartTimer elapsed.
 void DisplayTimerElapsed(std::uint64_t key);
-// What the user does in a dialog reaches the core as posted messages, as Windows' dialog manager
-// would make them (platform/dialog/controls.h): a click on a button (also Enter on the
-// default or the focused push button) is BM_CLICK to the button; an arrow of an up-down control
-// is WM_KEYDOWN VK_UP or VK_DOWN to it; Escape is WM_COMMAND IDCANCEL to the dialog; the close box
-// WM_SYSCOMMAND SC_CLOSE.

@@ -1,4 +1,4 @@
-// Icons: the pictures kept in res/icon_<id>.png, built into the program.
+// Icons: the program's icon resources (platform/window/resources.h), PNG pictures.
 #pragma once
 
 #include <cstddef>
@@ -13,5 +13,6 @@ struct IconObject {
     std::size_t size = 0;
 };
 
-// The icon resource with this id; null when there is none. Icons live as long as the program.
+// The icon resource with this id among those the program handed down; null when there is none.
+// Icons live as long as the program.
 HICON LoadIconResource(UINT id);

@@ -350,9 +350,7 @@ int CWnd::ReleaseDC(CDC* dc) {
 }
 
 int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
-    if (PlatformDisplay* display = AfxGetDialogDisplay())
-        return display->MessageBox(text ? text : "", caption, type);
-    return AfxMessageBox(text, type);
+    return ShowMessageBox(text, caption, type);
 }
 
 LRESULT CWnd::Default() {

@@ -78,6 +78,3 @@ void SetDisplayToWake(PlatformDisplay* display);
 // The window under the pointer, as the last mouse message or WM_SETCURSOR told.
 HWND PointerWindow();
 void SetPointerWindow(HWND window);
-
-// Text of the resource file res/<kind>_<id>.txt built into the program; null when there is none.
-const char* FindResourceText(const char* kind, UINT id);

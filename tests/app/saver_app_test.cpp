@@ -10,6 +10,7 @@
 #include "platform/base/message_box.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/wnd.h"
+#include "support/fake_dialog_services.h"
 #include "support/fake_display.h"
 
 namespace {
@@ -20,6 +21,7 @@ class SaverAppTest : public testing::Test {
 protected:
     void SetUp() override {
         display = FakeDisplay::Install();
+        services = FakeDialogServices::Install();
         display->foreignWindows[kParentId] = {200, 150};
     }
     void TearDown() override {
@@ -45,6 +47,7 @@ protected:
     }
 
     FakeDisplay* display = nullptr;
+    FakeDialogServices* services = nullptr;
     CSaverApp app;
     std::vector<std::string> storage;
     std::vector<char*> argv;
@@ -144,7 +147,7 @@ TEST_F(SaverAppTest, ConfigureModeRunsTheSettingsDialogAsMainWindow) {
         SCOPED_TRACE(args.empty() ? "no argument" : args[0]);
         bool mainWindowIsTheDialog = false;
         display->QueueEvent([&] {
-            FakeDisplay::Dialog* dialog = display->OpenDialog();
+            FakeDialogServices::Dialog* dialog = services->OpenDialog();
             mainWindowIsTheDialog =
                 dialog && app.m_pMainWnd && app.m_pMainWnd->m_hWnd == dialog->params.hwnd;
             if (dialog)
@@ -154,7 +157,7 @@ TEST_F(SaverAppTest, ConfigureModeRunsTheSettingsDialogAsMainWindow) {
         EXPECT_TRUE(mainWindowIsTheDialog);
         EXPECT_EQ(app.m_pMainWnd, nullptr);
         EXPECT_EQ(app.m_nExitCode, 0);
-        EXPECT_TRUE(display->dialogs.empty());
+        EXPECT_TRUE(services->dialogs.empty());
         DrainMessages();
     }
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/program_copy.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -58,9 +59,7 @@ Ended RunProgramTelling(const std::string& program, const std::vector<std::strin
 
 class SlidoraStart : public testing::Test {
 protected:
-    void SetUp() override {
-        std::filesystem::copy_file(std::string(SLIDORA_BINARY_DIR) + "/slidora", program());
-    }
+    void SetUp() override { CopyBuiltProgram(program()); }
     std::string program() const { return folder / "slidora"; }
     std::string settings() const { return folder / "slidora.ini"; }
     TempFolder folder;
@@ -74,7 +73,8 @@ const Arguments kNoWindowStarts[] = {{"/x"}, {"-"}, {"//s"}, {""}, {"", "/s"}};
 TEST_F(SlidoraStart, NoWindowSwitchesEndAtOnceWithZero) {
     for (const Arguments& args : kNoWindowStarts) {
         EXPECT_EQ(RunProgram(program(), args), 0) << "'" << args[0] << "'";
-        EXPECT_EQ(folder.Names(), std::set<std::string>{"slidora"}) << "'" << args[0] << "'";
+        EXPECT_EQ(folder.Names(), (std::set<std::string>{"slidora", "slidora-dialogs.so"}))
+            << "'" << args[0] << "'";
     }
 }
 
@@ -96,7 +96,8 @@ TEST_F(SlidoraStart, NoStartChangesTheSettingsFile) {
         EXPECT_TRUE(code.has_value()) << "'" << args[0] << "' did not end";
         EXPECT_EQ(ReadFile(settings()), text) << "'" << args[0] << "'";
         EXPECT_EQ(std::filesystem::last_write_time(settings()), stamp) << "'" << args[0] << "'";
-        EXPECT_EQ(folder.Names(), (std::set<std::string>{"slidora", "slidora.ini"}));
+        EXPECT_EQ(folder.Names(),
+                  (std::set<std::string>{"slidora", "slidora-dialogs.so", "slidora.ini"}));
     }
 }
 

@@ -48,7 +48,8 @@ private:
 // Message boxes (the GIF writer's) are kept off standard error while it lives.
 class QuietMessages {
 public:
-    QuietMessages() : previous_(SetMessageBoxHandler([](const char*, UINT) { return IDOK; })) {}
+    QuietMessages()
+        : previous_(SetMessageBoxHandler([](const char*, const char*, UINT) { return IDOK; })) {}
     ~QuietMessages() { SetMessageBoxHandler(previous_); }
 
 private:
@@ -97,10 +98,11 @@ TEST(WriterFailure, FullDiskKeepsTheOldFileAndAddsNothing) {
 
 TEST(WriterFailure, GifWriteErrorIsShownAndAnsweredWithZero) {
     std::vector<std::string> messages;
-    MessageBoxHandler previous = SetMessageBoxHandler([&messages](const char* text, UINT) {
-        messages.emplace_back(text);
-        return IDOK;
-    });
+    MessageBoxHandler previous =
+        SetMessageBoxHandler([&messages](const char* text, const char*, UINT) {
+            messages.emplace_back(text);
+            return IDOK;
+        });
     TempFolder dir;
     Picture picture(dir / "x.gif");
     ASSERT_TRUE(picture.ok());

@@ -151,7 +151,7 @@ std::vector<BYTE> FileBytes(const std::string& path) {
 class MessageLog {
 public:
     MessageLog() {
-        previous_ = SetMessageBoxHandler([this](const char* text, UINT) {
+        previous_ = SetMessageBoxHandler([this](const char* text, const char*, UINT) {
             messages.emplace_back(text);
             return IDOK;
         });
@@ -383,7 +383,7 @@ TEST(PngWriter, LibpngReadsBackThePixels) {
         int paletteEntries;  // 0: grey, no palette; -1: colour
         int colorType;       // of the file
         int bitDepth;
-        int readFrom = -1;   // 24 bits: read from a PNG file of this colour type
+        int readFrom = -1;          // 24 bits: read from a PNG file of this colour type
         int pictureColorType = -1;  // the picture's, when read
     };
     const Case cases[] = {
@@ -395,15 +395,15 @@ TEST(PngWriter, LibpngReadsBackThePixels) {
         {"8-bit grey", 8, 0, PNG_COLOR_TYPE_GRAY, 8},
         {"24-bit", 24, -1, PNG_COLOR_TYPE_RGB, 8},
         // Colour type 2 whatever the picture's: alpha and palette bits are the reader's.
-        {"24-bit read from colour type 6", 24, -1, PNG_COLOR_TYPE_RGB, 8,
-         PNG_COLOR_TYPE_RGB_ALPHA, COLOR_TYPE_RGB | COLOR_MASK_ALPHA},
+        {"24-bit read from colour type 6", 24, -1, PNG_COLOR_TYPE_RGB, 8, PNG_COLOR_TYPE_RGB_ALPHA,
+         COLOR_TYPE_RGB | COLOR_MASK_ALPHA},
         {"24-bit read from colour type 2 with PLTE", 24, 20, PNG_COLOR_TYPE_RGB, 8,
          PNG_COLOR_TYPE_RGB, COLOR_TYPE_PALETTE | COLOR_MASK_COLOR},
     };
     for (const Case& c : cases) {
         std::unique_ptr<CPngImageImpl> image =
-            c.readFrom >= 0 ? ColorPictureReadFromPng(dir / "source.png", c.readFrom,
-                                                      c.paletteEntries)
+            c.readFrom >= 0
+                ? ColorPictureReadFromPng(dir / "source.png", c.readFrom, c.paletteEntries)
             : c.depth == 24
                 ? ColorPicture<CPngImageImpl>(53, 31, 24)
                 : IndexPicture<CPngImageImpl>(53, 31, c.depth, 1 << c.depth, c.paletteEntries);

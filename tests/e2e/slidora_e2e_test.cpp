@@ -18,6 +18,7 @@
 #include "support/child_process.h"
 #include "support/exif_block.h"
 #include "support/picture_files.h"
+#include "support/program_copy.h"
 #include "support/screenshot.h"
 #include "support/skip.h"
 #include "support/special_files.h"
@@ -49,7 +50,7 @@ protected:
             SLIDORA_SKIP() << "xdotool or ImageMagick's import is not installed";
         if (!StartServer())
             SLIDORA_SKIP() << "no X server to run on";
-        std::filesystem::copy_file(std::string(SLIDORA_BINARY_DIR) + "/slidora", Program());
+        CopyBuiltProgram(Program());
         std::filesystem::create_directory(Pictures());
     }
 

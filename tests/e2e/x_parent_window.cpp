@@ -7,8 +7,8 @@
 // It owns its window as a settings program owns its preview pane: it paints the whole window at
 // every exposure, and again, cleared first, at each SIGUSR1, after which it prints "repainted"
 // once the server has done it.
-#include <signal.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 #include <xcb/xcb.h>

@@ -13,6 +13,7 @@
 
 #include "support/child_process.h"
 #include "support/picture_files.h"
+#include "support/program_copy.h"
 #include "support/screenshot.h"
 #include "support/skip.h"
 #include "support/temp_folder.h"
@@ -53,7 +54,7 @@ protected:
             SLIDORA_SKIP() << "no Xvfb to run on";
         // The daemon's user reads the program, the pictures and its home.
         ASSERT_EQ(chmod(home.Path().c_str(), 0755), 0);
-        std::filesystem::copy_file(std::string(SLIDORA_BINARY_DIR) + "/slidora", Program());
+        CopyBuiltProgram(Program());
         std::filesystem::create_directory(home / "pictures");
         ASSERT_TRUE(WriteSolidBmp(home / "pictures/a.bmp", 120, 90, kRed));
         if (geteuid() == 0) {

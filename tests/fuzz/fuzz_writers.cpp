@@ -69,7 +69,7 @@ void WriteWithEveryWriter(CImageImpl& picture) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    SetMessageBoxHandler([](const char*, UINT) { return IDOK; });
+    SetMessageBoxHandler([](const char*, const char*, UINT) { return IDOK; });
     return LimitBlocksForFuzzing();
 }
 

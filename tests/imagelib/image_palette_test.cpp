@@ -31,7 +31,7 @@ Rgb Entry(const CImagePalette& palette, int index) {
 class MessageBoxSpy {
 public:
     MessageBoxSpy()
-        : previous_(SetMessageBoxHandler([this](const char* text, UINT) {
+        : previous_(SetMessageBoxHandler([this](const char* text, const char*, UINT) {
               texts.emplace_back(text);
               return IDOK;
           })) {}

@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 // Every file an install lays out, relative to the prefix.
 const std::set<std::string> kInstalled = {
     "bin/slidora",
+    SLIDORA_DIALOG_MODULE_DIR "/slidora-dialogs.so",
     "libexec/xscreensaver/slidora",
     "share/xscreensaver/config/slidora.xml",
     "share/applications/slidora-settings.desktop",
@@ -93,6 +94,16 @@ TEST_F(Install, LaysOutEveryFile) {
         EXPECT_EQ(SupportPageUrlFor(prefix + "/bin/slidora").str(),
                   "file://" + prefix + "/share/doc/slidora/index.html");
     }
+}
+
+// The installed program finds its dialog module and opens it (which would fail on a symbol the
+// program does not export); without an X server it then has no display to show the dialog on.
+TEST_F(Install, TheProgramOpensItsDialogModule) {
+    std::string err;
+    EXPECT_EQ(Shell(folder, "env -u DISPLAY QT_QPA_PLATFORM=xcb '" + prefix + "/bin/slidora' /c",
+                    nullptr, &err),
+              1);
+    EXPECT_EQ(err.find("slidora-dialogs.so"), std::string::npos) << err;
 }
 
 // Every option the description hands to the hack is one the program takes: each is given to

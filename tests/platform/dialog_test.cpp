@@ -11,6 +11,8 @@
 #include "platform/dialog/dialog_control.h"
 #include "platform/dialog/dialog_template.h"
 #include "platform/window/message_queue.h"
+#include "support/captured_stderr.h"
+#include "support/fake_dialog_services.h"
 #include "support/fake_display.h"
 
 namespace {
@@ -107,26 +109,30 @@ protected:
 
 class DialogTest : public testing::Test {
 protected:
-    void SetUp() override { display = FakeDisplay::Install(); }
+    void SetUp() override {
+        display = FakeDisplay::Install();
+        services = FakeDialogServices::Install();
+    }
     void TearDown() override {
         if (display)
             display->DropEvents();
         DrainMessages();
     }
-    HWND DialogHwnd() { return display->OpenDialog()->params.hwnd; }
+    HWND DialogHwnd() { return services->OpenDialog()->params.hwnd; }
     FakeDisplay* display = nullptr;
+    FakeDialogServices* services = nullptr;
 };
 
 TEST_F(DialogTest, PlacesControlsFromDialogUnitsWithTheFontsMetrics) {
-    display->averageWidth = 6;
-    display->charHeight = 12;
+    services->averageWidth = 6;
+    services->charHeight = 12;
     display->dpi = 120;
     ProbeDialog dialog;
     RECT save{}, edit{}, spin{};
     int clientWidth = 0, clientHeight = 0;
     std::size_t count = 0;
     dialog.probe = [&](ProbeDialog&) {
-        FakeDisplay::Dialog* shown = display->OpenDialog();
+        FakeDialogServices::Dialog* shown = services->OpenDialog();
         clientWidth = shown->params.clientWidth;
         clientHeight = shown->params.clientHeight;
         count = shown->controls.size();
@@ -135,8 +141,8 @@ TEST_F(DialogTest, PlacesControlsFromDialogUnitsWithTheFontsMetrics) {
         spin = shown->ControlOf(1011)->params.rect;
     };
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(std::string(display->dialogFont.lfFaceName), "IPAPGothic");
-    EXPECT_EQ(display->dialogFont.lfHeight, -15);  // 9 points at 120 dots per inch
+    EXPECT_EQ(std::string(services->dialogFont.lfFaceName), "IPAPGothic");
+    EXPECT_EQ(services->dialogFont.lfHeight, -15);  // 9 points at 120 dots per inch
     EXPECT_EQ(clientWidth, MulDiv(203, 6, 4));
     EXPECT_EQ(clientHeight, MulDiv(267, 12, 8));
     EXPECT_EQ(count, 28u);
@@ -172,12 +178,12 @@ TEST_F(DialogTest, EndsByCommandEscapeAndTheCloseBox) {
         dialog.endAfterProbe = false;
         bool shown = false;
         display->QueueEvent([&] {
-            shown = display->OpenDialog()->shown;
+            shown = services->OpenDialog()->shown;
             PostMessage(DialogHwnd(), c.message, c.wParam, 0);
         });
         EXPECT_EQ(dialog.DoModal(), c.result);
         EXPECT_TRUE(shown);
-        EXPECT_TRUE(display->dialogs.empty());
+        EXPECT_TRUE(services->dialogs.empty());
         EXPECT_FALSE(IsWindow(dialog.m_hWnd));
     }
 }
@@ -187,7 +193,7 @@ TEST_F(DialogTest, FocusesTheFirstTabStop) {
     dialog.endAfterProbe = false;
     int focused = 0;
     display->QueueEvent([&] {
-        focused = display->OpenDialog()->focus ? display->OpenDialog()->focus->params.id : 0;
+        focused = services->OpenDialog()->focus ? services->OpenDialog()->focus->params.id : 0;
         PostMessage(DialogHwnd(), WM_COMMAND, IDCANCEL, 0);
     });
     dialog.DoModal();
@@ -205,14 +211,53 @@ TEST_F(DialogTest, QuitMessageEndsTheLoopAndStaysForTheCaller) {
     EXPECT_EQ(msg.wParam, 3u);
 }
 
-TEST_F(DialogTest, WithoutADisplayNothingIsShown) {
-    AfxSetDisplay(nullptr);
-    display = nullptr;  // gone with the display it was
-    ProbeDialog dialog;
-    bool initialised = false;
-    dialog.probe = [&](ProbeDialog&) { initialised = true; };
-    EXPECT_EQ(dialog.DoModal(), -1);
-    EXPECT_FALSE(initialised);
+TEST_F(DialogTest, WithoutADisplayOrDialogServicesNothingIsShown) {
+    const struct {
+        const char* name;
+        bool display, services;
+    } cases[] = {{"no display", false, true}, {"no dialog services", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.display) {
+            AfxSetDisplay(nullptr);
+            display = nullptr;  // gone with the display it was
+        }
+        if (!c.services)
+            AfxSetDialogServices(nullptr);
+        ProbeDialog dialog;
+        bool initialised = false;
+        dialog.probe = [&](ProbeDialog&) { initialised = true; };
+        EXPECT_EQ(dialog.DoModal(), -1);
+        EXPECT_FALSE(initialised);
+        SetUp();
+    }
+}
+
+// The framework's message boxes (AfxMessageBox, CWnd::MessageBox) go to the dialog services, made
+// on first need; when the factory makes none, the text goes to standard error.
+std::unique_ptr<DialogServices> MakeNoServices() {
+    return nullptr;
+}
+
+TEST_F(DialogTest, MessageBoxesGoToTheDialogServicesOrStandardError) {
+    CWnd window;
+    EXPECT_EQ(AfxMessageBox("plain", MB_OKCANCEL), 1);
+    EXPECT_EQ(window.MessageBox("owned", "caption", MB_ICONERROR), 1);
+    ASSERT_EQ(services->shownBoxes.size(), 2u);
+    EXPECT_EQ(services->shownBoxes[0].text, "plain");
+    EXPECT_EQ(services->shownBoxes[0].caption, "");  // the program's name
+    EXPECT_EQ(services->shownBoxes[0].type, MB_OKCANCEL);
+    EXPECT_EQ(services->shownBoxes[1].text, "owned");
+    EXPECT_EQ(services->shownBoxes[1].caption, "caption");
+    EXPECT_EQ(services->shownBoxes[1].type, MB_ICONERROR);
+
+    AfxSetDialogServices(nullptr);
+    AfxSetDialogServicesFactory(&MakeNoServices);
+    CapturedStderr captured;
+    EXPECT_EQ(window.MessageBox("to standard error", "caption", MB_YESNO), IDOK);
+    EXPECT_EQ(captured.Take(), "to standard error\n");
+    AfxSetDialogServicesFactory(nullptr);
+    services = FakeDialogServices::Install();
 }
 
 // SetPos takes the low 16 bits as a signed position and moves it into the range.
@@ -277,7 +322,7 @@ TEST_F(DialogTest, SpinArrowKeysStepAndStopAtTheEnds) {
         std::string shown;
         std::function<void(int)> press = [&](int left) {
             if (left == 0) {
-                shown = display->OpenDialog()->ControlOf(1007)->text;
+                shown = services->OpenDialog()->ControlOf(1007)->text;
                 PostMessage(DialogHwnd(), WM_COMMAND, IDCANCEL, 0);
                 return;
             }
@@ -300,7 +345,7 @@ TEST_F(DialogTest, TabItemsInsertAtTheirIndexOrAppend) {
         indices.push_back(tab.InsertItem(1, "first"));  // past the end: appended
         indices.push_back(tab.InsertItem(0, "zero"));
         indices.push_back(tab.InsertItem(9, "last"));
-        tabs = display->OpenDialog()->ControlOf(1014)->tabs;
+        tabs = services->OpenDialog()->ControlOf(1014)->tabs;
         EXPECT_EQ(tab.GetItemCount(), 3);
     };
     dialog.DoModal();
@@ -335,11 +380,11 @@ TEST_F(DialogTest, ClickingARadioButtonChecksItAloneInItsGroup) {
     };
     bool center = true, random = false, ascending = false;
     display->QueueEvent([&] {
-        PostMessage(display->OpenDialog()->ControlOf(1006)->params.hwnd, BM_CLICK, 0, 0);
+        PostMessage(services->OpenDialog()->ControlOf(1006)->params.hwnd, BM_CLICK, 0, 0);
         display->QueueEvent([&] {
-            center = display->OpenDialog()->ControlOf(1004)->checked;
-            random = display->OpenDialog()->ControlOf(1006)->checked;
-            ascending = display->OpenDialog()->ControlOf(1012)->checked;
+            center = services->OpenDialog()->ControlOf(1004)->checked;
+            random = services->OpenDialog()->ControlOf(1006)->checked;
+            ascending = services->OpenDialog()->ControlOf(1012)->checked;
             PostMessage(DialogHwnd(), WM_COMMAND, IDCANCEL, 0);
         });
     });

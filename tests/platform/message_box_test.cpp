@@ -4,19 +4,26 @@
 
 #include <string>
 
-TEST(MessageBox, InstalledHandlerSeesTextAndTypeAndAnswers) {
+TEST(MessageBox, InstalledHandlerSeesTextCaptionAndTypeAndAnswers) {
     std::string seen;
+    const char* seenCaption = "unset";
     UINT seenType = 0xFFFF;
-    MessageBoxHandler previous = SetMessageBoxHandler([&](const char* text, UINT type) {
-        seen = text;
-        seenType = type;
-        return IDCANCEL;
-    });
+    MessageBoxHandler previous =
+        SetMessageBoxHandler([&](const char* text, const char* caption, UINT type) {
+            seen = text;
+            seenCaption = caption;
+            seenType = type;
+            return IDCANCEL;
+        });
     EXPECT_EQ(AfxMessageBox("\xE8\xAD\xA6\xE5\x91\x8A", MB_OKCANCEL | MB_ICONWARNING), IDCANCEL);
     EXPECT_EQ(seen, "\xE8\xAD\xA6\xE5\x91\x8A");
+    EXPECT_EQ(seenCaption, nullptr);  // the program's name
     EXPECT_EQ(seenType, MB_OKCANCEL | MB_ICONEXCLAMATION);
     EXPECT_EQ(AfxMessageBox("plain"), IDCANCEL);
     EXPECT_EQ(seenType, MB_OK);
+    EXPECT_EQ(ShowMessageBox("plain", "caption", MB_YESNO), IDCANCEL);
+    EXPECT_STREQ(seenCaption, "caption");
+    EXPECT_EQ(seenType, MB_YESNO);
     SetMessageBoxHandler(std::move(previous));
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/qt/qt_dialog_services.h"
 #include "platform/qt/qt_display.h"
 #include "platform/window/display.h"
 #include "platform/window/message_queue.h"
@@ -13,9 +14,13 @@ public:
     // One display with Qt Widgets serves every test, whichever comes first.
     void SetUp() override {
         InstallQtDisplayFactory();
-        AfxGetDialogDisplay();
+        InstallQtDialogServicesFactory();
+        AfxGetDialogServices();
     }
-    void TearDown() override { AfxCloseDisplay(); }
+    void TearDown() override {
+        AfxCloseDialogServices();
+        AfxCloseDisplay();
+    }
 };
 
 [[maybe_unused]] auto* const environment =

@@ -12,6 +12,7 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/paint_dc.h"
 #include "platform/window/wnd.h"
+#include "res/program_resources.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    InstallProgramResources();
     InstallQtDisplayFactory();
     const int code = Run(argc, argv);
     AfxCloseDisplay();

@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,15 +43,6 @@ public:
     void Wake() override { ++wakes; }
     bool StartTimer(std::uint64_t key, UINT milliseconds) override;
     void StopTimer(std::uint64_t key) override;
-    int MessageBox(const char* text, const char* caption, UINT type) override;
-    bool OpenUrl(const char* url) override;
-    // Dialogs: every font measures averageWidth x charHeight pixels.
-    bool MeasureDialogFont(const LOGFONT& font, int* averageWidth, int* height) override;
-    std::unique_ptr<NativeDialog> CreateNativeDialog(const NativeDialogParams& params) override;
-    // The choosers answer with colorChoice / folderChoice, or cancel when those are empty; what
-    // they were opened with is kept.
-    bool ChooseColor(COLORREF initial, COLORREF customColors[16], COLORREF* result) override;
-    bool ChooseFolder(const char* title, const char* startFolder, std::string* folder) override;
 
     // An event that the next PumpEvents delivers (as a backend would from its event handling).
     void QueueEvent(std::function<void()> event) { events.push_back(std::move(event)); }
@@ -69,25 +59,6 @@ public:
     std::vector<NativeWindowParams> created;
     std::vector<Window*> live;  // native windows not yet destroyed
     std::vector<DrawnText> texts;
-    std::vector<std::string> messageBoxes;
-    struct ShownBox {
-        std::string text, caption;
-        UINT type;
-    };
-    std::vector<ShownBox> shownBoxes;
-    // Runs inside each message box, while it is open (a test looks at the world at that moment).
-    std::function<void()> whileMessageBox;
-    int averageWidth = 6;
-    int charHeight = 12;
-    LOGFONT dialogFont{};  // the font the last dialog asked for
-    std::optional<COLORREF> colorChoice;
-    std::vector<COLORREF> colorStarts;  // the starting colour of each colour chooser
-    std::optional<std::string> folderChoice;
-    std::vector<std::pair<std::string, std::string>> folderRequests;  // title, start folder
-    struct Control;
-    struct Dialog;
-    std::vector<Dialog*> dialogs;  // native dialogs not yet destroyed
-    std::vector<std::string> openedUrls;
     std::map<std::uint64_t, UINT> timers;  // running timers: key -> interval
     std::uint64_t now = 0;                 // virtual milliseconds
     std::atomic<int> wakes{0};
@@ -111,39 +82,6 @@ public:
         }
     };
     Window* WindowOf(HWND hwnd);
-
-    struct Control : NativeControl {
-        NativeControlParams params;
-        std::string className;
-        std::string text;
-        bool checked = false;
-        HICON icon = nullptr;
-        std::vector<std::string> tabs;
-        Dialog* dialog = nullptr;
-        void SetText(const char* t) override { text = t; }
-        void SetChecked(bool c) override { checked = c; }
-        void SetIcon(HICON i) override { icon = i; }
-        void InsertTab(int index, const char* t) override { tabs.insert(tabs.begin() + index, t); }
-        void SetFocus() override;
-    };
-    struct Dialog : NativeDialog {
-        FakeDisplay* owner;
-        NativeDialogParams params;
-        std::string caption;
-        std::vector<std::unique_ptr<Control>> controls;
-        HICON icon = nullptr;
-        bool shown = false;
-        Control* focus = nullptr;
-        Dialog(FakeDisplay* o, const NativeDialogParams& p)
-            : owner(o), params(p), caption(p.caption) {}
-        ~Dialog() override;
-        NativeControl* AddControl(const NativeControlParams& p) override;
-        void SetIcon(HICON i) override { icon = i; }
-        void Show() override { shown = true; }
-        Control* ControlOf(int id) const;
-    };
-    // The open dialog (the last one made), or null.
-    Dialog* OpenDialog() { return dialogs.empty() ? nullptr : dialogs.back(); }
 
 private:
     std::vector<std::function<void()>> events;

@@ -17,6 +17,7 @@
 #include "platform/window/message_queue.h"
 #include "res/resource.h"
 #include "settings/saver_settings.h"
+#include "support/fake_dialog_services.h"
 #include "support/fake_display.h"
 #include "support/full_disk.h"
 #include "support/temp_folder.h"
@@ -40,17 +41,11 @@ class SettingsDialog : public testing::Test {
 protected:
     void SetUp() override {
         display = FakeDisplay::Install();
+        // The framework's own boxes (the data exchange's warning) go to the services too.
+        services = FakeDialogServices::Install();
         iniPath = folder / "slidora.ini";
-        // The framework's own boxes (the data exchange's warning) go to the display, as the
-        // program's display backend routes them.
-        savedHandler = SetMessageBoxHandler([this](const char* text, UINT type) {
-            return display->MessageBox(text, nullptr, type);
-        });
     }
-    void TearDown() override {
-        SetMessageBoxHandler(savedHandler);
-        DrainMessages();
-    }
+    void TearDown() override { DrainMessages(); }
 
     // Fills the dialog as the program does from settings read from the file.
     void Fill(const SaverSettings& settings) {
@@ -78,12 +73,13 @@ protected:
         });
     }
 
-    FakeDisplay::Control* Control(int id) { return display->OpenDialog()->ControlOf(id); }
+    FakeDialogServices::Control* Control(int id) { return services->OpenDialog()->ControlOf(id); }
     std::function<void()> Click(int id) {
         return [this, id] { PostMessage(Control(id)->params.hwnd, BM_CLICK, 0, 0); };
     }
     std::function<void()> Escape() {
-        return [this] { PostMessage(display->OpenDialog()->params.hwnd, WM_COMMAND, IDCANCEL, 0); };
+        return
+            [this] { PostMessage(services->OpenDialog()->params.hwnd, WM_COMMAND, IDCANCEL, 0); };
     }
     std::function<void()> Look(Shown* shown) {
         return [this, shown] {
@@ -105,7 +101,7 @@ protected:
     }
 
     FakeDisplay* display = nullptr;
-    MessageBoxHandler savedHandler;
+    FakeDialogServices* services = nullptr;
     TempFolder folder;
     std::string iniPath;
     CSettingsDlg dialog;
@@ -150,8 +146,8 @@ TEST_F(SettingsDialog, ShowsIconsAndTheCaption) {
     Run({[&] {
              folderIcon = Control(IDC_BROWSE_FOLDER)->icon;
              colorIcon = Control(IDC_CHOOSE_COLOR)->icon;
-             windowIcon = display->OpenDialog()->icon;
-             caption = display->OpenDialog()->caption;
+             windowIcon = services->OpenDialog()->icon;
+             caption = services->OpenDialog()->caption;
          },
          Escape()});
     EXPECT_EQ(folderIcon, LoadIconResource(IDI_FOLDER));
@@ -253,8 +249,8 @@ TEST_F(SettingsDialog, ChoosersKeepWhatWasChangedBeforeThem) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(iniPath);
         Fill(SaverSettings{});
-        display->colorChoice = RGB(0x12, 0x34, 0x56);
-        display->folderChoice = "/photos";
+        services->colorChoice = RGB(0x12, 0x34, 0x56);
+        services->folderChoice = "/photos";
         EXPECT_EQ(Run(c.steps), 0);
         EXPECT_EQ(Saved("DispMode"), "1");
         EXPECT_EQ(Saved("WaitSec"), "3");
@@ -274,22 +270,22 @@ TEST_F(SettingsDialog, ColorTextMustStartWithSixHexDigits) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         WriteFile(iniPath, "[Slidora]\nGif=1\n");
-        display->shownBoxes.clear();
+        services->shownBoxes.clear();
         Fill(SaverSettings{});
         dialog.bgColorText = c.text;
         const INT_PTR result = Run({Click(IDC_SAVE_SETTINGS), Escape()});
         if (c.saved) {
             EXPECT_EQ(result, 0);
             EXPECT_EQ(Saved("BGColor"), c.text);
-            EXPECT_TRUE(display->shownBoxes.empty());
+            EXPECT_TRUE(services->shownBoxes.empty());
         } else {
             // The warning, then the dialog is still open and the Escape cancels it.
             EXPECT_EQ(result, IDCANCEL);
             EXPECT_EQ(*ReadFile(iniPath), "[Slidora]\nGif=1\n");
-            ASSERT_EQ(display->shownBoxes.size(), 1u);
-            EXPECT_EQ(display->shownBoxes[0].text, kBadColorText);
-            EXPECT_EQ(display->shownBoxes[0].caption, "警告");
-            EXPECT_EQ(display->shownBoxes[0].type, MB_OK | MB_ICONEXCLAMATION);
+            ASSERT_EQ(services->shownBoxes.size(), 1u);
+            EXPECT_EQ(services->shownBoxes[0].text, kBadColorText);
+            EXPECT_EQ(services->shownBoxes[0].caption, "警告");
+            EXPECT_EQ(services->shownBoxes[0].type, MB_OK | MB_ICONEXCLAMATION);
         }
     }
 }
@@ -304,12 +300,13 @@ TEST_F(SettingsDialog, TooLongColorTextGetsTheLengthWarning) {
     const INT_PTR result =
         Run({Click(IDC_SAVE_SETTINGS),
              [&] {
-                 if (const FakeDisplay::Control* control = display->OpenDialog()->focus)
+                 if (const FakeDialogServices::Control* control = services->OpenDialog()->focus)
                      focused = control->params.id;
              },
              Escape()});
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(display->messageBoxes, std::vector<std::string>{"6 文字以内で入力してください。"});
+    ASSERT_EQ(services->shownBoxes.size(), 1u);
+    EXPECT_EQ(services->shownBoxes[0].text, "6 文字以内で入力してください。");
     EXPECT_EQ(focused, IDC_BG_COLOR);
     EXPECT_EQ(*ReadFile(iniPath), "[Slidora]\nBGColor=-5\n");
 }
@@ -346,14 +343,14 @@ TEST_F(SettingsDialog, CancellingWritesNothing) {
         Click(IDCANCEL),
         Escape(),
         [this] {  // the close box
-            PostMessage(display->OpenDialog()->params.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            PostMessage(services->OpenDialog()->params.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         },
     };
     for (const auto& close : closers) {
         WriteFile(iniPath, before);
         Fill(ReadSaverSettings(iniPath.c_str()));
-        display->colorChoice = RGB(1, 2, 3);
-        display->folderChoice = "/new";
+        services->colorChoice = RGB(1, 2, 3);
+        services->folderChoice = "/new";
         EXPECT_EQ(
             Run({Click(IDC_DISP_RANDOM), Click(IDC_CHOOSE_COLOR), Click(IDC_BROWSE_FOLDER), close}),
             IDCANCEL);
@@ -376,7 +373,7 @@ TEST_F(SettingsDialog, ColorChooserResultShowsAsBlueGreenRed) {
     };
     for (const auto& c : cases) {
         Fill(SaverSettings{});
-        display->colorChoice = c.chosen;
+        services->colorChoice = c.chosen;
         Shown shown;
         Run({Click(IDC_CHOOSE_COLOR), Look(&shown), Click(IDC_SAVE_SETTINGS)});
         EXPECT_EQ(shown.color, c.shown);
@@ -387,10 +384,10 @@ TEST_F(SettingsDialog, ColorChooserResultShowsAsBlueGreenRed) {
 TEST_F(SettingsDialog, ColorChooserStartsAtTheShownColorAndCancelKeepsIt) {
     Fill(SaverSettings{});
     dialog.bgColorText = "0000FF";
-    display->colorChoice.reset();
+    services->colorChoice.reset();
     Shown shown;
     Run({Click(IDC_CHOOSE_COLOR), Look(&shown), Escape()});
-    EXPECT_EQ(display->colorStarts, std::vector<COLORREF>{RGB(255, 0, 0)});
+    EXPECT_EQ(services->colorStarts, std::vector<COLORREF>{RGB(255, 0, 0)});
     EXPECT_EQ(shown.color, "0000FF");
 }
 
@@ -483,15 +480,16 @@ TEST_F(SettingsDialog, FolderChooserOpensOnTheTextAndReturnsItWithASlash) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.current);
-        display->folderRequests.clear();
+        services->folderRequests.clear();
         Fill(SaverSettings{});
         dialog.imagePath = c.current;
-        display->folderChoice = c.chosen;
+        services->folderChoice = c.chosen;
         Shown shown;
         Run({Click(IDC_BROWSE_FOLDER), Look(&shown), Escape()});
-        ASSERT_EQ(display->folderRequests.size(), 1u);
-        EXPECT_EQ(display->folderRequests[0].first, "画像が保存してあるフォルダを選択してください");
-        EXPECT_EQ(display->folderRequests[0].second, c.current);
+        ASSERT_EQ(services->folderRequests.size(), 1u);
+        EXPECT_EQ(services->folderRequests[0].first,
+                  "画像が保存してあるフォルダを選択してください");
+        EXPECT_EQ(services->folderRequests[0].second, c.current);
         EXPECT_EQ(shown.folder, c.shown);
     }
 }
@@ -511,7 +509,7 @@ TEST_F(SettingsDialog, SupportButtonShowsTheAddressAndOpensIt) {
     for (const auto& c : cases) {
         const std::string address = c.address ? c.address : SupportPageUrl().str();
         SCOPED_TRACE(address);
-        display->openedUrls.clear();
+        services->openedUrls.clear();
         Fill(SaverSettings{});
         if (c.address)
             dialog.supportPageUrl = c.address;
@@ -522,7 +520,7 @@ TEST_F(SettingsDialog, SupportButtonShowsTheAddressAndOpensIt) {
         if (c.text) {
             EXPECT_EQ(text, c.text);
         }
-        EXPECT_EQ(display->openedUrls, std::vector<std::string>{address});
+        EXPECT_EQ(services->openedUrls, std::vector<std::string>{address});
         EXPECT_FALSE(std::filesystem::exists(iniPath));
     }
 }
@@ -545,15 +543,15 @@ TEST_F(SettingsDialog, FailedSaveIsReportedAndKeepsTheOldFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        display->shownBoxes.clear();
+        services->shownBoxes.clear();
         Fill(SaverSettings{});
         dialog.iniPath = c.path.c_str();
         dialog.imagePath = c.imagePath.c_str();
         EXPECT_EQ(Run({Click(IDC_SAVE_SETTINGS), Escape()}), IDCANCEL);
-        ASSERT_EQ(display->shownBoxes.size(), 1u);
-        EXPECT_EQ(display->shownBoxes[0].text,
+        ASSERT_EQ(services->shownBoxes.size(), 1u);
+        EXPECT_EQ(services->shownBoxes[0].text,
                   "設定を保存できませんでした。\n" + c.path + ": " + c.reason);
-        EXPECT_EQ(display->shownBoxes[0].type, MB_OK | MB_ICONERROR);
+        EXPECT_EQ(services->shownBoxes[0].type, MB_OK | MB_ICONERROR);
         EXPECT_EQ(*ReadFile(iniPath), before);
     }
 }
@@ -593,9 +591,9 @@ TEST_F(SettingsDialog, RefusedSaveIsReportedWithTheSystemsReason) {
             Fill(SaverSettings{});
             const bool cancelled = Run({Click(IDC_SAVE_SETTINGS), Escape()}) == IDCANCEL;
             const bool told =
-                display->shownBoxes.size() == 1 && display->shownBoxes[0].text == expected;
-            if (!told && !display->shownBoxes.empty())
-                std::fprintf(stderr, "shown: %s\n", display->shownBoxes[0].text.c_str());
+                services->shownBoxes.size() == 1 && services->shownBoxes[0].text == expected;
+            if (!told && !services->shownBoxes.empty())
+                std::fprintf(stderr, "shown: %s\n", services->shownBoxes[0].text.c_str());
             return cancelled && told;
         });
         EXPECT_TRUE(reported);
