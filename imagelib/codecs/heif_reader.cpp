@@ -75,10 +75,9 @@ bool DecodeIntoBlock(HeifSession& heif, bool alpha, CImageImpl& image) {
         return false;
     heif.options->convert_hdr_to_8bit = 1;
     if (image.ReadCancelled() ||
-        !Succeeded(heif_decode_image(heif.handle, &heif.picture, heif_colorspace_RGB,
-                                     alpha ? heif_chroma_interleaved_RGBA
-                                           : heif_chroma_interleaved_RGB,
-                                     heif.options)))
+        !Succeeded(heif_decode_image(
+            heif.handle, &heif.picture, heif_colorspace_RGB,
+            alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, heif.options)))
         return false;
     int stride = 0;
     const std::uint8_t* plane =
@@ -86,7 +85,8 @@ bool DecodeIntoBlock(HeifSession& heif, bool alpha, CImageImpl& image) {
     // The rows are read by the shape the library gives, never by the one the header promised.
     if (!plane || heif_image_get_width(heif.picture, heif_channel_interleaved) != image.width ||
         heif_image_get_height(heif.picture, heif_channel_interleaved) != image.height ||
-        heif_image_get_bits_per_pixel(heif.picture, heif_channel_interleaved) != (alpha ? 32 : 24) ||
+        heif_image_get_bits_per_pixel(heif.picture, heif_channel_interleaved) !=
+            (alpha ? 32 : 24) ||
         stride < (alpha ? 4 : 3) * image.width)
         return false;
     return CopyRows(plane, stride, alpha,

@@ -58,9 +58,9 @@ bool DecodeStill(const std::string& file, WEBP_CSP_MODE mode, BYTE* rows, int st
 }
 
 // The canvas after the first frame of an animation, blue-green-red-alpha, top line first, or null.
-const std::uint8_t* DecodeFirstFrame(const std::string& file,
-                                     std::unique_ptr<WebPAnimDecoder, AnimationDecoderDeleter>& keep,
-                                     int width, int height) {
+const std::uint8_t* DecodeFirstFrame(
+    const std::string& file, std::unique_ptr<WebPAnimDecoder, AnimationDecoderDeleter>& keep,
+    int width, int height) {
     WebPAnimDecoderOptions options;
     if (!WebPAnimDecoderOptionsInit(&options))
         return nullptr;

@@ -35,16 +35,14 @@ protected:
     // heif-enc needs a true-colour PNG: it swaps green and blue of a palette one.
     std::string Png(const std::string& name, int width, int height, bool alpha) {
         const std::string path = dir_ / name;
-        EXPECT_TRUE(WritePng(path, MakePngPicture(width, height, 8,
-                                                  alpha ? PNG_COLOR_TYPE_RGB_ALPHA
-                                                        : PNG_COLOR_TYPE_RGB,
-                                                  false)));
+        EXPECT_TRUE(WritePng(
+            path, MakePngPicture(width, height, 8,
+                                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, false)));
         return path;
     }
 
     // The PNG encoded by "heif-enc OPTIONS" or "avifenc OPTIONS" into a file named out.
-    std::string Encode(const std::string& png, const std::string& command,
-                       const std::string& out) {
+    std::string Encode(const std::string& png, const std::string& command, const std::string& out) {
         const std::string path = dir_ / out;
         const bool avif = command.starts_with("avifenc");
         EXPECT_TRUE(RunQuietly(command + " " + Quoted(png) + (avif ? " " : " -o ") + Quoted(path)))
@@ -120,13 +118,30 @@ TEST_F(HeifReaderTest, TheFileTurnsMirrorsAndCropsThePicture) {
         int height;
         SourcePixel source;
     } cases[] = {
-        {"--irot 1", 29, 37, [](int x, int y, int w, int) { return std::pair{w - 1 - y, x}; }},
+        {"--irot 1", 29, 37,
+         [](int x, int y, int w, int) {
+             return std::pair{w - 1 - y, x};
+         }},
         {"--irot 2", 37, 29,
-         [](int x, int y, int w, int h) { return std::pair{w - 1 - x, h - 1 - y}; }},
-        {"--irot 3", 29, 37, [](int x, int y, int, int h) { return std::pair{y, h - 1 - x}; }},
-        {"--imir 0", 37, 29, [](int x, int y, int, int h) { return std::pair{x, h - 1 - y}; }},
-        {"--imir 1", 37, 29, [](int x, int y, int w, int) { return std::pair{w - 1 - x, y}; }},
-        {"--crop 6,4,20,16", 20, 16, [](int x, int y, int, int) { return std::pair{x + 6, y + 4}; }},
+         [](int x, int y, int w, int h) {
+             return std::pair{w - 1 - x, h - 1 - y};
+         }},
+        {"--irot 3", 29, 37,
+         [](int x, int y, int, int h) {
+             return std::pair{y, h - 1 - x};
+         }},
+        {"--imir 0", 37, 29,
+         [](int x, int y, int, int h) {
+             return std::pair{x, h - 1 - y};
+         }},
+        {"--imir 1", 37, 29,
+         [](int x, int y, int w, int) {
+             return std::pair{w - 1 - x, y};
+         }},
+        {"--crop 6,4,20,16", 20, 16,
+         [](int x, int y, int, int) {
+             return std::pair{x + 6, y + 4};
+         }},
     };
     const std::string png = Png("source.png", 37, 29, false);
     CPngImageImpl source(png.c_str());
@@ -184,7 +199,8 @@ TEST_F(HeifReaderTest, HugeDeclaredSizesAreRefused) {
     } cases[] = {
         {"20000 x 20000, below the library's own limit", WithStoredSize(plain, 20000, 20000)},
         {"60000 x 60000, beyond the library's own limit", WithStoredSize(plain, 60000, 60000)},
-        {"30000 x 10, more bytes than a block holds at 4 a pixel", WithStoredSize(plain, 30000, 10)},
+        {"30000 x 10, more bytes than a block holds at 4 a pixel",
+         WithStoredSize(plain, 30000, 10)},
         {"an 8 x 8 crop of 20000 x 20000", WithStoredSize(cropped, 20000, 20000)},
     };
     for (const auto& c : cases) {

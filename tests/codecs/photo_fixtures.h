@@ -7,6 +7,8 @@
 
 #include "imagelib/image_impl.h"
 
+#include "codec_fixtures.h"
+
 // Whether a program of that name is on the PATH.
 bool HaveTool(const std::string& name);
 // The names of those programs that are missing, joined with spaces; empty when none is.
@@ -24,3 +26,9 @@ struct ColorDistance {
     double mean = 0;
 };
 ColorDistance Distance(CImageImpl& a, CImageImpl& b);
+
+// A picture of 8-bit colour samples (PNG colour type 2 or 6) written through the libraries' own
+// encoders, where no command-line encoder is wanted (the picture sets of threaded reads and
+// benchmarks): WebP lossless or, with a quality of 0 to 100, lossy; HEIF as HEVC at quality 80.
+bool WriteWebp(const std::string& path, const PngPicture& picture, int quality = -1);
+bool WriteHeic(const std::string& path, const PngPicture& picture);

@@ -28,17 +28,16 @@ protected:
     // A PNG of the test pattern; with alpha its pixels run through transparent, half and opaque.
     std::string Png(const std::string& name, int width, int height, bool alpha) {
         const std::string path = dir_ / name;
-        EXPECT_TRUE(WritePng(path, MakePngPicture(width, height, 8,
-                                                  alpha ? PNG_COLOR_TYPE_RGB_ALPHA
-                                                        : PNG_COLOR_TYPE_RGB,
-                                                  false)));
+        EXPECT_TRUE(WritePng(
+            path, MakePngPicture(width, height, 8,
+                                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, false)));
         return path;
     }
 
     std::string Webp(const std::string& png, const std::string& options) {
         const std::string path = png + ".webp";
-        EXPECT_TRUE(RunQuietly("cwebp -quiet " + options + " " + Quoted(png) + " -o " +
-                               Quoted(path)))
+        EXPECT_TRUE(
+            RunQuietly("cwebp -quiet " + options + " " + Quoted(png) + " -o " + Quoted(path)))
             << options;
         return path;
     }
@@ -96,8 +95,8 @@ TEST_F(WebpReaderTest, AnAnimationShowsItsFirstFrame) {
         const std::string second = dir_ / "second.png";
         ASSERT_TRUE(WritePng(second, other));
         const std::string path = dir_ / "animation.webp";
-        ASSERT_TRUE(RunQuietly("img2webp -lossless " + Quoted(first) + " -d 100 " +
-                               Quoted(second) + " -o " + Quoted(path)));
+        ASSERT_TRUE(RunQuietly("img2webp -lossless " + Quoted(first) + " -d 100 " + Quoted(second) +
+                               " -o " + Quoted(path)));
         CWebpImageImpl webp(path.c_str());
         ASSERT_EQ(webp.ReadFile(""), 1);
         CPngImageImpl reference(first.c_str());
@@ -188,10 +187,9 @@ TEST_F(WebpReaderTest, HugeDeclaredSizesAreRefused) {
 // A file cut short, one of another format, one with its data spoilt, one that is missing: the
 // read returns 0 without a picture, closes its file and prints nothing.
 TEST_F(WebpReaderTest, DamagedFilesFailQuietlyWithoutAPicture) {
-    const std::string lossless = ReadFile(Webp(Png("big.png", 300, 200, true), "-lossless"))
-                                     .value_or("");
-    const std::string lossy = ReadFile(Webp(Png("big.png", 300, 200, false), "-q 80"))
-                                  .value_or("");
+    const std::string lossless =
+        ReadFile(Webp(Png("big.png", 300, 200, true), "-lossless")).value_or("");
+    const std::string lossy = ReadFile(Webp(Png("big.png", 300, 200, false), "-q 80")).value_or("");
     ASSERT_GT(lossless.size(), 1000u);
     ASSERT_GT(lossy.size(), 1000u);
     std::string spoilt = lossless;
