@@ -11,11 +11,21 @@ void SwapRedBlue(BYTE* row, int length) {
 
 namespace {
 
-// c × a / 255 + background × (255 − a) / 255, rounded; a premultiplied c already holds c × a.
+// t / 255 rounded, for t up to 255 × 255 + 127, by shifts: a division per sample would take a
+// good part of a picture's decoding time.
+unsigned DivideBy255(unsigned t) {
+    t += 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// c × a / 255 + background × (255 − a) / 255, rounded; a premultiplied c already holds c × a / 255
+// and is held at 255 when it lies above its alpha.
 BYTE Blend(unsigned c, unsigned alpha, unsigned background, bool premultiplied) {
-    const unsigned own = premultiplied ? c * 255 : c * alpha;
-    const unsigned sum = own + background * (255 - alpha) + 127;
-    return static_cast<BYTE>(sum >= 255 * 256 ? 255 : sum / 255);
+    if (premultiplied) {
+        const unsigned value = c + DivideBy255(background * (255 - alpha));
+        return static_cast<BYTE>(value > 255 ? 255 : value);
+    }
+    return static_cast<BYTE>(DivideBy255(c * alpha + background * (255 - alpha)));
 }
 
 }  // namespace

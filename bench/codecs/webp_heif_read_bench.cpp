@@ -99,10 +99,11 @@ void BM_HeifBare(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_WebpOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WebpBare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HeifOurs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HeifBare)->Unit(benchmark::kMillisecond);
+// The libraries may decode on threads of their own: the time of the whole process counts.
+BENCHMARK(BM_WebpOurs)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebpBare)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeifOurs)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeifBare)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write the benchmark pictures\n");
         return 1;
     }
-    return RunAndPrintRatios({{"BM_WebpOurs/0", "BM_WebpBare/0"},
-                              {"BM_WebpOurs/1", "BM_WebpBare/1"},
-                              {"BM_HeifOurs", "BM_HeifBare"}});
+    return RunAndPrintRatios({{"BM_WebpOurs/0/process_time", "BM_WebpBare/0/process_time"},
+                              {"BM_WebpOurs/1/process_time", "BM_WebpBare/1/process_time"},
+                              {"BM_HeifOurs/process_time", "BM_HeifBare/process_time"}});
 }

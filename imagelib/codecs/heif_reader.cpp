@@ -10,6 +10,7 @@
 #include "imagelib/pixel_rows.h"
 #include "platform/base/global_memory.h"
 #include "platform/base/regular_file.h"
+#include "platform/base/silenced_stderr.h"
 
 namespace {
 
@@ -68,16 +69,20 @@ bool CopyRows(const std::uint8_t* plane, int stride, bool alpha, bool premultipl
     return true;
 }
 
+// Decodes the primary picture as interleaved red-green-blue(-alpha).
+bool DecodePicture(HeifSession& heif, bool alpha) {
+    const heif_chroma chroma = alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB;
+    return Succeeded(
+        heif_decode_image(heif.handle, &heif.picture, heif_colorspace_RGB, chroma, heif.options));
+}
+
 // Decodes the primary picture into the block made for it.
 bool DecodeIntoBlock(HeifSession& heif, bool alpha, CImageImpl& image) {
     heif.options = heif_decoding_options_alloc();
     if (!heif.options)
         return false;
     heif.options->convert_hdr_to_8bit = 1;
-    if (image.ReadCancelled() ||
-        !Succeeded(heif_decode_image(
-            heif.handle, &heif.picture, heif_colorspace_RGB,
-            alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, heif.options)))
+    if (image.ReadCancelled() || !DecodePicture(heif, alpha))
         return false;
     int stride = 0;
     const std::uint8_t* plane =
@@ -99,6 +104,9 @@ int CHeifImageImpl::ReadFile(const CString& name) {
     std::string file;
     if (!ReadRegularFile(TakeFileName(name), kMaxGlobalBlockBytes, file))
         return 0;
+    // The decoders behind the library (dav1d, libde265) write their complaints about damaged data
+    // straight to standard error, with no way to ask them not to.
+    const SilencedStandardError quiet;
     HeifSession heif;
     if (!heif.context)
         return 0;

@@ -7,6 +7,7 @@
 #include <webp/demux.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,9 +123,12 @@ int CWebpImageImpl::ReadFile(const CString& name) {
         return 0;
     const int w = features.width;
     const int h = features.height;
-    const bool viaBuffer = features.has_alpha || features.has_animation;
-    // The four-byte buffer is as big as a 32-bit block: both must fit before either is made.
-    if (!FitsPictureBounds(viaBuffer ? 32 : 24, w, h))
+    // A picture with alpha is decoded into a four-byte buffer as big as a 32-bit block, an
+    // animation into two such canvases (the frame and the one its disposal goes back to): they
+    // must fit the bound before anything is made.
+    const int bufferDepth = features.has_alpha || features.has_animation ? 32 : 24;
+    const std::int64_t buffers = features.has_animation ? 2 : 1;
+    if (!FitsPictureBounds(bufferDepth, w, buffers * h))
         return 0;
     if (Create(w, h, 24, features.has_alpha ? COLOR_TYPE_RGB | COLOR_MASK_ALPHA : COLOR_TYPE_RGB) ==
         0) {

@@ -89,6 +89,20 @@ TEST(CImageFile, AnExplicitFormatWinsOverTheExtension) {
     EXPECT_NE(dynamic_cast<CGifImageImpl*>(image.GetImpl()), nullptr);
 }
 
+// WebP and HEIF pictures are read only: saving one writes nothing and fails.
+TEST(CImageFile, ReadOnlyFormatsSaveNothing) {
+    for (const char* name : {"out.webp", "out.heic", "out.heif", "out.avif"}) {
+        SCOPED_TRACE(name);
+        TempFolder folder;
+        const std::string path = folder / name;
+        CImageFile image("", IMAGE_FORMAT_UNKNOWN);
+        ASSERT_TRUE(image.CreateImpl(path.c_str(), FormatFromExtension(GetExtension(name))));
+        ASSERT_NE(image.Create(4, 3, 24, -1), 0);
+        EXPECT_EQ(image.GetImpl()->SaveFile(path.c_str()), 0);
+        EXPECT_TRUE(folder.Names().empty());
+    }
+}
+
 TEST(CImageFile, FormatsWithoutImplementation) {
     for (const char* name : {"picture.xpm", "photo.jpe", "noextension", "ends."}) {
         SCOPED_TRACE(name);
