@@ -2,8 +2,10 @@
 
 #include "imagelib/codecs/bmp_image.h"
 #include "imagelib/codecs/gif_image.h"
+#include "imagelib/codecs/heif_image.h"
 #include "imagelib/codecs/jpeg_image.h"
 #include "imagelib/codecs/png_image.h"
+#include "imagelib/codecs/webp_image.h"
 
 CImageFile::CImageFile(const CString& name, int openFormat, const std::atomic<bool>* cancel,
                        const PictureReadHints* hints) {
@@ -49,6 +51,12 @@ int CImageFile::CreateImpl(const CString& name, int newFormat) {
             break;
         case IMAGE_FORMAT_PNG:
             impl = new CPngImageImpl(name);
+            break;
+        case IMAGE_FORMAT_WEBP:
+            impl = new CWebpImageImpl(name);
+            break;
+        case IMAGE_FORMAT_HEIF:
+            impl = new CHeifImageImpl(name);
             break;
         default:
             return 0;

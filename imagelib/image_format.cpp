@@ -13,8 +13,10 @@ struct ExtensionEntry {
 
 // Sorted by extension for the binary search.
 constexpr ExtensionEntry kExtensions[] = {
-    {"BMP", IMAGE_FORMAT_BMP}, {"GIF", IMAGE_FORMAT_GIF}, {"JPEG", IMAGE_FORMAT_JPG},
-    {"JPG", IMAGE_FORMAT_JPG}, {"PNG", IMAGE_FORMAT_PNG}, {"XPM", IMAGE_FORMAT_XPM},
+    {"AVIF", IMAGE_FORMAT_HEIF}, {"BMP", IMAGE_FORMAT_BMP},   {"GIF", IMAGE_FORMAT_GIF},
+    {"HEIC", IMAGE_FORMAT_HEIF}, {"HEIF", IMAGE_FORMAT_HEIF}, {"JPEG", IMAGE_FORMAT_JPG},
+    {"JPG", IMAGE_FORMAT_JPG},   {"PNG", IMAGE_FORMAT_PNG},   {"WEBP", IMAGE_FORMAT_WEBP},
+    {"XPM", IMAGE_FORMAT_XPM},
 };
 
 }  // namespace
@@ -45,4 +47,8 @@ int FormatFromExtension(const char* ext) {
         }
     }
     return IMAGE_FORMAT_UNKNOWN;
+}
+
+bool IsReadOnlyFormat(int format) {
+    return format == IMAGE_FORMAT_WEBP || format == IMAGE_FORMAT_HEIF;
 }

@@ -1,4 +1,4 @@
-// Helpers that work on one row of pixels in place.
+// Helpers that work on one row of pixels.
 #pragma once
 
 #include "platform/base/win_types.h"
@@ -6,3 +6,17 @@
 // Exchanges the first and third byte of each of the length / 3 three-byte groups of a row:
 // red-green-blue to blue-green-red and back.
 void SwapRedBlue(BYTE* row, int length);
+
+// What the readers composite transparent pixels over, one colour for every format with alpha.
+inline constexpr BYTE kAlphaBackgroundRed = 31;
+inline constexpr BYTE kAlphaBackgroundGreen = 127;
+inline constexpr BYTE kAlphaBackgroundBlue = 255;
+
+// How four-byte pixels with alpha hold their colour.
+struct AlphaPixels {
+    bool redFirst;       // red, green, blue, alpha; else blue, green, red, alpha
+    bool premultiplied;  // colour already multiplied by alpha
+};
+
+// Composites width four-byte pixels over the alpha background into width blue-green-red pixels.
+void CompositeOverBackground(const BYTE* pixels, int width, AlphaPixels layout, BYTE* bgr);

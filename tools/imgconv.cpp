@@ -1,7 +1,8 @@
 // imgconv: the image library from the command line.
 //   imgconv --info FILE   prints the picture's shape, colour type, palette and transparent index
 //   imgconv IN OUT        reads IN and writes OUT, each in the format of its extension, converting
-//                         the picture first where the writer cannot take its depth
+//                         the picture first where the writer cannot take its depth; WebP, HEIC,
+//                         HEIF and AVIF files are read, never written
 // Exit code 0 on success, 1 with a one-line message on standard error on failure.
 #include <cstdio>
 #include <cstring>
@@ -60,7 +61,7 @@ int Convert(const char* in, const char* out) {
         return Fail("cannot read", in);
     const int format = FormatFromExtension(GetExtension(out));
     CImageFile target("", IMAGE_FORMAT_UNKNOWN);
-    if (!target.CreateImpl(out, format))
+    if (IsReadOnlyFormat(format) || !target.CreateImpl(out, format))
         return Fail("no writer for the extension of", out);
     CImageImpl& picture = *target.GetImpl();
     SwapPicture(*source.GetImpl(), picture);

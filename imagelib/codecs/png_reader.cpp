@@ -9,13 +9,15 @@
 
 #include "imagelib/codecs/png_errors.h"
 #include "imagelib/image_palette.h"
+#include "imagelib/pixel_rows.h"
 #include "platform/base/regular_file.h"
 
 namespace {
 
-// What transparent pixels are composited over: palette index 0, red 31, green 127, blue 255, grey
-// 0.
-constexpr png_color_16 kBackground = {0, 31, 127, 255, 0};
+// What transparent pixels are composited over, as a colour record of the library (palette index
+// and grey 0).
+constexpr png_color_16 kBackground = {0, kAlphaBackgroundRed, kAlphaBackgroundGreen,
+                                      kAlphaBackgroundBlue, 0};
 
 // Colour without palette: red, green and blue samples, perhaps with alpha (types 2 and 6).
 bool HasColorSamples(int fileColorType) {

@@ -17,37 +17,14 @@
 namespace {
 
 // A settings file is a few hundred bytes; anything far larger is not one we should load.
-constexpr off_t kMaxProfileBytes = 16 << 20;
+constexpr std::size_t kMaxProfileBytes = 16 << 20;
 
 enum class ReadResult { kRead, kMissing, kUnreadable };
 
 ReadResult ReadProfileFile(const char* path, std::string& text) {
-    int fd = OpenRegularFileForReading(path);
-    if (fd < 0)
-        return errno == ENOENT ? ReadResult::kMissing : ReadResult::kUnreadable;
-    struct stat status;
-    bool ok = fstat(fd, &status) == 0;
-    if (ok && status.st_size > kMaxProfileBytes) {
-        errno = EFBIG;
-        ok = false;
-    }
-    if (ok) {
-        text.resize(static_cast<std::size_t>(status.st_size));
-        std::size_t filled = 0;
-        while (filled < text.size()) {
-            ssize_t got = read(fd, text.data() + filled, text.size() - filled);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                ok = false;
-            if (got <= 0)
-                break;  // the file shrank while we read: take what is there
-            filled += static_cast<std::size_t>(got);
-        }
-        text.resize(filled);
-    }
-    close(fd);
-    return ok ? ReadResult::kRead : ReadResult::kUnreadable;
+    if (ReadRegularFile(path, kMaxProfileBytes, text))
+        return ReadResult::kRead;
+    return errno == ENOENT ? ReadResult::kMissing : ReadResult::kUnreadable;
 }
 
 }  // namespace

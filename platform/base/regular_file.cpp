@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 int OpenRegularFileForReading(const char* path) {
     if (!path) {
@@ -35,4 +36,35 @@ std::FILE* OpenRegularFileStream(const char* path) {
     if (!file)
         close(fd);
     return file;
+}
+
+bool ReadRegularFile(const char* path, std::size_t maxBytes, std::string& bytes) {
+    const int fd = OpenRegularFileForReading(path);
+    if (fd < 0)
+        return false;
+    struct stat status;
+    bool ok = fstat(fd, &status) == 0;
+    if (ok && static_cast<std::uint64_t>(status.st_size) > maxBytes) {
+        errno = EFBIG;
+        ok = false;
+    }
+    if (ok) {
+        bytes.resize(static_cast<std::size_t>(status.st_size));
+        std::size_t filled = 0;
+        while (filled < bytes.size()) {
+            const ssize_t got = read(fd, bytes.data() + filled, bytes.size() - filled);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                ok = false;
+            if (got <= 0)
+                break;
+            filled += static_cast<std::size_t>(got);
+        }
+        bytes.resize(filled);
+    }
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return ok;
 }

@@ -6,7 +6,9 @@
 // regular file (a link counts as what it points to), in blocking mode again for the reads.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <string>
 
 // A descriptor open for reading, or -1 with errno set: the open's error (ENOENT for a missing
 // file), EISDIR when the name is a folder, or EINVAL when it is anything else but a regular file.
@@ -15,3 +17,8 @@ int OpenRegularFileForReading(const char* path);
 
 // The same as a binary stdio stream, or null. The caller closes it with fclose.
 std::FILE* OpenRegularFileStream(const char* path);
+
+// The whole content of a regular file into bytes. False with errno set when it cannot be opened
+// (as OpenRegularFileForReading), cannot be read, or holds more than maxBytes (EFBIG). A file that
+// shrinks while it is read gives what was there.
+bool ReadRegularFile(const char* path, std::size_t maxBytes, std::string& bytes);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "codecs/codec_fixtures.h"
+#include "codecs/photo_fixtures.h"
 #include "imagelib/codecs/jpeg_image.h"
 #include "support/child_process.h"
 #include "support/exif_block.h"
@@ -806,6 +807,42 @@ TEST_F(PhotosOnX, APortraitPhotoShowsUprightAndFitted) {
         EXPECT_NE(shot.At(1362, y), kBackground) << y;
         EXPECT_EQ(shot.At(1366, y), kBackground) << y;
     }
+}
+
+// A PNG picture of one colour, for the encoders of the formats read through their libraries.
+PngPicture SolidPicture(int width, int height, COLORREF color) {
+    PngPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.colorType = 2;  // red, green, blue
+    std::vector<std::uint8_t> row;
+    for (int x = 0; x < width; ++x)
+        row.insert(row.end(), {GetRValue(color), GetGValue(color), GetBValue(color)});
+    picture.rows.assign(static_cast<std::size_t>(height), row);
+    return picture;
+}
+
+// With their switches on, a WebP and a HEIC file show in turn, each centred.
+TEST_F(PhotosOnX, WebpAndHeicFilesShowWithTheirSwitches) {
+    ASSERT_TRUE(WriteWebp(Pictures() + "/a.webp", SolidPicture(300, 200, kGreen)));
+    ASSERT_TRUE(WriteHeic(Pictures() + "/b.heic", SolidPicture(320, 240, kBlue)));
+    WriteSettings(1, 0);
+    StartSlidora({"--full-screen", "--webp", "--heif"});
+    bool sawWebp = false;
+    bool sawHeic = false;
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            const Screenshot shot = Shoot();
+            if (!shot.Valid())
+                return false;
+            // Inside the larger picture only; beside the smaller one.
+            if (Near(shot.At(960, 540), kGreen) && shot.At(805, 540) == kBackground)
+                sawWebp = true;
+            if (Near(shot.At(960, 540), kBlue) && Near(shot.At(805, 540), kBlue))
+                sawHeic = true;
+            return sawWebp && sawHeic;
+        },
+        kAppears));
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include "imagelib/codecs/bmp_image.h"
 #include "imagelib/codecs/gif_image.h"
+#include "imagelib/codecs/heif_image.h"
 #include "imagelib/codecs/jpeg_image.h"
 #include "imagelib/codecs/png_image.h"
+#include "imagelib/codecs/webp_image.h"
 #include "support/bmp_fixture.h"
 #include "support/special_files.h"
 #include "support/temp_folder.h"
@@ -53,7 +55,11 @@ TEST(CImageFile, TheFactoryMakesOneClassPerFormat) {
     EXPECT_NE(dynamic_cast<CGifImageImpl*>(image.GetImpl()), nullptr);
     ASSERT_TRUE(image.CreateImpl("c", IMAGE_FORMAT_PNG));
     EXPECT_NE(dynamic_cast<CPngImageImpl*>(image.GetImpl()), nullptr);
-    for (int none : {int{IMAGE_FORMAT_XPM}, int{IMAGE_FORMAT_UNKNOWN}, 5, 99}) {
+    ASSERT_TRUE(image.CreateImpl("d", IMAGE_FORMAT_WEBP));
+    EXPECT_NE(dynamic_cast<CWebpImageImpl*>(image.GetImpl()), nullptr);
+    ASSERT_TRUE(image.CreateImpl("e", IMAGE_FORMAT_HEIF));
+    EXPECT_NE(dynamic_cast<CHeifImageImpl*>(image.GetImpl()), nullptr);
+    for (int none : {int{IMAGE_FORMAT_XPM}, int{IMAGE_FORMAT_UNKNOWN}, 7, 99}) {
         EXPECT_EQ(image.CreateImpl("d", none), 0) << none;
         EXPECT_EQ(image.GetImpl(), nullptr);
     }
@@ -63,7 +69,7 @@ TEST(CImageFile, TheFactoryMakesOneClassPerFormat) {
 // writer would hold a plain open for ever, a device would read without end.
 TEST(CImageFile, EveryReaderRefusesWhatIsNotARegularFile) {
     const HangWatch watch(60);
-    for (const char* extension : {"bmp", "gif", "jpg", "png"}) {
+    for (const char* extension : {"bmp", "gif", "jpg", "png", "webp", "heic", "avif"}) {
         for (const SpecialFileKind& special : kSpecialFiles) {
             SCOPED_TRACE(std::string(extension) + ", " + special.name);
             TempFolder folder;
@@ -81,6 +87,20 @@ TEST(CImageFile, AnExplicitFormatWinsOverTheExtension) {
     CImageFile image(SmallBmp("really.bmp").c_str(), IMAGE_FORMAT_GIF);
     EXPECT_EQ(image.format, IMAGE_FORMAT_GIF);
     EXPECT_NE(dynamic_cast<CGifImageImpl*>(image.GetImpl()), nullptr);
+}
+
+// WebP and HEIF pictures are read only: saving one writes nothing and fails.
+TEST(CImageFile, ReadOnlyFormatsSaveNothing) {
+    for (const char* name : {"out.webp", "out.heic", "out.heif", "out.avif"}) {
+        SCOPED_TRACE(name);
+        TempFolder folder;
+        const std::string path = folder / name;
+        CImageFile image("", IMAGE_FORMAT_UNKNOWN);
+        ASSERT_TRUE(image.CreateImpl(path.c_str(), FormatFromExtension(GetExtension(name))));
+        ASSERT_NE(image.Create(4, 3, 24, -1), 0);
+        EXPECT_EQ(image.GetImpl()->SaveFile(path.c_str()), 0);
+        EXPECT_TRUE(folder.Names().empty());
+    }
 }
 
 TEST(CImageFile, FormatsWithoutImplementation) {

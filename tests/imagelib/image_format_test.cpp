@@ -37,6 +37,10 @@ TEST(ImageFormat, NamesResolveThroughTheSortedTable) {
         {"x.bmpx", IMAGE_FORMAT_UNKNOWN}, {"x.", IMAGE_FORMAT_UNKNOWN},
         {"nodot", IMAGE_FORMAT_UNKNOWN},  {"x.aaa", IMAGE_FORMAT_UNKNOWN},
         {"x.zzz", IMAGE_FORMAT_UNKNOWN},  {"x.p\xC3\xA9g", IMAGE_FORMAT_UNKNOWN},
+        {"x.webp", IMAGE_FORMAT_WEBP},    {"X.WebP", IMAGE_FORMAT_WEBP},
+        {"x.heic", IMAGE_FORMAT_HEIF},    {"x.HEIF", IMAGE_FORMAT_HEIF},
+        {"x.avif", IMAGE_FORMAT_HEIF},    {"x.heics", IMAGE_FORMAT_UNKNOWN},
+        {"x.web", IMAGE_FORMAT_UNKNOWN},  {"x.avi", IMAGE_FORMAT_UNKNOWN},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatFromExtension(GetExtension(c.name)), c.format) << c.name;

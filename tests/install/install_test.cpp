@@ -188,7 +188,8 @@ TEST_F(Install, TheDebianPackageHoldsTheSameFiles) {
     ASSERT_EQ(Shell(folder, "dpkg-deb -f '" + deb.string() + "' Depends", &depends), 0);
     EXPECT_NE(depends.find("fonts-ipafont-gothic"), std::string::npos) << depends;
     EXPECT_NE(depends.find("libqt6gui6"), std::string::npos) << depends;
-    EXPECT_NE(depends.find("libjpeg62-turbo"), std::string::npos) << depends;
+    for (const char* library : {"libjpeg62-turbo", "libwebp7", "libwebpdemux2", "libheif1"})
+        EXPECT_NE(depends.find(library), std::string::npos) << depends;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "codecs/codec_fixtures.h"
 #include "codecs/gif_test_support.h"
+#include "codecs/photo_fixtures.h"
 #include "support/picture_files.h"
 
 std::vector<std::string> WritePicturesOfEveryKind(const std::string& folder) {
@@ -30,5 +31,7 @@ std::vector<std::string> WritePicturesOfEveryKind(const std::string& folder) {
     gif.transparent = 3;
     gif.pixels = giftest::NoisyPixels(gif.width, gif.height, 64, 7);
     add("noisy.gif", giftest::WriteGiflib(folder + "/noisy.gif", {gif}));
+    add("alpha.webp", WriteWebp(folder + "/alpha.webp", MakePngPicture(181, 97, 8, 6, false)));
+    add("photo.heic", WriteHeic(folder + "/photo.heic", MakePngPicture(164, 118, 8, 2, false)));
     return written ? paths : std::vector<std::string>{};
 }

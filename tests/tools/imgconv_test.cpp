@@ -266,3 +266,65 @@ TEST(Imgconv, ConvertsEveryFormatIntoEveryFormat) {
     ASSERT_EQ(Imgconv(sources.back() + " " + out).status, 0);
     EXPECT_EQ(InfoValue(out, "depth"), "4");
 }
+
+namespace {
+
+const std::string kPattern = std::string(SLIDORA_BINARY_DIR) + "/tools/imgpattern";
+
+bool RunsQuietly(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+}  // namespace
+
+// WebP, HEIC and AVIF files, made from our own pattern by their libraries' encoders, are read by
+// extension: --info shows them, a lossless one converts to the same picture, and none is written.
+TEST(Imgconv, ReadsButNeverWritesWebpAndHeif) {
+    for (const char* tool : {"cwebp", "heif-enc", "avifenc"}) {
+        if (!RunsQuietly(std::string("command -v ") + tool))
+            SLIDORA_SKIP() << "no " << tool;
+    }
+    if (!HaveImageMagick())
+        SLIDORA_SKIP() << "no ImageMagick";
+    TempFolder dir;
+    const std::string png = dir / "rings.png";
+    ASSERT_TRUE(RunsQuietly(kPattern + " rings 37 29 24 " + png));
+    const struct {
+        const char* file;
+        std::string encode;
+        const char* shape;  // the --info lines of width and height
+        bool lossless;
+    } cases[] = {
+        {"rings.webp", "cwebp -lossless " + png + " -o " + (dir / "rings.webp"),
+         "width: 37\nheight: 29\n", true},
+        {"rings.avif", "avifenc --lossless " + png + " " + (dir / "rings.avif"),
+         "width: 37\nheight: 29\n", true},
+        {"turned.avif", "avifenc --lossless --irot 1 " + png + " " + (dir / "turned.avif"),
+         "width: 29\nheight: 37\n", false},
+        {"rings.heic", "heif-enc -q 90 " + png + " -o " + (dir / "rings.heic"),
+         "width: 37\nheight: 29\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(RunsQuietly(c.encode));
+        const std::string in = dir / c.file;
+        const ToolRun info = Imgconv("--info " + in);
+        EXPECT_EQ(info.status, 0);
+        EXPECT_EQ(info.output, std::string(c.shape) +
+                                   "depth: 24\ncolor type: 2\npalette entries: 0\n"
+                                   "transparent index: -1\n");
+        const std::string out = dir / "out.png";
+        const ToolRun convert = Imgconv(in + " " + out);
+        ASSERT_EQ(convert.status, 0) << convert.output;
+        if (c.lossless) {
+            EXPECT_TRUE(Decoded(out) == Decoded(png));
+        }
+        for (const char* ext : {"webp", "heic", "heif", "avif"}) {
+            const std::string target = dir / (std::string("again.") + ext);
+            const ToolRun write = Imgconv(in + " " + target);
+            EXPECT_EQ(write.status, 1);
+            EXPECT_EQ(write.output, "imgconv: no writer for the extension of: " + target + "\n");
+            EXPECT_FALSE(fs::exists(target));
+        }
+    }
+}

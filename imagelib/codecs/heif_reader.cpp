@@ -1,0 +1,130 @@
+// HEIF reading through libheif: the primary picture, with the file's transformations applied by
+// the library, decoded as interleaved red-green-blue(-alpha) and copied into the block's rows.
+#include "imagelib/codecs/heif_image.h"
+
+#include <libheif/heif.h>
+
+#include <cstring>
+#include <string>
+
+#include "imagelib/pixel_rows.h"
+#include "platform/base/global_memory.h"
+#include "platform/base/regular_file.h"
+#include "platform/base/silenced_stderr.h"
+
+namespace {
+
+// The longest side the library itself will parse. A picture this wide and high already lies far
+// beyond the pixel-block bound; the limit keeps the library's own work on a hostile header (a
+// grid of tiles, say) small before our bound is checked.
+constexpr int kMaxLibrarySide = 32768;
+
+// One read's library objects, released in reverse order when it goes.
+class HeifSession {
+public:
+    HeifSession() : context(heif_context_alloc()) {}
+    ~HeifSession() {
+        heif_image_release(picture);
+        heif_image_handle_release(handle);
+        heif_decoding_options_free(options);
+        heif_context_free(context);
+    }
+    HeifSession(const HeifSession&) = delete;
+    HeifSession& operator=(const HeifSession&) = delete;
+
+    heif_context* context;
+    heif_image_handle* handle = nullptr;
+    heif_decoding_options* options = nullptr;
+    heif_image* picture = nullptr;
+};
+
+bool Succeeded(const heif_error& error) {
+    return error.code == heif_error_Ok;
+}
+
+// Whether the picture as shown and as stored (before a crop, which the library decodes whole)
+// both fit the bound of a four-byte-a-pixel block, what the library allocates for it.
+bool FitsBound(const heif_image_handle* handle) {
+    return FitsPictureBounds(32, heif_image_handle_get_width(handle),
+                             heif_image_handle_get_height(handle)) &&
+           FitsPictureBounds(32, heif_image_handle_get_ispe_width(handle),
+                             heif_image_handle_get_ispe_height(handle));
+}
+
+// Copies the decoded picture, top line first, into the bottom-up block; false when cancelled.
+bool CopyRows(const std::uint8_t* plane, int stride, bool alpha, bool premultiplied,
+              CImageImpl& image) {
+    for (int y = 0; y < image.height; ++y) {
+        if (image.ReadCancelled())
+            return false;
+        const std::uint8_t* source = plane + static_cast<std::size_t>(y) * stride;
+        BYTE* row = image.bits + static_cast<std::size_t>(image.height - 1 - y) * image.effWidth;
+        if (alpha) {
+            CompositeOverBackground(source, image.width, AlphaPixels{true, premultiplied}, row);
+        } else {
+            std::memcpy(row, source, static_cast<std::size_t>(image.width) * 3);
+            SwapRedBlue(row, image.width * 3);
+        }
+    }
+    return true;
+}
+
+// Decodes the primary picture as interleaved red-green-blue(-alpha).
+bool DecodePicture(HeifSession& heif, bool alpha) {
+    const heif_chroma chroma = alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB;
+    return Succeeded(
+        heif_decode_image(heif.handle, &heif.picture, heif_colorspace_RGB, chroma, heif.options));
+}
+
+// Decodes the primary picture into the block made for it.
+bool DecodeIntoBlock(HeifSession& heif, bool alpha, CImageImpl& image) {
+    heif.options = heif_decoding_options_alloc();
+    if (!heif.options)
+        return false;
+    heif.options->convert_hdr_to_8bit = 1;
+    if (image.ReadCancelled() || !DecodePicture(heif, alpha))
+        return false;
+    int stride = 0;
+    const std::uint8_t* plane =
+        heif_image_get_plane_readonly(heif.picture, heif_channel_interleaved, &stride);
+    // The rows are read by the shape the library gives, never by the one the header promised.
+    if (!plane || heif_image_get_width(heif.picture, heif_channel_interleaved) != image.width ||
+        heif_image_get_height(heif.picture, heif_channel_interleaved) != image.height ||
+        heif_image_get_bits_per_pixel(heif.picture, heif_channel_interleaved) !=
+            (alpha ? 32 : 24) ||
+        stride < (alpha ? 4 : 3) * image.width)
+        return false;
+    return CopyRows(plane, stride, alpha,
+                    heif_image_handle_is_premultiplied_alpha(heif.handle) != 0, image);
+}
+
+}  // namespace
+
+int CHeifImageImpl::ReadFile(const CString& name) {
+    std::string file;
+    if (!ReadRegularFile(TakeFileName(name), kMaxGlobalBlockBytes, file))
+        return 0;
+    // The decoders behind the library (dav1d, libde265) write their complaints about damaged data
+    // straight to standard error, with no way to ask them not to.
+    const SilencedStandardError quiet;
+    HeifSession heif;
+    if (!heif.context)
+        return 0;
+    heif_context_set_maximum_image_size_limit(heif.context, kMaxLibrarySide);
+    if (!Succeeded(heif_context_read_from_memory_without_copy(heif.context, file.data(),
+                                                              file.size(), nullptr)) ||
+        !Succeeded(heif_context_get_primary_image_handle(heif.context, &heif.handle)) ||
+        !FitsBound(heif.handle))
+        return 0;
+    const bool alpha = heif_image_handle_has_alpha_channel(heif.handle) != 0;
+    if (Create(heif_image_handle_get_width(heif.handle), heif_image_handle_get_height(heif.handle),
+               24, alpha ? COLOR_TYPE_RGB | COLOR_MASK_ALPHA : COLOR_TYPE_RGB) == 0) {
+        ReleaseBlock();  // a picture without pixels keeps an empty block
+        return 0;
+    }
+    if (!DecodeIntoBlock(heif, alpha, *this)) {
+        ReleaseBlock();
+        return 0;
+    }
+    return 1;
+}
