@@ -23,4 +23,13 @@ inline constexpr int IDC_WAIT_SPIN = 1011;
 inline constexpr int IDC_TURN_ASCENDING = 1012;
 inline constexpr int IDC_TURN_RANDOM = 1013;
 inline constexpr int IDC_TAB = 1014;
+// The second page: the photo switches and their two frames.
+inline constexpr int IDC_FIT = 1015;
+inline constexpr int IDC_FULL_COLOR = 1016;
+inline constexpr int IDC_ROTATE = 1017;
+inline constexpr int IDC_SUB_FOLDERS = 1018;
+inline constexpr int IDC_WEBP = 1019;
+inline constexpr int IDC_HEIF = 1020;
+inline constexpr int IDC_PHOTO_FRAME = 1021;
+inline constexpr int IDC_FILES_FRAME = 1022;
 inline constexpr int IDC_LIBRARY_BANNER = 1035;

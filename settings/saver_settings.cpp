@@ -72,13 +72,17 @@ void SetFromText(SaverSettings& settings, const SettingRow& row, const char* tex
     std::visit(set, row.field);
 }
 
-// The text the dialog saves for a row; nothing for a setting it does not edit.
+// The text the dialog saves for a row; nothing for a setting it does not edit or left alone.
 std::optional<CString> DialogText(const SaverSettingsTexts& texts, const SettingRow& row) {
     const auto text = [&texts]<typename T>(T member) -> std::optional<CString> {
         if constexpr (std::is_same_v<T, std::monostate>)
             return std::nullopt;
         else if constexpr (std::is_same_v<T, int SaverSettingsTexts::*>)
             return FormatInt(texts.*member);
+        else if constexpr (std::is_same_v<T, std::optional<bool> SaverSettingsTexts::*>)
+            return (texts.*member).has_value()
+                       ? std::optional<CString>(*(texts.*member) ? "1" : "0")
+                       : std::nullopt;
         else
             return texts.*member;
     };

@@ -2,10 +2,12 @@
 //
 // The file is slidora.ini beside the program, or in the user's configuration folder when the
 // program is installed where the user may not write (see SettingsFilePathFor). The settings dialog
-// writes back the folder, the interval, the placement, the order and the colour; the GIF and
-// information-line switches are only ever set by hand. Every key name, default and range lives in
-// the settings table (setting_table.h) only.
+// writes back the folder, the interval, the placement, the order and the colour, and the photo
+// switches the user changed; the GIF and information-line switches are only ever set by hand. Every
+// key name, default and range lives in the settings table (setting_table.h) only.
 #pragma once
+
+#include <optional>
 
 #include "platform/base/cstring.h"
 #include "platform/base/win_types.h"
@@ -59,17 +61,25 @@ BOOL CreateSettingsFolder(const char* path);
 // bytes. Never writes.
 SaverSettings ReadSaverSettings(const char* path);
 
-// What the settings dialog saves: the five values it edits, as the texts that go into the file.
+// What the settings dialog saves: the five values of its first page, as the texts that go into the
+// file, and the photo switches of its second page, each only when the user changed it.
 struct SaverSettingsTexts {
     CString imagePath;
     CString waitSec;
     int dispMode = 0;
     int dispTurn = 0;
     CString bgColor;
+    // Written as "1" or "0"; an empty one leaves the key (or its absence) as it is.
+    std::optional<bool> fit = std::nullopt;
+    std::optional<bool> fullColor = std::nullopt;
+    std::optional<bool> rotate = std::nullopt;
+    std::optional<bool> subFolders = std::nullopt;
+    std::optional<bool> webp = std::nullopt;
+    std::optional<bool> heif = std::nullopt;
 };
 
-// Writes ImagePath, WaitSec, DispMode, DispTurn (decimal) and BGColor, in the settings table's
-// order, into the settings file at path, keeping every other line (Gif and Info too) as it is. One
-// replacement of the file, made with its folder when missing: FALSE, with the old file as it was
-// and errno telling why, when any of them cannot be written.
+// Writes ImagePath, WaitSec, DispMode, DispTurn (decimal), BGColor and the switches that texts
+// holds, in the settings table's order, into the settings file at path, keeping every other line
+// (Gif and Info too) as it is. One replacement of the file, made with its folder when missing:
+// FALSE, with the old file as it was and errno telling why, when any of them cannot be written.
 BOOL WriteSaverSettingsTexts(const char* path, const SaverSettingsTexts& texts);

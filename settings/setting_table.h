@@ -35,7 +35,8 @@ struct SettingChoice {
 using SettingField = std::variant<CString SaverSettings::*, int SaverSettings::*,
                                   COLORREF SaverSettings::*, bool SaverSettings::*>;
 using SettingDialogText =
-    std::variant<std::monostate, CString SaverSettingsTexts::*, int SaverSettingsTexts::*>;
+    std::variant<std::monostate, CString SaverSettingsTexts::*, int SaverSettingsTexts::*,
+                 std::optional<bool> SaverSettingsTexts::*>;
 
 struct SettingRow {
     const char* key;          // in the section [Slidora]
@@ -145,6 +146,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .field = &SaverSettings::fit,
      .kind = SETTING_SWITCH,
      .defaultText = "0",
+     .dialogText = &SaverSettingsTexts::fit,
      .option = "fit",
      .help = "shrink a larger picture to fit the screen",
      .label = "Shrink large pictures to fit the screen",
@@ -153,6 +155,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .field = &SaverSettings::fullColor,
      .kind = SETTING_SWITCH,
      .defaultText = "0",
+     .dialogText = &SaverSettingsTexts::fullColor,
      .option = "full-color",
      .help = "show colour JPEGs in full colour",
      .label = "Full-colour JPEGs",
@@ -161,6 +164,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .field = &SaverSettings::rotate,
      .kind = SETTING_SWITCH,
      .defaultText = "0",
+     .dialogText = &SaverSettingsTexts::rotate,
      .option = "rotate",
      .help = "turn a JPEG upright as its camera recorded",
      .label = "Turn photos upright",
@@ -169,6 +173,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .field = &SaverSettings::subFolders,
      .kind = SETTING_SWITCH,
      .defaultText = "0",
+     .dialogText = &SaverSettingsTexts::subFolders,
      .option = "subfolders",
      .help = "show the pictures of the folders below too",
      .label = "Include sub-folders",
@@ -177,6 +182,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .field = &SaverSettings::webp,
      .kind = SETTING_SWITCH,
      .defaultText = "0",
+     .dialogText = &SaverSettingsTexts::webp,
      .option = "webp",
      .help = "show WebP files too",
      .label = "Show WebP files too",
@@ -185,6 +191,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .field = &SaverSettings::heif,
      .kind = SETTING_SWITCH,
      .defaultText = "0",
+     .dialogText = &SaverSettingsTexts::heif,
      .option = "heif",
      .help = "show HEIC, HEIF and AVIF files too",
      .label = "Show HEIC, HEIF and AVIF files too",
@@ -208,16 +215,16 @@ constexpr bool SettingRowIsConsistent(const SettingRow& row) {
     const std::size_t dialog = row.dialogText.index();
     switch (row.kind) {
         case SETTING_FOLDER:
-            return field == 0 && dialog != 2 && row.valueName && row.valueHint;
+            return field == 0 && (dialog == 0 || dialog == 1) && row.valueName && row.valueHint;
         case SETTING_NUMBER:
-            return field == 1 && dialog != 2 && row.low <= row.high && row.valueName &&
-                   row.valueHint;
+            return field == 1 && (dialog == 0 || dialog == 1) && row.low <= row.high &&
+                   row.valueName && row.valueHint;
         case SETTING_CHOICE:
-            return field == 1 && dialog != 1 && !row.choices.empty();
+            return field == 1 && (dialog == 0 || dialog == 2) && !row.choices.empty();
         case SETTING_COLOR:
-            return field == 2 && dialog != 2 && row.valueName && row.valueHint;
+            return field == 2 && (dialog == 0 || dialog == 1) && row.valueName && row.valueHint;
         case SETTING_SWITCH:
-            return field == 3 && dialog == 0 && row.help;
+            return field == 3 && (dialog == 0 || dialog == 3) && row.help;
     }
     return false;
 }

@@ -15,6 +15,7 @@ struct PictureListing::Shared {
     std::condition_variable changed;
     std::vector<CString> found;  // names not taken yet
     bool ended = false;
+    bool finished = false;  // the thread is past its last message: what WaitUntilDone waits for
     std::atomic<bool> cancel{false};
 
     HWND notifyWindow = nullptr;
@@ -47,8 +48,9 @@ struct PictureListing::Shared {
                         });
         std::unique_lock lock(mutex);
         ended = true;
-        changed.notify_all();
         Tell(lock);
+        finished = true;
+        changed.notify_all();
     }
 };
 
@@ -101,5 +103,5 @@ void PictureListing::WaitUntilDone() {
     if (!shared_)
         return;
     std::unique_lock lock(shared_->mutex);
-    shared_->changed.wait(lock, [&] { return shared_->ended; });
+    shared_->changed.wait(lock, [&] { return shared_->finished; });
 }

@@ -35,7 +35,8 @@ public:
     // to `window` from the listing thread, once until the next Take; a null window is told
     // nothing.
     void NotifyWindow(HWND window, UINT message);
-    // Waits until the listing has ended: for drivers that step the show without its messages.
+    // Waits until the listing has ended and its last message is posted: for drivers that step the
+    // show without its timer.
     void WaitUntilDone();
 
 private:

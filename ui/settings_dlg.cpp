@@ -1,5 +1,6 @@
 #include "ui/settings_dlg.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "platform/base/message_box.h"
 #include "platform/dialog/color_dialog.h"
 #include "platform/dialog/data_exchange.h"
+#include "platform/dialog/dialog_template.h"
 #include "platform/dialog/shell.h"
 #include "platform/window/icon.h"
 #include "res/resource.h"
@@ -25,6 +27,35 @@ constexpr char kSaveFailedText[] = "設定を保存できませんでした。\n
 constexpr char kErrorCaption[] = "エラー";
 constexpr char kFolderTitle[] = "画像が保存してあるフォルダを選択してください";
 constexpr char kTabText[] = "こちらから環境設定が行えます";
+constexpr char kPhotoTabText[] = "写真";
+
+// The second page's check boxes, each with its member and the key it saves.
+struct PhotoSwitch {
+    int id;
+    int CSettingsDlg::*box;
+    std::optional<bool> SaverSettingsTexts::*text;
+};
+constexpr PhotoSwitch kPhotoSwitches[] = {
+    {IDC_FIT, &CSettingsDlg::fit, &SaverSettingsTexts::fit},
+    {IDC_FULL_COLOR, &CSettingsDlg::fullColor, &SaverSettingsTexts::fullColor},
+    {IDC_ROTATE, &CSettingsDlg::rotate, &SaverSettingsTexts::rotate},
+    {IDC_SUB_FOLDERS, &CSettingsDlg::subFolders, &SaverSettingsTexts::subFolders},
+    {IDC_WEBP, &CSettingsDlg::webp, &SaverSettingsTexts::webp},
+    {IDC_HEIF, &CSettingsDlg::heif, &SaverSettingsTexts::heif},
+};
+
+bool OnPhotoPage(int id) {
+    if (id == IDC_PHOTO_FRAME || id == IDC_FILES_FRAME)
+        return true;
+    return std::any_of(std::begin(kPhotoSwitches), std::end(kPhotoSwitches),
+                       [id](const PhotoSwitch& photoSwitch) { return photoSwitch.id == id; });
+}
+
+// Whether the item lies wholly inside the frame (dialog units).
+bool Inside(const DialogItemTemplate& item, const DialogItemTemplate& frame) {
+    return item.x >= frame.x && item.y >= frame.y && item.x + item.cx <= frame.x + frame.cx &&
+           item.y + item.cy <= frame.y + frame.cy;
+}
 
 // The colour text is saved only when its first six bytes are hex digits; a shorter text fails at
 // its end, and bytes after the sixth are not looked at.
@@ -43,6 +74,7 @@ ON_BN_CLICKED(IDC_CHOOSE_COLOR, &CSettingsDlg::OnChooseColor)
 ON_BN_CLICKED(IDC_SAVE_SETTINGS, &CSettingsDlg::OnSaveSettings)
 ON_BN_CLICKED(IDC_BROWSE_FOLDER, &CSettingsDlg::OnBrowseFolder)
 ON_BN_CLICKED(IDC_SUPPORT_PAGE, &CSettingsDlg::OnOpenSupportPage)
+ON_NOTIFY(TCN_SELCHANGE, IDC_TAB, &CSettingsDlg::OnSelchangeTab)
 END_MESSAGE_MAP()
 
 CSettingsDlg::CSettingsDlg(CWnd* parent)
@@ -59,9 +91,14 @@ void CSettingsDlg::DoDataExchange(CDataExchange* dx) {
     DDV_MaxChars(dx, bgColorText, 6);
     DDX_Text(dx, IDC_IMAGE_PATH, imagePath);
     DDX_Radio(dx, IDC_TURN_ASCENDING, dispTurn);
+    for (const PhotoSwitch& photoSwitch : kPhotoSwitches)
+        DDX_Check(dx, photoSwitch.id, this->*photoSwitch.box);
 }
 
 BOOL CSettingsDlg::OnInitDialog() {
+    static_assert(std::size(kPhotoSwitches) == kPhotoSwitchCount);
+    for (std::size_t i = 0; i < kPhotoSwitchCount; ++i)
+        heldSwitches_[i] = this->*kPhotoSwitches[i].box;
     CDialog::OnInitDialog();
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
@@ -81,7 +118,46 @@ BOOL CSettingsDlg::OnInitDialog() {
     waitSpin.SetRange(wait.low, wait.high);
     waitSpin.SetPos(std::atoi(waitSecText));
     tab.InsertItem(1, kTabText);
+    tab.InsertItem(1, kPhotoTabText);
+    CollectPages();
+    ShowPage(0);
     return TRUE;
+}
+
+// A page's controls lie on the tab control (many of them have no id to be found by); the second
+// page's are known by their ids, every other control there is the first page's. The dialog's
+// children come in template order.
+void CSettingsDlg::CollectPages() {
+    for (auto& page : pages_)
+        page.clear();
+    const DialogTemplate* layout = LoadDialogTemplate(IDD_SETTINGS);
+    if (!layout)
+        return;
+    const auto tabItem =
+        std::find_if(layout->items.begin(), layout->items.end(),
+                     [](const DialogItemTemplate& item) { return item.id == IDC_TAB; });
+    if (tabItem == layout->items.end())
+        return;
+    const DialogItemTemplate& frame = *tabItem;
+    std::size_t at = 0;
+    for (CWnd* child = GetWindow(GW_CHILD); child && at < layout->items.size();
+         child = child->GetWindow(GW_HWNDNEXT), ++at) {
+        const DialogItemTemplate& item = layout->items[at];
+        if (&item != &frame && Inside(item, frame))
+            pages_[OnPhotoPage(item.id) ? 1 : 0].push_back(child->m_hWnd);
+    }
+}
+
+void CSettingsDlg::ShowPage(int page) {
+    for (int shown = 0; shown < kPageCount; ++shown) {
+        for (HWND control : pages_[static_cast<std::size_t>(shown)])
+            ::ShowWindow(control, shown == page ? SW_SHOW : SW_HIDE);
+    }
+}
+
+void CSettingsDlg::OnSelchangeTab(NMHDR*, LRESULT* result) {
+    ShowPage(tab.GetCurSel());
+    *result = 0;
 }
 
 // The window manager owns the system menu; every command gets the default processing (the close
@@ -122,7 +198,7 @@ void CSettingsDlg::OnSaveSettings() {
         MessageBox(kBadColorText, kWarningCaption, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    const SaverSettingsTexts texts{imagePath, waitSecText, dispMode, dispTurn, bgColorText};
+    const SaverSettingsTexts texts = TextsToSave();
     // A save that fails leaves the old file as it was; the dialog stays open so that the user
     // knows why and can cancel or try again.
     if (!WriteSaverSettingsTexts(iniPath, texts)) {
@@ -132,6 +208,18 @@ void CSettingsDlg::OnSaveSettings() {
         return;
     }
     EndDialog(0);
+}
+
+// A photo switch is written only when its box differs from the file's value (or the default the
+// file left it at), so that a save that changes nothing there leaves those lines as they were.
+SaverSettingsTexts CSettingsDlg::TextsToSave() const {
+    SaverSettingsTexts texts{imagePath, waitSecText, dispMode, dispTurn, bgColorText};
+    for (std::size_t i = 0; i < kPhotoSwitchCount; ++i) {
+        const bool checked = this->*kPhotoSwitches[i].box == BST_CHECKED;
+        if (checked != (heldSwitches_[i] == BST_CHECKED))
+            texts.*kPhotoSwitches[i].text = checked;
+    }
+    return texts;
 }
 
 void CSettingsDlg::OnBrowseFolder() {

@@ -1,11 +1,16 @@
-// The settings dialog: the picture folder, the seconds per picture, the placement, the order and
-// the background colour, saved to the settings file by its 設定 button; above them the program's
-// information and support page.
+// The settings dialog: on its first tab page the picture folder, the seconds per picture, the
+// placement, the order and the background colour, on its second (写真) the photo switches, saved
+// to the settings file by its 設定 button; above the pages the program's information and support
+// page.
 #pragma once
+
+#include <array>
+#include <vector>
 
 #include "platform/base/cstring.h"
 #include "platform/dialog/controls.h"
 #include "platform/dialog/dialog.h"
+#include "settings/saver_settings.h"
 #include "ui/program_info.h"
 
 class CSettingsDlg : public CDialog {
@@ -23,6 +28,14 @@ public:
     CString imagePath;
     int dispTurn = 0;  // order: 0 ascending, 1 random; -1 when no button is selected
     HICON icon = nullptr;
+    // The photo switches as the file holds them (BST_CHECKED or BST_UNCHECKED), set by the creator;
+    // 設定 writes only those the user changed.
+    int fit = BST_UNCHECKED;
+    int fullColor = BST_UNCHECKED;
+    int rotate = BST_UNCHECKED;
+    int subFolders = BST_UNCHECKED;
+    int webp = BST_UNCHECKED;
+    int heif = BST_UNCHECKED;
     // The support page: the support button shows this address and opens it.
     CString supportPageUrl = SupportPageUrl();
 
@@ -41,6 +54,18 @@ protected:
     afx_msg void OnSaveSettings();
     afx_msg void OnBrowseFolder();
     afx_msg void OnOpenSupportPage();
+    afx_msg void OnSelchangeTab(NMHDR* header, LRESULT* result);
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    static constexpr std::size_t kPhotoSwitchCount = 6;
+    static constexpr int kPageCount = 2;
+    // Sorts the controls that lie on the tab control into its pages.
+    void CollectPages();
+    void ShowPage(int page);
+    SaverSettingsTexts TextsToSave() const;
+
+    std::array<int, kPhotoSwitchCount> heldSwitches_{};  // the switches as the dialog opened
+    std::array<std::vector<HWND>, kPageCount> pages_;
 };

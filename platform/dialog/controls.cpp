@@ -31,6 +31,9 @@ bool DialogControl::IsButtonClass() const {
 bool DialogControl::IsRadio() const {
     return IsButtonClass() && (style_ & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
 }
+bool DialogControl::IsCheckBox() const {
+    return IsButtonClass() && (style_ & BS_TYPEMASK) == BS_AUTOCHECKBOX;
+}
 bool DialogControl::IsUpDown() const {
     return className_ == UPDOWN_CLASS;
 }
@@ -68,6 +71,8 @@ HICON DialogControl::SwapIcon(HICON icon) {
 void DialogControl::Click() {
     if (!IsButtonClass() || (style_ & BS_TYPEMASK) == BS_GROUPBOX || (style_ & WS_DISABLED))
         return;
+    if (IsCheckBox())
+        SetChecked(!checked_);
     ::SendMessage(dialog_->m_hWnd, WM_COMMAND, MAKEWPARAM(id_, BN_CLICKED),
                   reinterpret_cast<LPARAM>(m_hWnd));
 }
@@ -151,13 +156,49 @@ LRESULT DialogControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 std::clamp<int>(static_cast<int>(wParam), 0, static_cast<int>(tabs_.size()));
             const char* text = (item->mask & TCIF_TEXT) && item->pszText ? item->pszText : "";
             tabs_.insert(tabs_.begin() + at, text);
-            if (native_)
+            // The first item is selected; an item put before the selected one moves it along.
+            if (selectedTab_ < 0 || at <= selectedTab_)
+                ++selectedTab_;
+            if (native_) {
                 native_->InsertTab(at, text);
+                native_->SelectTab(selectedTab_);
+            }
             return at;
         }
+        case TCM_GETCURSEL:
+            return selectedTab_;
+        case TCM_SETCURSEL:
+            return SelectTab(static_cast<int>(wParam), false);
+        case TCM_SETCURFOCUS:
+            SelectTab(static_cast<int>(wParam), true);
+            return 0;
+        case WM_SHOWWINDOW:
+            if (native_)
+                native_->SetVisible(wParam != FALSE);
+            return 0;
         default:
             return CWnd::WindowProc(message, wParam, lParam);
     }
+}
+
+LRESULT DialogControl::Notify(UINT code) {
+    NMHDR header{m_hWnd, static_cast<UINT_PTR>(id_), code};
+    return ::SendMessage(dialog_->m_hWnd, WM_NOTIFY, static_cast<WPARAM>(id_),
+                         reinterpret_cast<LPARAM>(&header));
+}
+
+LRESULT DialogControl::SelectTab(int item, bool asUser) {
+    const int previous = selectedTab_;
+    if (className_ != WC_TABCONTROL || item < 0 || item >= static_cast<int>(tabs_.size()))
+        return -1;
+    if (asUser && (item == previous || Notify(TCN_SELCHANGING) != 0))
+        return previous;
+    selectedTab_ = item;
+    if (native_)
+        native_->SelectTab(item);
+    if (asUser)
+        Notify(TCN_SELCHANGE);
+    return previous;
 }
 
 // ---- CSpinButtonCtrl, CTabCtrl ----
@@ -195,6 +236,14 @@ LONG CTabCtrl::InsertItem(int item, const char* text) {
 
 int CTabCtrl::GetItemCount() const {
     return static_cast<int>(::SendMessage(m_hWnd, TCM_GETITEMCOUNT, 0, 0));
+}
+
+int CTabCtrl::GetCurSel() const {
+    return static_cast<int>(::SendMessage(m_hWnd, TCM_GETCURSEL, 0, 0));
+}
+
+int CTabCtrl::SetCurSel(int item) {
+    return static_cast<int>(SendMessage(TCM_SETCURSEL, static_cast<WPARAM>(item), 0));
 }
 
 void SetWindowText(HWND window, const char* text) {

@@ -23,7 +23,7 @@ inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr WPARAM ICON_SMALL = 0;
 inline constexpr WPARAM ICON_BIG = 1;
 
-// Buttons.
+// Buttons. A click on an auto check box turns its check over before the dialog hears of it.
 inline constexpr UINT BM_GETCHECK = 0x00F0;
 inline constexpr UINT BM_SETCHECK = 0x00F1;
 inline constexpr UINT BM_CLICK = 0x00F5;
@@ -48,9 +48,16 @@ inline constexpr UINT UDM_GETPOS = WM_USER + 104;
 inline constexpr UINT UDM_SETBUDDY = WM_USER + 105;
 inline constexpr UINT UDM_GETBUDDY = WM_USER + 106;
 
-// Tab controls.
+// Tab controls. TCM_SETCURSEL selects silently, as the program asks; TCM_SETCURFOCUS selects as
+// the user does: the dialog gets WM_NOTIFY TCN_SELCHANGING (a non-zero result keeps the old tab),
+// then TCN_SELCHANGE once the new one is selected.
 inline constexpr UINT TCM_GETITEMCOUNT = 0x1304;
 inline constexpr UINT TCM_INSERTITEMA = 0x1307;
+inline constexpr UINT TCM_GETCURSEL = 0x130B;
+inline constexpr UINT TCM_SETCURSEL = 0x130C;
+inline constexpr UINT TCM_SETCURFOCUS = 0x1330;
+inline constexpr UINT TCN_SELCHANGE = static_cast<UINT>(-551);
+inline constexpr UINT TCN_SELCHANGING = static_cast<UINT>(-552);
 inline constexpr UINT TCIF_TEXT = 0x0001;
 struct TCITEMA {
     UINT mask;
@@ -82,6 +89,11 @@ public:
     // Inserts a text item at item (an index past the end appends); its index, or -1.
     LONG InsertItem(int item, const char* text);
     int GetItemCount() const;
+    // The selected item, -1 when there is none.
+    int GetCurSel() const;
+    // Selects item without telling the dialog; the item selected before, or -1 when item is no
+    // item's index.
+    int SetCurSel(int item);
 };
 
 // Text and check state of a dialog's controls through their handles.

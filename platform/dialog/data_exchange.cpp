@@ -59,6 +59,18 @@ void DDX_Radio(CDataExchange* dx, int id, int& value) {
     }
 }
 
+void DDX_Check(CDataExchange* dx, int id, int& value) {
+    if (dx->Failed())
+        return;
+    CWnd* control = dx->m_pDlgWnd->GetDlgItem(id);
+    if (!control)
+        return;
+    if (dx->m_bSaveAndValidate)
+        value = static_cast<int>(control->SendMessage(BM_GETCHECK));
+    else
+        control->SendMessage(BM_SETCHECK, static_cast<WPARAM>(value));
+}
+
 void DDX_Text(CDataExchange* dx, int id, CString& value) {
     if (dx->Failed())
         return;

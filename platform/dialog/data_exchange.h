@@ -38,6 +38,9 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 // The radio group that starts with the button id: loading checks the button whose index in the
 // group equals value (none for any other value); saving gives the checked button's index, or -1.
 void DDX_Radio(CDataExchange* dx, int id, int& value);
+// A check box: loading checks it when value is BST_CHECKED (1) and clears it otherwise; saving
+// gives BST_CHECKED or BST_UNCHECKED.
+void DDX_Check(CDataExchange* dx, int id, int& value);
 // The control's text.
 void DDX_Text(CDataExchange* dx, int id, CString& value);
 // After a DDX_Text of an edit: loading limits the edit to maxChars bytes of typing; saving fails

@@ -25,6 +25,14 @@ class DialogControl;
 
 // ON_BN_CLICKED(id, &CClass::OnSomething): void OnSomething(), when button id is clicked.
 #define ON_BN_CLICKED(buttonId, memberFunction) ON_COMMAND(buttonId, memberFunction)
+// ON_NOTIFY(TCN_SELCHANGE, id, &CClass::OnSomething): void OnSomething(NMHDR* header,
+// LRESULT* result), when control id sends that code; *result (0 unless set) is the answer.
+#define ON_NOTIFY(code, controlId, memberFunction)                                             \
+    {WM_NOTIFY, NotifyMapId(controlId, code), [](CCmdTarget* t, WPARAM, LPARAM l) -> LRESULT { \
+         LRESULT result = 0;                                                                   \
+         (AFX_MSG_THIS(t)->*(memberFunction))(reinterpret_cast<NMHDR*>(l), &result);           \
+         return result;                                                                        \
+     }},
 // HICON OnQueryDragIcon()
 #define ON_WM_QUERYDRAGICON()                                                  \
     {WM_QUERYDRAGICON, 0, [](CCmdTarget* t, WPARAM, LPARAM) -> LRESULT {       \

@@ -19,6 +19,7 @@ public:
     DWORD Style() const { return style_; }
     bool IsButtonClass() const;
     bool IsRadio() const;
+    bool IsCheckBox() const;
     bool IsUpDown() const;
     const std::string& Text() const { return text_; }
     bool Checked() const { return checked_; }
@@ -39,6 +40,9 @@ private:
     HICON SwapIcon(HICON icon);
     // Up-down: moves to pos, clamped to the range, and writes it into the buddy.
     int MoveTo(int pos);
+    // Tab control: selects item, silently or as the user's choice (TCM_SETCURFOCUS).
+    LRESULT SelectTab(int item, bool asUser);
+    LRESULT Notify(UINT code);
 
     CWnd* dialog_;
     int id_;
@@ -49,6 +53,7 @@ private:
     HICON icon_ = nullptr;
     int limit_ = 0;  // 0: no limit
     std::vector<std::string> tabs_;
+    int selectedTab_ = -1;
     // Up-down: the control's default range runs from 100 down to 0.
     int lower_ = 100;
     int upper_ = 0;

@@ -31,6 +31,10 @@ public:
     virtual void SetIcon(HICON icon) = 0;
     // A tab control's new item at index (0 .. the item count).
     virtual void InsertTab(int index, const char* text) = 0;
+    // The tab control's selected item (-1: none).
+    virtual void SelectTab(int index) = 0;
+    // Shows or hides the control (ShowWindow).
+    virtual void SetVisible(bool visible) = 0;
     virtual void SetFocus() = 0;
 };
 
@@ -112,6 +116,8 @@ inline void AfxCloseDialogServices() {
 
 // What the user does in a dialog reaches the core as posted messages, as Windows' dialog manager
 // would make them (platform/dialog/controls.h): a click on a button (also Enter on the
-// default or the focused push button) is BM_CLICK to the button; an arrow of an up-down control
-// is WM_KEYDOWN VK_UP or VK_DOWN to it; Escape is WM_COMMAND IDCANCEL to the dialog; the close box
-// WM_SYSCOMMAND SC_CLOSE.
+// default or the focused push button, the space bar on a check box) is BM_CLICK to the button; a
+// tab the user chose (by click or Ctrl+Tab) is TCM_SETCURFOCUS with its index to the tab control,
+// which selects it and tells the dialog; an arrow of an up-down control is WM_KEYDOWN VK_UP or
+// VK_DOWN to it; Escape is WM_COMMAND IDCANCEL to the dialog; the close box WM_SYSCOMMAND
+// SC_CLOSE.

@@ -17,6 +17,7 @@ inline constexpr DWORD DS_SETFONT = 0x00000040;
 // Buttons.
 inline constexpr DWORD BS_PUSHBUTTON = 0x00000000;
 inline constexpr DWORD BS_DEFPUSHBUTTON = 0x00000001;
+inline constexpr DWORD BS_AUTOCHECKBOX = 0x00000003;
 inline constexpr DWORD BS_GROUPBOX = 0x00000007;
 inline constexpr DWORD BS_AUTORADIOBUTTON = 0x00000009;
 inline constexpr DWORD BS_TYPEMASK = 0x0000000F;

@@ -29,6 +29,7 @@ const std::map<std::string_view, DWORD>& StyleNames() {
         {"DS_SETFONT", DS_SETFONT},
         {"BS_PUSHBUTTON", BS_PUSHBUTTON},
         {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON},
+        {"BS_AUTOCHECKBOX", BS_AUTOCHECKBOX},
         {"BS_GROUPBOX", BS_GROUPBOX},
         {"BS_AUTORADIOBUTTON", BS_AUTORADIOBUTTON},
         {"BS_ICON", BS_ICON},

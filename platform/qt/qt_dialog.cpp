@@ -1,5 +1,6 @@
 #include "platform/qt/qt_dialog.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFontMetrics>
@@ -13,6 +14,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -86,6 +88,8 @@ public:
     void SetChecked(bool checked) override;
     void SetIcon(HICON icon) override;
     void InsertTab(int index, const char* text) override;
+    void SelectTab(int index) override;
+    void SetVisible(bool visible) override { widget_->setVisible(visible); }
     void SetFocus() override { widget_->setFocus(Qt::OtherFocusReason); }
 
     bool StartsGroup() const { return (style_ & WS_GROUP) != 0; }
@@ -100,6 +104,7 @@ private:
     QWidget* widget_ = nullptr;  // owned by the dialog widget
     QPushButton* button_ = nullptr;
     QRadioButton* radio_ = nullptr;
+    QCheckBox* check_ = nullptr;
     QGroupBox* group_ = nullptr;
     QLineEdit* edit_ = nullptr;
     QLabel* label_ = nullptr;
@@ -121,6 +126,11 @@ QtControl::QtControl(const NativeControlParams& params, QWidget* parent,
         // The core keeps each group's one checked button.
         radio_->setAutoExclusive(false);
         QObject::connect(radio_, &QRadioButton::clicked, radio_,
+                         [hwnd] { PostMessage(hwnd, BM_CLICK, 0, 0); });
+    } else if (kind == WC_BUTTON && (style_ & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
+        // The core turns the check over and shows it back.
+        widget_ = check_ = new QCheckBox(parent);
+        QObject::connect(check_, &QCheckBox::clicked, check_,
                          [hwnd] { PostMessage(hwnd, BM_CLICK, 0, 0); });
     } else if (kind == WC_BUTTON) {
         widget_ = button_ = new QPushButton(parent);
@@ -152,6 +162,27 @@ QtControl::QtControl(const NativeControlParams& params, QWidget* parent,
         widget_ = tabs_ = new QTabWidget(parent);
         tabs_->tabBar()->setFocusPolicy(Qt::NoFocus);
         underneath = true;
+        // The core selects the tab the user chose (and tells the dialog), then shows it back.
+        QObject::connect(tabs_, &QTabWidget::currentChanged, tabs_,
+                         [hwnd](int index) { PostMessage(hwnd, TCM_SETCURFOCUS, index, 0); });
+        // Ctrl+Tab and Ctrl+Shift+Tab step through the tabs from anywhere in the dialog. X11 hands
+        // the shortcut map Ctrl+Shift+Tab, not the Backtab that key events carry: both are bound.
+        for (const bool forward : {true, false}) {
+            auto* step = new QShortcut(parent);
+            if (forward) {
+                step->setKey(QKeySequence(Qt::CTRL | Qt::Key_Tab));
+            } else {
+                step->setKeys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
+            }
+            QObject::connect(step, &QShortcut::activated, tabs_, [this, forward] {
+                if (tabs_->count() > 1) {
+                    const int next = (tabs_->currentIndex() + (forward ? 1 : tabs_->count() - 1)) %
+                                     tabs_->count();
+                    tabs_->setCurrentIndex(next);
+                }
+            });
+        }
     } else {
         widget_ = new QWidget(parent);
     }
@@ -177,6 +208,8 @@ void QtControl::SetText(const char* text) {
         button_->setText(value);
     else if (radio_)
         radio_->setText(value);
+    else if (check_)
+        check_->setText(value);
     else if (group_)
         group_->setTitle(value);
     else if (edit_)
@@ -186,6 +219,10 @@ void QtControl::SetText(const char* text) {
 }
 
 void QtControl::SetChecked(bool checked) {
+    if (check_) {
+        const QSignalBlocker quiet(check_);
+        check_->setChecked(checked);
+    }
     if (radio_) {
         {
             const QSignalBlocker quiet(radio_);
@@ -213,8 +250,17 @@ void QtControl::SetIcon(HICON icon) {
 }
 
 void QtControl::InsertTab(int index, const char* text) {
-    if (tabs_)
+    if (tabs_) {
+        const QSignalBlocker quiet(tabs_);
         tabs_->insertTab(index, new QWidget, QString::fromUtf8(text ? text : ""));
+    }
+}
+
+void QtControl::SelectTab(int index) {
+    if (tabs_) {
+        const QSignalBlocker quiet(tabs_);
+        tabs_->setCurrentIndex(index);
+    }
 }
 
 // The dialog window. Escape and the close box are the core's to decide: they become messages and

@@ -14,7 +14,8 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT message, UINT id) cons
     for (const AFX_MSGMAP* map = GetMessageMap(); map;
          map = map->baseMap ? map->baseMap() : nullptr) {
         for (const AFX_MSGMAP_ENTRY* entry = map->entries; entry->call; ++entry) {
-            if (entry->message == message && (message != WM_COMMAND || entry->id == id)) {
+            const bool keyed = message == WM_COMMAND || message == WM_NOTIFY;
+            if (entry->message == message && (!keyed || entry->id == id)) {
                 return entry;
             }
         }

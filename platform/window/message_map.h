@@ -24,8 +24,9 @@
 
 class CCmdTarget;
 
-// One table entry: the message, for WM_COMMAND the command id, and the function that decodes the
-// parameters and calls the handler. A table ends with an entry whose call is null.
+// One table entry: the message, for WM_COMMAND the command id, for WM_NOTIFY NotifyMapId, and the
+// function that decodes the parameters and calls the handler. A table ends with an entry whose call
+// is null.
 struct AFX_MSGMAP_ENTRY {
     UINT message;
     UINT id;
@@ -48,7 +49,8 @@ public:
     static const AFX_MSGMAP* GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const;
 
-    // The first entry for message (with id, for WM_COMMAND) in this object's map chain, or null.
+    // The first entry for message (with id, for WM_COMMAND and WM_NOTIFY) in this object's map
+    // chain, or null.
     const AFX_MSGMAP_ENTRY* FindMessageEntry(UINT message, UINT id = 0) const;
     // Calls the ON_COMMAND handler of id; FALSE when the map has none.
     virtual BOOL OnCmdMsg(UINT id);

@@ -47,8 +47,10 @@ inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_QUIT = 0x0012;
 inline constexpr UINT WM_ERASEBKGND = 0x0014;
+inline constexpr UINT WM_SHOWWINDOW = 0x0018;
 inline constexpr UINT WM_ACTIVATEAPP = 0x001C;
 inline constexpr UINT WM_SETCURSOR = 0x0020;
+inline constexpr UINT WM_NOTIFY = 0x004E;
 inline constexpr UINT WM_NCCREATE = 0x0081;
 inline constexpr UINT WM_NCDESTROY = 0x0082;
 inline constexpr UINT WM_NCACTIVATE = 0x0086;
@@ -68,6 +70,18 @@ inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
 inline constexpr UINT WM_MBUTTONUP = 0x0208;
 inline constexpr UINT WM_USER = 0x0400;
 inline constexpr UINT WM_APP = 0x8000;
+
+// WM_NOTIFY's lParam: which control tells what (its code, negative for the common controls).
+struct NMHDR {
+    HWND hwndFrom;
+    UINT_PTR idFrom;
+    UINT code;
+};
+// The message map keys a WM_NOTIFY entry by the control's id and the code together; both fit in
+// 16 bits (the common controls' codes are small negative numbers).
+inline constexpr UINT NotifyMapId(UINT_PTR controlId, UINT code) {
+    return ((code & 0xFFFFu) << 16) | (static_cast<UINT>(controlId) & 0xFFFFu);
+}
 
 // WM_ACTIVATE states (low word of wParam).
 inline constexpr UINT WA_INACTIVE = 0;

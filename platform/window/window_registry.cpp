@@ -37,6 +37,12 @@ WindowRecord* AddWindowRecord(CWnd* wnd) {
     return raw;
 }
 
+// Handles grow with each new window, so the table's order is the order of creation.
+WindowRecord* NextWindowRecord(HWND window) {
+    auto it = window ? Records().upper_bound(window) : Records().begin();
+    return it == Records().end() ? nullptr : it->second.get();
+}
+
 void RemoveWindowRecord(HWND window) {
     auto it = Records().find(window);
     if (it == Records().end())

@@ -141,6 +141,39 @@ HWND GetDesktopWindow() {
     return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(root));
 }
 
+BOOL ShowWindow(HWND window, int command) {
+    WindowRecord* record = FindWindowRecord(window);
+    if (!record)
+        return FALSE;
+    const bool wasVisible = (record->style & WS_VISIBLE) != 0;
+    const bool show = command != SW_HIDE;
+    if (show == wasVisible)
+        return wasVisible ? TRUE : FALSE;
+    record->style = show ? record->style | WS_VISIBLE : record->style & ~WS_VISIBLE;
+    SendMessage(window, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+    return wasVisible ? TRUE : FALSE;
+}
+
+BOOL IsWindowVisible(HWND window) {
+    const WindowRecord* record = FindWindowRecord(window);
+    return record && (record->style & WS_VISIBLE) ? TRUE : FALSE;
+}
+
+HWND GetWindow(HWND window, UINT relation) {
+    const WindowRecord* record = FindWindowRecord(window);
+    if (!record || (relation != GW_CHILD && relation != GW_HWNDNEXT))
+        return nullptr;
+    const HWND parent = relation == GW_CHILD ? window : record->parent;
+    if (relation == GW_HWNDNEXT && !parent)
+        return nullptr;  // top-level windows have no siblings here
+    for (const WindowRecord* next = NextWindowRecord(window); next;
+         next = NextWindowRecord(next->hwnd)) {
+        if (next->parent == parent)
+            return next->hwnd;
+    }
+    return nullptr;
+}
+
 BOOL UpdateWindow(HWND window) {
     WindowRecord* record = FindWindowRecord(window);
     if (!record)
@@ -303,6 +336,18 @@ void CWnd::GetClientRect(RECT* rect) const {
     ::GetClientRect(m_hWnd, rect);
 }
 
+BOOL CWnd::ShowWindow(int command) {
+    return ::ShowWindow(m_hWnd, command);
+}
+
+BOOL CWnd::IsWindowVisible() const {
+    return ::IsWindowVisible(m_hWnd);
+}
+
+CWnd* CWnd::GetWindow(UINT relation) const {
+    return CWnd::FromHandle(::GetWindow(m_hWnd, relation));
+}
+
 void CWnd::Invalidate(BOOL erase) {
     ::InvalidateRect(m_hWnd, nullptr, erase);
 }
@@ -361,7 +406,11 @@ LRESULT CWnd::Default() {
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    const UINT id = message == WM_COMMAND ? LOWORD(wParam) : 0;
+    UINT id = message == WM_COMMAND ? LOWORD(wParam) : 0;
+    if (message == WM_NOTIFY && lParam) {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        id = NotifyMapId(header->idFrom, header->code);
+    }
     if (const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(message, id)) {
         return entry->call(this, wParam, lParam);
     }

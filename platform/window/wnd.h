@@ -29,6 +29,14 @@ inline constexpr DWORD WS_VISIBLE = 0x10000000;
 // Extended window styles.
 inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 
+// ShowWindow commands.
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOW = 5;
+
+// GetWindow relations.
+inline constexpr UINT GW_HWNDNEXT = 2;
+inline constexpr UINT GW_CHILD = 5;
+
 // GetSystemMetrics
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
@@ -74,6 +82,14 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 HWND GetDesktopWindow();
 // Sends WM_PAINT at once when the window has an update region.
 BOOL UpdateWindow(HWND window);
+// SW_HIDE clears WS_VISIBLE, any other command sets it; when that changes, WM_SHOWWINDOW (wParam
+// TRUE to show) goes to the window. A dialog's control shows or hides its native control then;
+// the native window of any other window stays as it is. Returns whether it was visible before.
+BOOL ShowWindow(HWND window, int command);
+BOOL IsWindowVisible(HWND window);
+// GW_CHILD: the window's first child; GW_HWNDNEXT: the next window with the same parent. Both in
+// the order of creation (a dialog's controls in template order); null when there is none.
+HWND GetWindow(HWND window, UINT relation);
 // The default window procedure:
 // - WM_CLOSE destroys the window;
 // - WM_SYSCOMMAND with SC_CLOSE (its four low bits masked off) sends WM_CLOSE;
@@ -121,6 +137,9 @@ public:
     virtual BOOL DestroyWindow();
 
     void GetClientRect(RECT* rect) const;
+    BOOL ShowWindow(int command);
+    BOOL IsWindowVisible() const;
+    CWnd* GetWindow(UINT relation) const;
     void Invalidate(BOOL erase = TRUE);
     void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
     void UpdateWindow();

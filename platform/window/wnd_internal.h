@@ -32,6 +32,9 @@ struct WindowRecord {
 WindowRecord* FindWindowRecord(HWND window);
 // A new record with a new handle (never reused) for wnd.
 WindowRecord* AddWindowRecord(CWnd* wnd);
+// The record made next after the window's (null: the first one), in the order of creation; null
+// after the last.
+WindowRecord* NextWindowRecord(HWND window);
 // Removes the record: closes its native window, stops its timers, cuts its open device contexts
 // off the surface. Sends nothing.
 void RemoveWindowRecord(HWND window);

@@ -673,10 +673,12 @@ protected:
     std::string Settings() { return ReadFile(folder / "slidora.ini").value_or(""); }
 
     static constexpr char kBefore[] =
-        "[Slidora]\nImagePath=/tmp/pictures\nWaitSec=1000\nDispMode=1\nBGColor=402000\nGif=1\n";
+        "[Slidora]\nImagePath=/tmp/pictures\nWaitSec=1000\nDispMode=1\nBGColor=402000\nGif=1\n"
+        "Fit=1\nRotate=yes\n";
 };
 
-// Enter presses the default button 設定: the five keys are saved and the program ends.
+// Enter presses the default button 設定: the five keys are saved and the program ends; the photo
+// switches start as the file holds them, so they are not written.
 TEST_F(SettingsDialogOnX, ConfigureModeShowsTheDialogAndEnterSaves) {
     const std::vector<std::vector<std::string>> starts = {{}, {"/c"}, {"-C"}, {"c:1234"}};
     for (const auto& args : starts) {
@@ -690,7 +692,7 @@ TEST_F(SettingsDialogOnX, ConfigureModeShowsTheDialogAndEnterSaves) {
         EXPECT_EQ(slidora.WaitExit(kEnds), 0);
         EXPECT_EQ(Settings(),
                   "[Slidora]\nImagePath=/tmp/pictures/\nWaitSec=359\nDispMode=1\nBGColor=402000\n"
-                  "Gif=1\nDispTurn=0\n");
+                  "Gif=1\nFit=1\nRotate=yes\nDispTurn=0\n");
     }
 }
 
@@ -709,6 +711,22 @@ TEST_F(SettingsDialogOnX, EscapeAndTheCloseBoxWriteNothing) {
         EXPECT_EQ(slidora.WaitExit(kEnds), 0);
         EXPECT_EQ(Settings(), kBefore);
     }
+}
+
+// From the keyboard: Ctrl+Tab shows the 写真 page, two tabs past ｷｬﾝｾﾙ reach its first box (the
+// first page's controls are hidden, so the tab key passes them by), the space bar clears the box
+// the file had on, and Enter saves: that switch alone is written, in its place.
+TEST_F(SettingsDialogOnX, ThePhotoPageSavesTheSwitchTheKeyboardChanged) {
+    ASSERT_TRUE(WriteFile(folder / "slidora.ini", kBefore));
+    StartSlidora({"/c"});
+    const std::uint32_t dialog = WaitForDialog();
+    ASSERT_NE(dialog, 0u);
+    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(dialog)}));
+    ASSERT_TRUE(Xdotool({"key", "--delay", "100", "ctrl+Tab", "Tab", "Tab", "space", "Return"}));
+    EXPECT_EQ(slidora.WaitExit(kEnds), 0);
+    EXPECT_EQ(Settings(),
+              "[Slidora]\nImagePath=/tmp/pictures/\nWaitSec=359\nDispMode=1\nBGColor=402000\n"
+              "Gif=1\nFit=0\nRotate=yes\nDispTurn=0\n");
 }
 
 // The dialog is laid out in dialog units of its font: the black line between the information and

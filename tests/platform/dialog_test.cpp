@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/dialog/controls.h"
+#include "platform/dialog/data_exchange.h"
 #include "platform/dialog/dialog_control.h"
 #include "platform/dialog/dialog_template.h"
 #include "platform/window/message_queue.h"
@@ -76,13 +77,14 @@ TEST(LoadDialogTemplate, SettingsTemplateHasItsControlsInOrder) {
     EXPECT_EQ(dialog->cx, 203);
     EXPECT_EQ(dialog->cy, 267);
     EXPECT_EQ(dialog->caption, "画像表示 スクリーンセーバ");
-    ASSERT_EQ(dialog->items.size(), 28u);
+    ASSERT_EQ(dialog->items.size(), 36u);
     EXPECT_EQ(dialog->items.front().id, 1009);
     EXPECT_EQ(dialog->items.front().style & BS_TYPEMASK, BS_DEFPUSHBUTTON);
-    EXPECT_EQ(dialog->items[12].id, 1008);
+    EXPECT_EQ(dialog->items[12].style & BS_TYPEMASK, BS_AUTOCHECKBOX);
+    EXPECT_EQ(dialog->items[20].id, 1008);
     // The support button's text is the configured address (empty for the page that comes with
     // the program, which the dialog names as it starts), not the placeholder.
-    EXPECT_EQ(dialog->items[12].text.find('@'), std::string::npos);
+    EXPECT_EQ(dialog->items[20].text.find('@'), std::string::npos);
     EXPECT_EQ(dialog->items.back().id, 1014);
     EXPECT_EQ(dialog->items.back().className, WC_TABCONTROL);
     EXPECT_EQ(LoadDialogTemplate(4242), nullptr);
@@ -145,7 +147,7 @@ TEST_F(DialogTest, PlacesControlsFromDialogUnitsWithTheFontsMetrics) {
     EXPECT_EQ(services->dialogFont.lfHeight, -15);  // 9 points at 120 dots per inch
     EXPECT_EQ(clientWidth, MulDiv(203, 6, 4));
     EXPECT_EQ(clientHeight, MulDiv(267, 12, 8));
-    EXPECT_EQ(count, 28u);
+    EXPECT_EQ(count, 36u);
     EXPECT_EQ(save.left, MulDiv(95, 6, 4));
     EXPECT_EQ(save.top, MulDiv(247, 12, 8));
     EXPECT_EQ(save.right - save.left, MulDiv(50, 6, 4));
@@ -392,6 +394,207 @@ TEST_F(DialogTest, ClickingARadioButtonChecksItAloneInItsGroup) {
     EXPECT_FALSE(center);
     EXPECT_TRUE(random);
     EXPECT_TRUE(ascending);
+}
+
+// Template 102 with handlers that note what the check box 1015 and the tab control tell.
+class NotedDialog : public ProbeDialog {
+public:
+    std::vector<std::string> noted;
+    bool refuseTabChange = false;
+
+protected:
+    afx_msg void OnFit() {
+        noted.push_back(GetDlgItem(1015)->SendMessage(BM_GETCHECK) == BST_CHECKED ? "checked"
+                                                                                  : "cleared");
+    }
+    afx_msg void OnTabChanging(NMHDR* header, LRESULT* result) {
+        noted.push_back("changing from " + std::to_string(SelectedTab(header)));
+        *result = refuseTabChange ? TRUE : FALSE;
+    }
+    afx_msg void OnTabChange(NMHDR* header, LRESULT*) {
+        noted.push_back("changed to " + std::to_string(SelectedTab(header)));
+    }
+
+private:
+    static int SelectedTab(const NMHDR* header) {
+        return static_cast<int>(::SendMessage(header->hwndFrom, TCM_GETCURSEL, 0, 0));
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(NotedDialog, ProbeDialog)
+ON_BN_CLICKED(1015, &NotedDialog::OnFit)
+ON_NOTIFY(TCN_SELCHANGING, 1014, &NotedDialog::OnTabChanging)
+ON_NOTIFY(TCN_SELCHANGE, 1014, &NotedDialog::OnTabChange)
+END_MESSAGE_MAP()
+
+// An auto check box turns its check over on every click, before the dialog hears of the click;
+// BM_SETCHECK sets it silently. Both reach the native control.
+TEST_F(DialogTest, CheckBoxClicksTurnTheCheckOver) {
+    NotedDialog dialog;
+    dialog.endAfterProbe = false;
+    dialog.probe = [](ProbeDialog& self) {
+        self.GetDlgItem(1016)->SendMessage(BM_SETCHECK, BST_CHECKED);
+    };
+    bool nativeFit = false, nativeFullColor = false;
+    std::function<void(int)> click = [&](int left) {
+        if (left == 0) {
+            nativeFit = services->OpenDialog()->ControlOf(1015)->checked;
+            nativeFullColor = services->OpenDialog()->ControlOf(1016)->checked;
+            PostMessage(DialogHwnd(), WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        PostMessage(services->OpenDialog()->ControlOf(1015)->params.hwnd, BM_CLICK, 0, 0);
+        display->QueueEvent([&click, left] { click(left - 1); });
+    };
+    display->QueueEvent([&] { click(3); });
+    dialog.DoModal();
+    EXPECT_EQ(dialog.noted, (std::vector<std::string>{"checked", "cleared", "checked"}));
+    EXPECT_TRUE(nativeFit);
+    EXPECT_TRUE(nativeFullColor);
+}
+
+TEST_F(DialogTest, CheckExchangeLoadsAndSavesTheBox) {
+    for (const int value : {BST_UNCHECKED, BST_CHECKED}) {
+        SCOPED_TRACE(value);
+        ProbeDialog dialog;
+        int loaded = value, saved = -7, untouched = -7;
+        bool native = !value;
+        dialog.probe = [&](ProbeDialog& self) {
+            CDataExchange load(&self, FALSE);
+            DDX_Check(&load, 1015, loaded);
+            native = services->OpenDialog()->ControlOf(1015)->checked;
+            CDataExchange save(&self, TRUE);
+            DDX_Check(&save, 1015, saved);
+            DDX_Check(&save, 4242, untouched);  // no such control: the value stays
+        };
+        dialog.DoModal();
+        EXPECT_EQ(native, value == BST_CHECKED);
+        EXPECT_EQ(saved, value);
+        EXPECT_EQ(untouched, -7);
+    }
+}
+
+// The program's SetCurSel selects silently; the user's choice (TCM_SETCURFOCUS, as the display
+// posts it) asks first, selects, then tells. Choosing the selected tab, or no tab, tells nothing.
+TEST_F(DialogTest, TabSelectionAndItsNotices) {
+    const struct {
+        const char* what;
+        bool refuse;
+        std::vector<int> chosen;
+        std::vector<std::string> noted;
+        int selected;
+    } cases[] = {
+        {"chosen", false, {1}, {"changing from 0", "changed to 1"}, 1},
+        {"chosen back",
+         false,
+         {1, 0},
+         {"changing from 0", "changed to 1", "changing from 1", "changed to 0"},
+         0},
+        {"the selected one", false, {0}, {}, 0},
+        {"no such tab", false, {2, -1}, {}, 0},
+        {"refused", true, {1}, {"changing from 0"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NotedDialog dialog;
+        dialog.endAfterProbe = false;
+        dialog.refuseTabChange = c.refuse;
+        int silentPrevious = 0, afterSilent = 0;
+        dialog.probe = [&](ProbeDialog& self) {
+            CTabCtrl tab;
+            tab.m_hWnd = self.GetDlgItem(1014)->m_hWnd;
+            EXPECT_EQ(tab.GetCurSel(), -1);
+            tab.InsertItem(0, "one");
+            tab.InsertItem(1, "two");
+            silentPrevious = tab.SetCurSel(1);
+            afterSilent = tab.GetCurSel();
+            EXPECT_EQ(tab.SetCurSel(5), -1);
+            tab.SetCurSel(0);
+        };
+        // One choice a step: the display's events run before each message is taken.
+        int nativeSelected = -1;
+        std::function<void(std::size_t)> choose = [&](std::size_t at) {
+            if (at == c.chosen.size()) {
+                nativeSelected = services->OpenDialog()->ControlOf(1014)->selectedTab;
+                PostMessage(DialogHwnd(), WM_COMMAND, IDCANCEL, 0);
+                return;
+            }
+            PostMessage(services->OpenDialog()->ControlOf(1014)->params.hwnd, TCM_SETCURFOCUS,
+                        static_cast<WPARAM>(c.chosen[at]), 0);
+            display->QueueEvent([&choose, at] { choose(at + 1); });
+        };
+        display->QueueEvent([&] { choose(0); });
+        dialog.DoModal();
+        EXPECT_EQ(silentPrevious, 0);  // the first item is selected as it is inserted
+        EXPECT_EQ(afterSilent, 1);
+        EXPECT_EQ(dialog.noted, c.noted);
+        EXPECT_EQ(nativeSelected, c.selected);
+    }
+}
+
+// An item inserted before the selected one moves the selection along with that item.
+TEST_F(DialogTest, InsertingBeforeTheSelectedTabKeepsItSelected) {
+    ProbeDialog dialog;
+    int selected = -1, nativeSelected = -1;
+    dialog.probe = [&](ProbeDialog& self) {
+        CTabCtrl tab;
+        tab.m_hWnd = self.GetDlgItem(1014)->m_hWnd;
+        tab.InsertItem(0, "b");
+        tab.InsertItem(0, "a");
+        selected = tab.GetCurSel();
+        nativeSelected = services->OpenDialog()->ControlOf(1014)->selectedTab;
+    };
+    dialog.DoModal();
+    EXPECT_EQ(selected, 1);
+    EXPECT_EQ(nativeSelected, 1);
+}
+
+// ShowWindow on a control hides or shows its native control and answers whether it was visible.
+TEST_F(DialogTest, ShowWindowHidesAndShowsAControl) {
+    ProbeDialog dialog;
+    std::vector<BOOL> answers;
+    std::vector<bool> native, core;
+    dialog.probe = [&](ProbeDialog& self) {
+        CWnd* fit = self.GetDlgItem(1015);
+        const auto look = [&] {
+            native.push_back(services->OpenDialog()->ControlOf(1015)->visible);
+            core.push_back(fit->IsWindowVisible() != FALSE);
+        };
+        look();
+        answers.push_back(fit->ShowWindow(SW_HIDE));
+        look();
+        answers.push_back(fit->ShowWindow(SW_HIDE));
+        answers.push_back(fit->ShowWindow(SW_SHOW));
+        look();
+    };
+    dialog.DoModal();
+    EXPECT_EQ(answers, (std::vector<BOOL>{TRUE, FALSE, FALSE}));
+    EXPECT_EQ(native, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(core, (std::vector<bool>{true, false, true}));
+    EXPECT_FALSE(ShowWindow(nullptr, SW_SHOW));
+}
+
+// A dialog's controls are its children in template order; the dialog itself has no sibling.
+TEST_F(DialogTest, GetWindowWalksTheControlsInTemplateOrder) {
+    ProbeDialog dialog;
+    std::vector<int> ids;
+    HWND dialogSibling = reinterpret_cast<HWND>(1);
+    dialog.probe = [&](ProbeDialog& self) {
+        for (HWND child = GetWindow(self.m_hWnd, GW_CHILD); child;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            ids.push_back(static_cast<DialogControl*>(CWnd::FromHandle(child))->Id());
+        }
+        dialogSibling = GetWindow(self.m_hWnd, GW_HWNDNEXT);
+    };
+    dialog.DoModal();
+    const DialogTemplate* layout = LoadDialogTemplate(kSettingsTemplate);
+    ASSERT_NE(layout, nullptr);
+    std::vector<int> expected;
+    for (const DialogItemTemplate& item : layout->items)
+        expected.push_back(item.id);
+    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(dialogSibling, nullptr);
 }
 
 }  // namespace

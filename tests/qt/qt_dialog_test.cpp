@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <filesystem>
@@ -140,7 +143,7 @@ TEST_F(QtSettingsDialog, ShowsTheTemplatesWidgets) {
             return true;
         }});
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(children, 28);
+    EXPECT_EQ(children, 36);
     EXPECT_EQ(seconds, "2");
     EXPECT_EQ(banner, kLibraryBanner);
     EXPECT_TRUE(bannerAlignment & Qt::AlignRight);
@@ -224,6 +227,59 @@ TEST_F(QtSettingsDialog, TabEntersARadioGroupOnItsCheckedButton) {
         RunWithSteps(dialog, steps);
         EXPECT_EQ(walk, c.walk);
     }
+}
+
+// Choosing the 写真 tab shows its check boxes in place of the first page; the tab key walks them;
+// a click checks a box through the core; Ctrl+Tab goes back; 設定 saves the changed switch alone.
+TEST_F(QtSettingsDialog, PhotoTabShowsItsSwitchesAndSavesTheChangedOne) {
+    const auto pageShown = [](bool photos) {
+        auto* fit = ControlWidget<QCheckBox>(IDC_FIT);
+        auto* folderBox = ControlWidget<QLineEdit>(IDC_IMAGE_PATH);
+        return fit && folderBox && fit->isVisible() == photos && folderBox->isVisible() != photos;
+    };
+    std::vector<int> walk;
+    QString tabText;
+    std::vector<std::function<bool()>> steps = {
+        [&] {
+            auto* tabs = ControlWidget<QTabWidget>(IDC_TAB);
+            if (!tabs || tabs->count() != 2)
+                return false;
+            tabText = tabs->tabText(1);
+            tabs->tabBar()->setCurrentIndex(1);  // as a click on the tab does
+            return true;
+        },
+        [&] {
+            if (!pageShown(true))
+                return false;
+            ControlWidget<QWidget>(IDC_SAVE_SETTINGS)->setFocus(Qt::OtherFocusReason);
+            for (int i = 0; i < 9; ++i) {
+                PressTab(false);
+                walk.push_back(FocusedId());
+            }
+            return true;
+        },
+        Click(IDC_WEBP),
+        [&] {
+            auto* webp = ControlWidget<QCheckBox>(IDC_WEBP);
+            if (!webp || !webp->isChecked())
+                return false;
+            for (QShortcut* shortcut : SettingsWidget()->findChildren<QShortcut*>()) {
+                if (shortcut->keys().contains(QKeySequence(Qt::CTRL | Qt::Key_Tab)))
+                    emit shortcut->activated();
+            }
+            return true;
+        },
+        [&] { return pageShown(false); },
+        Click(IDC_SAVE_SETTINGS),
+    };
+    EXPECT_EQ(RunWithSteps(dialog, steps), 0);
+    EXPECT_EQ(tabText, "写真");
+    EXPECT_EQ(walk,
+              (std::vector<int>{IDCANCEL, IDC_FIT, IDC_FULL_COLOR, IDC_ROTATE, IDC_SUB_FOLDERS,
+                                IDC_WEBP, IDC_HEIF, IDC_SUPPORT_PAGE, IDC_SAVE_SETTINGS}));
+    const SaverSettings saved = ReadSaverSettings((folder / "slidora.ini").c_str());
+    EXPECT_TRUE(saved.webp);
+    EXPECT_FALSE(saved.fit);
 }
 
 // Every control that the tab key reaches looks different while it has the focus.

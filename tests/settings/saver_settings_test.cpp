@@ -259,6 +259,22 @@ TEST(WriteSaverSettingsTexts, WritesTheFiveKeysInOrderAndKeepsTheRest) {
               "DispTurn=1\nBGColor=0000FF\n");
 }
 
+// The switches the dialog hands over are written as 1 or 0 in the table's order, after the five
+// keys; those it leaves empty keep their lines, whatever they hold, or stay absent.
+TEST(WriteSaverSettingsTexts, WritesOnlyTheSwitchesItIsGiven) {
+    TempFolder folder;
+    const std::string path = folder / "slidora.ini";
+    ASSERT_TRUE(WriteFile(path, "[Slidora]\nRotate=yes\nHeif=1\nWebp=1\n"));
+    SaverSettingsTexts texts{"/pictures/", "5", 0, 0, "0000FF"};
+    texts.heif = false;
+    texts.fit = true;
+    texts.subFolders = false;
+    ASSERT_TRUE(WriteSaverSettingsTexts(path.c_str(), texts));
+    EXPECT_EQ(*ReadFile(path),
+              "[Slidora]\nRotate=yes\nHeif=0\nWebp=1\nImagePath=/pictures/\nWaitSec=5\n"
+              "DispMode=0\nDispTurn=0\nBGColor=0000FF\nFit=1\nSubFolders=0\n");
+}
+
 // In the user's configuration folder the first save makes the folder.
 TEST(WriteSaverSettingsTexts, MakesTheFolderOfANewFile) {
     TempFolder folder;

@@ -52,11 +52,15 @@ public:
         bool checked = false;
         HICON icon = nullptr;
         std::vector<std::string> tabs;
+        int selectedTab = -1;
+        bool visible = true;
         Dialog* dialog = nullptr;
         void SetText(const char* t) override { text = t; }
         void SetChecked(bool c) override { checked = c; }
         void SetIcon(HICON i) override { icon = i; }
         void InsertTab(int index, const char* t) override { tabs.insert(tabs.begin() + index, t); }
+        void SelectTab(int index) override { selectedTab = index; }
+        void SetVisible(bool v) override { visible = v; }
         void SetFocus() override;
     };
     struct Dialog : NativeDialog {

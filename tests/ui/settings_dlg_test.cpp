@@ -7,7 +7,10 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/profile.h"
@@ -28,6 +31,18 @@ namespace {
 
 constexpr char kBadColorText[] =
     "背景色の設定値が正しくありません。\nRGB形式（FFFFFF）で指定してください";
+
+// The photo switches' boxes and the record's fields they start from.
+const std::pair<int CSettingsDlg::*, bool SaverSettings::*> kSwitchFields[] = {
+    {&CSettingsDlg::fit, &SaverSettings::fit},
+    {&CSettingsDlg::fullColor, &SaverSettings::fullColor},
+    {&CSettingsDlg::rotate, &SaverSettings::rotate},
+    {&CSettingsDlg::subFolders, &SaverSettings::subFolders},
+    {&CSettingsDlg::webp, &SaverSettings::webp},
+    {&CSettingsDlg::heif, &SaverSettings::heif},
+};
+constexpr int kSwitchIds[] = {IDC_FIT,         IDC_FULL_COLOR, IDC_ROTATE,
+                              IDC_SUB_FOLDERS, IDC_WEBP,       IDC_HEIF};
 
 // What a dialog shows at one moment.
 struct Shown {
@@ -54,6 +69,8 @@ protected:
         dialog.dispTurn = settings.dispTurn;
         dialog.bgColorText = FormatSettingsColor(settings.bgColor);
         dialog.waitSecText.Format("%d", settings.waitSec);
+        for (const auto& [box, field] : kSwitchFields)
+            dialog.*box = settings.*field ? BST_CHECKED : BST_UNCHECKED;
         dialog.iniPath = iniPath.c_str();
     }
 
@@ -119,7 +136,7 @@ TEST_F(SettingsDialog, DefaultsShowAndSaveAsTheFileKeysThem) {
     EXPECT_TRUE(shown.ascending);
     EXPECT_FALSE(shown.randomTurn);
     EXPECT_EQ(shown.banner, kLibraryBanner);
-    EXPECT_EQ(shown.tabs, std::vector<std::string>{"こちらから環境設定が行えます"});
+    EXPECT_EQ(shown.tabs, (std::vector<std::string>{"こちらから環境設定が行えます", "写真"}));
     EXPECT_EQ(*ReadFile(iniPath),
               "[Slidora]\nImagePath=/\nWaitSec=2\nDispMode=0\nDispTurn=0\nBGColor=000000\n");
 }
@@ -421,6 +438,18 @@ TEST(SettingsTemplate, HoldsEveryControlInTemplateOrder) {
         {1011, UPDOWN_CLASS,
          UDS_ARROWKEYS | UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | WS_TABSTOP, "Spin1", 40,
          217, 9, 14},
+        // The second page (写真).
+        {1015, WC_BUTTON, BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, "大きい画像は画面に合わせて縮小",
+         17, 146, 170, 10},
+        {1016, WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, "JPEGをﾌﾙｶﾗｰで表示", 17, 158, 170, 10},
+        {1017, WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, "写真を撮影時の向きに回転", 17, 170, 170,
+         10},
+        {1018, WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, "ｻﾌﾞﾌｫﾙﾀﾞの画像も表示", 17, 200, 170, 10},
+        {1019, WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, "WebP画像も表示", 17, 212, 170, 10},
+        {1020, WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, "HEIC/HEIF/AVIF画像も表示", 17, 224, 170,
+         10},
+        {1021, WC_BUTTON, BS_GROUPBOX, "画像の表示方法", 11, 134, 181, 50},
+        {1022, WC_BUTTON, BS_GROUPBOX, "表示するﾌｧｲﾙ", 11, 188, 181, 50},
         {1008, WC_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, kSupportPageUrl, 74, 79, 118, 14},
         {IDC_STATIC, WC_BUTTON, BS_GROUPBOX, "画像の保存してあるﾌｫﾙﾀﾞﾊﾟｽ名", 11, 134, 181, 27},
         {IDC_STATIC, WC_BUTTON, BS_GROUPBOX, "背景色", 116, 165, 76, 37},
@@ -599,6 +628,169 @@ TEST_F(SettingsDialog, RefusedSaveIsReportedWithTheSystemsReason) {
         EXPECT_TRUE(reported);
         EXPECT_EQ(*ReadFile(iniPath), before);
     }
+}
+
+// The controls on screen: the id, and for the many controls without one the text.
+using ShownControls = std::set<std::string>;
+ShownControls VisibleControls(const FakeDialogServices::Dialog* dialog) {
+    ShownControls shown;
+    for (const auto& control : dialog->controls) {
+        if (control->visible)
+            shown.insert(control->params.id != IDC_STATIC ? std::to_string(control->params.id)
+                                                          : control->text);
+    }
+    return shown;
+}
+
+// The tab control shows one page at a time; what lies outside it stays.
+TEST_F(SettingsDialog, TabsShowOnePageAtATime) {
+    const ShownControls outside = {"1009",
+                                   "2",
+                                   "1008",
+                                   "1035",
+                                   "1014",
+                                   "",
+                                   "画像表示 スクリーンセーバ",
+                                   "プログラムサポート",
+                                   "このプログラムはフリーソフトウェアです。",
+                                   "ご意見・ご感想・ご要望は下記のサポートページへお願いします。",
+                                   " Version 1.00"};
+    const ShownControls settingsPage = {"1000",
+                                        "1005",
+                                        "1004",
+                                        "1006",
+                                        "1012",
+                                        "1013",
+                                        "1002",
+                                        "1003",
+                                        "1007",
+                                        "1011",
+                                        "画像の保存してあるﾌｫﾙﾀﾞﾊﾟｽ名",
+                                        "背景色",
+                                        "画像表示位置",
+                                        "表示切替時間",
+                                        "秒",
+                                        "表示順番"};
+    const ShownControls photoPage = {"1015", "1016", "1017", "1018",
+                                     "1019", "1020", "1021", "1022"};
+    const auto with = [&outside](const ShownControls& page) {
+        ShownControls all = outside;
+        all.insert(page.begin(), page.end());
+        return all;
+    };
+    const auto choose = [this](int tab) {
+        return [this, tab] {
+            PostMessage(Control(IDC_TAB)->params.hwnd, TCM_SETCURFOCUS, static_cast<WPARAM>(tab),
+                        0);
+        };
+    };
+    Fill(SaverSettings{});
+    std::vector<ShownControls> seen;
+    std::vector<int> selected;
+    const auto look = [&] {
+        seen.push_back(VisibleControls(services->OpenDialog()));
+        selected.push_back(Control(IDC_TAB)->selectedTab);
+    };
+    // Each step looks, then acts: a step that posts nothing would let the next one run before
+    // the message of the one before it is handled.
+    const auto then = [&look](std::function<void()> act) {
+        return [&look, act] {
+            look();
+            act();
+        };
+    };
+    Run({then(choose(1)), then(choose(0)), then(Escape())});
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], with(settingsPage));
+    EXPECT_EQ(seen[1], with(photoPage));
+    EXPECT_EQ(seen[2], with(settingsPage));
+    EXPECT_EQ(selected, (std::vector<int>{0, 1, 0}));
+}
+
+// Each box starts as the file holds its switch; a value other than 1 reads as off.
+TEST_F(SettingsDialog, PhotoSwitchesStartFromTheFile) {
+    const struct {
+        const char* file;
+        std::vector<bool> checked;  // fit, full colour, rotate, sub-folders, WebP, HEIF
+    } cases[] = {
+        {"", {false, false, false, false, false, false}},
+        {"[Slidora]\nFit=1\nFullColor=1\nRotate=1\nSubFolders=1\nWebp=1\nHeif=1\n",
+         {true, true, true, true, true, true}},
+        {"[Slidora]\nFit=0\nRotate=yes\nWebp=1\n", {false, false, false, false, true, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteFile(iniPath, c.file);
+        Fill(ReadSaverSettings(iniPath.c_str()));
+        std::vector<bool> checked;
+        Run({[&] {
+                 for (int id : kSwitchIds)
+                     checked.push_back(Control(id)->checked);
+             },
+             Escape()});
+        EXPECT_EQ(checked, c.checked);
+    }
+}
+
+// A switch is written only when its box differs from the file's value (or the default when the
+// file has none): untouched, or clicked back, the file keeps its bytes.
+TEST_F(SettingsDialog, PhotoSwitchesAreWrittenOnlyWhenChanged) {
+    const std::string firstPage =
+        "ImagePath=/\nWaitSec=2\nDispMode=0\nDispTurn=0\nBGColor=000000\n";
+    const struct {
+        const char* what;
+        std::string file;
+        std::vector<int> clicks;
+        std::string saved;
+    } cases[] = {
+        {"untouched, absent", "", {}, "[Slidora]\n" + firstPage},
+        {"untouched, odd values",
+         "[Slidora]\nFit=1\nRotate=yes\nWebp=0\nHeif=10\n",
+         {},
+         "[Slidora]\nFit=1\nRotate=yes\nWebp=0\nHeif=10\n" + firstPage},
+        {"clicked back",
+         "[Slidora]\nFit=1\n",
+         {IDC_FIT, IDC_FIT, IDC_WEBP, IDC_WEBP},
+         "[Slidora]\nFit=1\n" + firstPage},
+        {"turned on, absent", "", {IDC_SUB_FOLDERS}, "[Slidora]\n" + firstPage + "SubFolders=1\n"},
+        {"turned off",
+         "[Slidora]\nFit=1\nHeif=1\n",
+         {IDC_HEIF},
+         "[Slidora]\nFit=1\nHeif=0\n" + firstPage},
+        {"on over a value read as off",
+         "[Slidora]\nRotate=yes\n",
+         {IDC_ROTATE},
+         "[Slidora]\nRotate=1\n" + firstPage},
+        {"all six turned on",
+         "",
+         {IDC_HEIF, IDC_FIT, IDC_WEBP, IDC_ROTATE, IDC_SUB_FOLDERS, IDC_FULL_COLOR},
+         "[Slidora]\n" + firstPage +
+             "Fit=1\nFullColor=1\nRotate=1\nSubFolders=1\nWebp=1\nHeif=1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(iniPath);
+        if (!c.file.empty())
+            WriteFile(iniPath, c.file);
+        Fill(ReadSaverSettings(iniPath.c_str()));
+        std::vector<std::function<void()>> steps;
+        steps.push_back(
+            [this] { PostMessage(Control(IDC_TAB)->params.hwnd, TCM_SETCURFOCUS, 1, 0); });
+        for (int id : c.clicks)
+            steps.push_back(Click(id));
+        steps.push_back(Click(IDC_SAVE_SETTINGS));
+        EXPECT_EQ(Run(steps), 0);
+        EXPECT_EQ(*ReadFile(iniPath), c.saved);
+    }
+}
+
+// Cancelling after clicking the switches leaves the file as it was.
+TEST_F(SettingsDialog, CancellingKeepsThePhotoSwitches) {
+    const std::string before = "[Slidora]\nFit=1\n";
+    WriteFile(iniPath, before);
+    Fill(ReadSaverSettings(iniPath.c_str()));
+    EXPECT_EQ(Run({Click(IDC_FIT), Click(IDC_WEBP), Escape()}), IDCANCEL);
+    EXPECT_EQ(*ReadFile(iniPath), before);
 }
 
 }  // namespace
