@@ -85,18 +85,19 @@ TEST(TurnUpright, EveryOrientationComesBackUpright) {
 
 // A palette picture keeps its palette and colour table: what it draws stays the same colours.
 TEST(TurnUpright, KeepsThePaletteAndColorTable) {
+    constexpr int kE = 'e';
     CImageImpl image;
     Fill(image, {"ad", "be", "cf"}, 8);
     CImagePalette* palette = image.imagePalette;
     const auto table = [&image] {
         return reinterpret_cast<RGBQUAD*>(reinterpret_cast<BYTE*>(image.lpbi) + image.lpbi->biSize);
     };
-    table()['e'] = RGBQUAD{1, 2, 3, 0};
+    table()[kE] = RGBQUAD{1, 2, 3, 0};
     ASSERT_EQ(TurnUpright(image, 5), 1);
     EXPECT_EQ(image.imagePalette, palette);
-    EXPECT_EQ(table()['e'].rgbBlue, 1);
-    EXPECT_EQ(table()['e'].rgbGreen, 2);
-    EXPECT_EQ(table()['e'].rgbRed, 3);
+    EXPECT_EQ(table()[kE].rgbBlue, 1);
+    EXPECT_EQ(table()[kE].rgbGreen, 2);
+    EXPECT_EQ(table()[kE].rgbRed, 3);
 }
 
 TEST(TurnUpright, APictureWithoutPixelsIsRefused) {
