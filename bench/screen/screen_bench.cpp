@@ -421,22 +421,29 @@ void MeasureShow(Bench& bench) {
     }
 }
 
+// A start to measure: the picture, and the folder of it alone the show starts with.
+struct Start {
+    const char* name;
+    std::string folder;
+    std::string file;
+    double target;
+};
+
+void MakeStartFolder(Bench& bench, const Start& s) {
+    std::filesystem::create_directory(bench.Folder(s.folder));
+    std::filesystem::copy_file(
+        s.file, bench.Folder(s.folder) + "/" + std::filesystem::path(s.file).filename().string(),
+        std::filesystem::copy_options::skip_existing);
+}
+
 void MeasureStarts(Bench& bench) {
-    struct Start {
-        const char* name;
-        std::string folder;
-        std::string file;
-        double target;
-    } starts[] = {
+    const Start starts[] = {
         {"1920 x 1080 BMP", "start-bmp", bench.Folder("bmp/0.bmp"), 1.0},
         {"1920 x 1080 JPEG", "start-screen", bench.Folder("screen/0.jpg"), 1.0},
         {"4000 x 3000 JPEG", "start-large", bench.Folder("large/0.jpg"), 1.2},
     };
     for (const Start& s : starts) {
-        // A folder of the one picture, so that the show starts with it.
-        std::filesystem::create_directory(bench.Folder(s.folder));
-        std::filesystem::copy_file(s.file, bench.Folder(s.folder) + "/" +
-                                               std::filesystem::path(s.file).filename().string());
+        MakeStartFolder(bench, s);
         const double ours = bench.StartSlidoraTime(s.folder);
         const double feh = bench.StartFehTime(s.file);
         std::printf(
@@ -451,21 +458,12 @@ void MeasureStarts(Bench& bench) {
 // Today's photos: shrunk to the screen in full colour.
 void MeasurePhotos(Bench& bench) {
     const std::string keys = "Fit=1\nFullColor=1\n";
-    struct Start {
-        const char* name;
-        std::string folder;
-        std::string file;
-        double target;
-    } starts[] = {
+    const Start starts[] = {
         {"4000 x 3000 JPEG", "start-large", bench.Folder("large/0.jpg"), 0.8},
         {"1920 x 1080 JPEG", "start-screen", bench.Folder("screen/0.jpg"), 1.0},
     };
     for (const Start& s : starts) {
-        std::filesystem::create_directory(bench.Folder(s.folder));
-        std::filesystem::copy_file(
-            s.file,
-            bench.Folder(s.folder) + "/" + std::filesystem::path(s.file).filename().string(),
-            std::filesystem::copy_options::skip_existing);
+        MakeStartFolder(bench, s);
         const double ours = bench.StartSlidoraTime(s.folder, keys);
         const double feh = bench.StartFehTime(s.file, true);
         std::printf(
