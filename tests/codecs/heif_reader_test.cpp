@@ -12,6 +12,7 @@
 #include "imagelib/codecs/png_image.h"
 
 #include "codec_fixtures.h"
+#include "damaged_file_check.h"
 #include "photo_fixtures.h"
 #include "support/captured_stderr.h"
 #include "support/skip.h"
@@ -246,15 +247,7 @@ TEST_F(HeifReaderTest, DamagedFilesFailQuietlyWithoutAPicture) {
     for (const auto& c : cases) {
         const std::string path = dir_ / "damaged.heic";
         ASSERT_TRUE(WriteFile(path, c.bytes));
-        const int openBefore = OpenFileCount();
-        {
-            CapturedStderr err;
-            CHeifImageImpl heif(path.c_str());
-            EXPECT_EQ(heif.ReadFile(""), 0) << c.name;
-            EXPECT_EQ(heif.lpbi, nullptr) << c.name;
-            EXPECT_EQ(err.Take(), "") << c.name;
-        }
-        EXPECT_EQ(OpenFileCount(), openBefore) << c.name;
+        ExpectDamagedFileFailsQuietly<CHeifImageImpl>(path, c.name);
     }
     CHeifImageImpl missing((dir_ / "missing.heic").c_str());
     EXPECT_EQ(missing.ReadFile(""), 0);

@@ -10,6 +10,7 @@
 #include "imagelib/codecs/png_image.h"
 
 #include "codec_fixtures.h"
+#include "damaged_file_check.h"
 #include "photo_fixtures.h"
 #include "support/captured_stderr.h"
 #include "support/skip.h"
@@ -212,15 +213,7 @@ TEST_F(WebpReaderTest, DamagedFilesFailQuietlyWithoutAPicture) {
     for (const auto& c : cases) {
         const std::string path = dir_ / "damaged.webp";
         ASSERT_TRUE(WriteFile(path, c.bytes));
-        const int openBefore = OpenFileCount();
-        {
-            CapturedStderr err;
-            CWebpImageImpl webp(path.c_str());
-            EXPECT_EQ(webp.ReadFile(""), 0) << c.name;
-            EXPECT_EQ(webp.lpbi, nullptr) << c.name;
-            EXPECT_EQ(err.Take(), "") << c.name;
-        }
-        EXPECT_EQ(OpenFileCount(), openBefore) << c.name;
+        ExpectDamagedFileFailsQuietly<CWebpImageImpl>(path, c.name);
     }
     CWebpImageImpl missing((dir_ / "missing.webp").c_str());
     EXPECT_EQ(missing.ReadFile(""), 0);
