@@ -1,6 +1,7 @@
 #include "slideshow/info_line.h"
 
 #include "platform/base/text_cells.h"
+#include "platform/base/translation.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/font.h"
 #include "slideshow/saver_wnd.h"
@@ -10,7 +11,7 @@ namespace {
 // The line's format: position in the pass, total number of files, resolution, picture size,
 // folder, file name (with half-width katakana, as the line has always been written).
 constexpr char kInfoLineFormat[] =
-    "[%d] / 対象総ﾌｧｲﾙ数[%d] / 解像度[%d/%d] / 画像ｻｲｽﾞ[%d/%d] / 保存ﾊﾟｽ[%s] / ﾌｧｲﾙ名[%s]";
+    N_("[%d] / 対象総ﾌｧｲﾙ数[%d] / 解像度[%d/%d] / 画像ｻｲｽﾞ[%d/%d] / 保存ﾊﾟｽ[%s] / ﾌｧｲﾙ名[%s]");
 
 constexpr COLORREF kTextColor = RGB(255, 255, 255);
 
@@ -19,12 +20,13 @@ constexpr COLORREF kTextColor = RGB(255, 255, 255);
 CString FormatInfoLine(int cursor, int count, int W, int H, int w, int h, const CString& imagePath,
                        const CString& currentName) {
     CString line;
-    line.Format(kInfoLineFormat, cursor, count, W, H, w, h, imagePath.c_str(), currentName.c_str());
+    line.Format(TranslateFormat(kInfoLineFormat), cursor, count, W, H, w, h, imagePath.c_str(),
+                currentName.c_str());
     return line;
 }
 
 POINT NoPicturePlace(int W, int H, int points) {
-    const int cells = TextCells(kNoPictureMessage);
+    const int cells = TextCells(TranslateText(kNoPictureMessage));
     return POINT{(W - (points / 2) * cells) / 2, (H - points) / 2};
 }
 
@@ -62,5 +64,6 @@ void CSaverWnd::DrawInfoLine(int W, int H, int w, int h) {
 void CSaverWnd::DrawNoPictureMessage(int W, int H) {
     const int points = isPreview ? NO_PICTURE_POINTS_PREVIEW : NO_PICTURE_POINTS_RUN;
     const POINT place = NoPicturePlace(W, H, points);
-    DrawInfoText(showArea.left + place.x, showArea.top + place.y, kNoPictureMessage, points);
+    DrawInfoText(showArea.left + place.x, showArea.top + place.y, TranslateText(kNoPictureMessage),
+                 points);
 }

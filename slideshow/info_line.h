@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/base/cstring.h"
+#include "platform/base/translation.h"
 #include "platform/base/win_types.h"
 
 // Text sizes in points.
@@ -12,7 +13,7 @@ inline constexpr int NO_PICTURE_POINTS_RUN = 18;
 inline constexpr int NO_PICTURE_POINTS_PREVIEW = 6;
 
 // "Choose the picture folder in the settings", shown when the folder gives no picture.
-inline constexpr char kNoPictureMessage[] = "設定から画像保存先フォルダを指定してください";
+inline constexpr char kNoPictureMessage[] = N_("設定から画像保存先フォルダを指定してください");
 
 // The information line: step of the next picture (0 once the order wraps), number of pictures,
 // window size W x H, drawn size w x h, folder and file name.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/base/message_box.h"
+#include "platform/base/translation.h"
 #include "platform/dialog/color_dialog.h"
 #include "platform/dialog/data_exchange.h"
 #include "platform/dialog/dialog_template.h"
@@ -20,14 +21,15 @@
 
 namespace {
 
+// The texts of the dialog's code (those of its template are looked up by the dialog itself).
 constexpr char kBadColorText[] =
-    "背景色の設定値が正しくありません。\nRGB形式（FFFFFF）で指定してください";
-constexpr char kWarningCaption[] = "警告";
-constexpr char kSaveFailedText[] = "設定を保存できませんでした。\n";
-constexpr char kErrorCaption[] = "エラー";
-constexpr char kFolderTitle[] = "画像が保存してあるフォルダを選択してください";
-constexpr char kTabText[] = "こちらから環境設定が行えます";
-constexpr char kPhotoTabText[] = "写真";
+    N_("背景色の設定値が正しくありません。\nRGB形式（FFFFFF）で指定してください");
+constexpr char kWarningCaption[] = N_("警告");
+constexpr char kSaveFailedText[] = N_("設定を保存できませんでした。\n");
+constexpr char kErrorCaption[] = N_("エラー");
+constexpr char kFolderTitle[] = N_("画像が保存してあるフォルダを選択してください");
+constexpr char kTabText[] = N_("こちらから環境設定が行えます");
+constexpr char kPhotoTabText[] = N_("写真");
 
 // The second page's check boxes, each with its member and the key it saves.
 struct PhotoSwitch {
@@ -117,8 +119,8 @@ BOOL CSettingsDlg::OnInitDialog() {
     const SettingRow& wait = SettingOf(&SaverSettings::waitSec);
     waitSpin.SetRange(wait.low, wait.high);
     waitSpin.SetPos(std::atoi(waitSecText));
-    tab.InsertItem(1, kTabText);
-    tab.InsertItem(1, kPhotoTabText);
+    tab.InsertItem(1, TranslateText(kTabText));
+    tab.InsertItem(1, TranslateText(kPhotoTabText));
     CollectPages();
     ShowPage(0);
     return TRUE;
@@ -195,7 +197,8 @@ void CSettingsDlg::OnSaveSettings() {
     if (imagePath.IsEmpty() || imagePath[imagePath.GetLength() - 1] != '/')
         imagePath += '/';
     if (!StartsWithSixHexDigits(bgColorText)) {
-        MessageBox(kBadColorText, kWarningCaption, MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(TranslateText(kBadColorText), TranslateText(kWarningCaption),
+                   MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     const SaverSettingsTexts texts = TextsToSave();
@@ -203,8 +206,8 @@ void CSettingsDlg::OnSaveSettings() {
     // knows why and can cancel or try again.
     if (!WriteSaverSettingsTexts(iniPath, texts)) {
         const CString reason = std::strerror(errno);
-        MessageBox(CString(kSaveFailedText) + iniPath + ": " + reason, kErrorCaption,
-                   MB_OK | MB_ICONERROR);
+        MessageBox(CString(TranslateText(kSaveFailedText)) + iniPath + ": " + reason,
+                   TranslateText(kErrorCaption), MB_OK | MB_ICONERROR);
         return;
     }
     EndDialog(0);
@@ -225,7 +228,7 @@ SaverSettingsTexts CSettingsDlg::TextsToSave() const {
 void CSettingsDlg::OnBrowseFolder() {
     UpdateData(TRUE);
     CString path = imagePath;
-    if (BrowseForFolder(BIF_RETURNONLYFSDIRS, path, kFolderTitle) == 1) {
+    if (BrowseForFolder(BIF_RETURNONLYFSDIRS, path, TranslateText(kFolderTitle)) == 1) {
         imagePath = path;
         UpdateData(FALSE);
     }

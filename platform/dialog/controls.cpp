@@ -22,7 +22,7 @@ DialogControl::DialogControl(CWnd* dialog, const DialogItemTemplate& item)
     : dialog_(dialog), id_(item.id), className_(item.className), style_(item.style) {
     // A static icon's text names its icon, which the dialog loads; it shows no text.
     if (!(className_ == WC_STATIC && (style_ & SS_TYPEMASK) == SS_ICON))
-        text_ = item.text;
+        text_ = TemplateTextShown(item.text);
 }
 
 bool DialogControl::IsButtonClass() const {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/base/message_box.h"
+#include "platform/base/translation.h"
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/dialog_control.h"
 #include "platform/window/message_queue.h"
@@ -10,10 +11,12 @@
 namespace {
 
 // The framework's warning for a text above its limit; %1 is the limit.
-constexpr char kTooLongWarning[] = "%1 文字以内で入力してください。";
+constexpr char kTooLongWarning[] = N_("%1 文字以内で入力してください。");
 
 std::string TooLongMessage(int maxChars) {
-    std::string message = kTooLongWarning;
+    std::string message = TranslateText(kTooLongWarning);
+    if (message.find("%1") == std::string::npos)
+        message = kTooLongWarning;  // a translation that lost the limit is not used
     message.replace(message.find("%1"), 2, std::to_string(maxChars));
     return message;
 }

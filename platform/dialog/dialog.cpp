@@ -70,7 +70,8 @@ bool CDialog::CreateDialogWindows(const DialogTemplate& dialogTemplate) {
     record->exStyle = dialogTemplate.exStyle;
     NativeDialogParams params;
     params.hwnd = record->hwnd;
-    params.caption = dialogTemplate.caption.c_str();
+    const std::string caption = TemplateTextShown(dialogTemplate.caption);
+    params.caption = caption.c_str();
     params.clientWidth = MulDiv(dialogTemplate.cx, baseX, 4);
     params.clientHeight = MulDiv(dialogTemplate.cy, baseY, 8);
     params.font = &font;

@@ -1,5 +1,6 @@
 #include "platform/dialog/dialog_template.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/base/translation.h"
 #include "platform/dialog/dialog_styles.h"
 #include "platform/window/resources.h"
 #include "platform/window/wnd.h"
@@ -179,6 +181,15 @@ bool ParseDialogTemplate(const char* text, DialogTemplate* dialog) {
         return false;
     *dialog = std::move(parsed);
     return true;
+}
+
+bool IsTemplateTextToTranslate(const std::string& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+std::string TemplateTextShown(const std::string& text) {
+    return IsTemplateTextToTranslate(text) ? TranslateText(text.c_str()) : text;
 }
 
 const DialogTemplate* LoadDialogTemplate(UINT id) {

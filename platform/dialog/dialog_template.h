@@ -34,6 +34,13 @@ struct DialogTemplate {
 // malformed number, an unterminated quoted text, a size that is negative or no size at all.
 bool ParseDialogTemplate(const char* text, DialogTemplate* dialog);
 
+// A template's texts in the dialog's own language, those with a character outside ASCII, are
+// looked up in the user's message catalogue; the others (an address, a version, an icon's id, the
+// name of a control that shows no text) stay as written. The catalogue's extraction uses the same
+// rule.
+bool IsTemplateTextToTranslate(const std::string& text);
+std::string TemplateTextShown(const std::string& text);
+
 // The template res/dialog_<id>.txt, parsed once and kept; null when there is none or it does not
 // parse.
 const DialogTemplate* LoadDialogTemplate(UINT id);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/base/text_cells.h"
+#include "support/texts_in_language.h"
 
 namespace {
 
@@ -16,6 +17,13 @@ TEST(InfoLine, ReadsAsTheShowsFacts) {
               "保存ﾊﾟｽ[C:\\pics\\] / ﾌｧｲﾙ名[a.jpg]");
     EXPECT_EQ(FormatInfoLine(0, 0, 0, 0, 0, 0, "", "").str(),
               "[0] / 対象総ﾌｧｲﾙ数[0] / 解像度[0/0] / 画像ｻｲｽﾞ[0/0] / 保存ﾊﾟｽ[] / ﾌｧｲﾙ名[]");
+}
+
+TEST(InfoLine, ReadsInTheUsersLanguage) {
+    const TextsInLanguage english("en");
+    EXPECT_EQ(
+        FormatInfoLine(1, 3, 1024, 768, 640, 480, "/pics/", "a.jpg").str(),
+        "[1] / Files[3] / Screen[1024/768] / Picture[640/480] / Folder[/pics/] / File[a.jpg]");
 }
 
 // The line was once formatted into a fixed buffer; a long folder must come out whole.

@@ -23,6 +23,7 @@
 #include "support/picture_files.h"
 #include "support/special_files.h"
 #include "support/temp_folder.h"
+#include "support/texts_in_language.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ protected:
     std::uint32_t parentId = kParentId;
     PictureListing::FolderHook folderHook;  // Open lists the folders below with it when set
     RECT runRect{0, 0, 1024, 768};          // where Open makes a run mode window
-    int quitCode = -1;  // the quit message's code, -1 while none came
+    int quitCode = -1;                      // the quit message's code, -1 while none came
 };
 
 TEST_F(SaverWndTest, RunModeIsATopMostPopUpOverTheScreen) {
@@ -581,6 +582,18 @@ TEST_F(SaverWndTest, WithoutPicturesTheMessageStaysAndNoTimerRuns) {
         EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
         CloseNow();
     }
+}
+
+// In English the message is the catalogue's, centred by its own width in cells.
+TEST_F(SaverWndTest, WithoutPicturesTheMessageIsInTheUsersLanguage) {
+    const TextsInLanguage english("en");
+    SaverWndProbe* wnd = Open(Settings(), kRun);
+    ASSERT_NE(wnd, nullptr);
+    ASSERT_EQ(display->texts.size(), 1u);
+    EXPECT_EQ(display->texts[0].text, "Choose the picture folder in the settings");
+    EXPECT_EQ(display->texts[0].x, (1024 - 9 * 41) / 2);
+    EXPECT_EQ(display->texts[0].y, 375);
+    CloseNow();
 }
 
 TEST_F(SaverWndTest, InformationLineCountsTheStepOfTheNextPicture) {

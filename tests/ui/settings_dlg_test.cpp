@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -24,6 +25,7 @@
 #include "support/fake_display.h"
 #include "support/full_disk.h"
 #include "support/temp_folder.h"
+#include "support/texts_in_language.h"
 #include "support/without_root.h"
 #include "ui/program_info.h"
 
@@ -791,6 +793,78 @@ TEST_F(SettingsDialog, CancellingKeepsThePhotoSwitches) {
     Fill(ReadSaverSettings(iniPath.c_str()));
     EXPECT_EQ(Run({Click(IDC_FIT), Click(IDC_WEBP), Escape()}), IDCANCEL);
     EXPECT_EQ(*ReadFile(iniPath), before);
+}
+
+// Every text the dialog puts on screen in one session of its uses: the caption, each control's
+// text, the tabs, the folder chooser's title and the three message boxes (a colour that is not
+// hex, one that is too long, a save that fails).
+class SettingsDialogTexts : public SettingsDialog {
+protected:
+    std::vector<std::string> ShownTexts() {
+        std::vector<std::string> texts;
+        const auto look = [&] {
+            const FakeDialogServices::Dialog* open = services->OpenDialog();
+            texts.push_back(open->caption);
+            for (const auto& control : open->controls) {
+                texts.push_back(control->text);
+                texts.insert(texts.end(), control->tabs.begin(), control->tabs.end());
+            }
+        };
+        services->shownBoxes.clear();
+        services->folderRequests.clear();
+        Fill(SaverSettings{});
+        dialog.bgColorText = "GG0000";
+        Run({look, Click(IDC_BROWSE_FOLDER), Click(IDC_SAVE_SETTINGS), Escape()});
+        dialog.bgColorText = "FFFFFFFB";
+        Run({Click(IDC_SAVE_SETTINGS), Escape()});
+        Fill(SaverSettings{});
+        dialog.iniPath = folder.Path().c_str();  // a folder: the save fails
+        Run({Click(IDC_SAVE_SETTINGS), Escape()});
+        EXPECT_EQ(services->shownBoxes.size(), 3u);
+        for (const auto& box : services->shownBoxes) {
+            // Without the reason after the file name: that is the system's, in its own language.
+            texts.push_back(box.text.substr(0, box.text.rfind(": ")));
+            texts.push_back(box.caption);
+        }
+        for (const auto& request : services->folderRequests)
+            texts.push_back(request.first);
+        return texts;
+    }
+};
+
+bool IsAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// In English no text is left in the Japanese it is written in: a text that the extraction misses
+// (not marked for it, or outside the template's rule) or that the catalogue does not translate
+// fails here.
+TEST_F(SettingsDialogTexts, InEnglishEveryTextOnScreenIsTranslated) {
+    const TextsInLanguage english("en");
+    const std::vector<std::string> texts = ShownTexts();
+    for (const std::string& text : texts)
+        EXPECT_TRUE(IsAscii(text)) << text;
+    EXPECT_EQ(texts.front(), "Picture Screen Saver");
+}
+
+// Without a catalogue for the language, and under the C locale whatever LANGUAGE says, every
+// text is exactly the one written.
+TEST_F(SettingsDialogTexts, WithoutACatalogueTheTextsStandAsWritten) {
+    const std::vector<std::string> written = ShownTexts();
+    ASSERT_EQ(written.front(), "画像表示 スクリーンセーバ");
+    const struct {
+        const char* language;
+        const char* locale;
+    } cases[] = {{"ja", "C.UTF-8"}, {"en", "C"}, {"en", "POSIX"}, {"", "C.UTF-8"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " over " + c.locale);
+        const TextsInLanguage language(c.language, c.locale);
+        const std::vector<std::string> shown = ShownTexts();
+        ASSERT_EQ(shown.size(), written.size());
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(shown[i], written[i]) << i;
+    }
 }
 
 }  // namespace
