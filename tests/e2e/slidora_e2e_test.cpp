@@ -59,9 +59,16 @@ protected:
 
     std::string Program() const { return folder / "slidora"; }
     std::string Pictures() const { return folder / "pictures"; }
-    std::vector<std::string> Env() const {
-        return EnvironmentWith({"DISPLAY=" + server.Display()},
-                               {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"});
+    // The texts as written (no catalogue for C.UTF-8), unless `more` names another locale.
+    std::vector<std::string> Env(const std::vector<std::string>& more = {}) const {
+        std::vector<std::string> add = {"DISPLAY=" + server.Display(), "LANG=C.UTF-8"};
+        for (const std::string& variable : more) {
+            const std::string name = variable.substr(0, variable.find('=') + 1);
+            std::erase_if(add, [&](const std::string& a) { return a.starts_with(name); });
+            add.push_back(variable);
+        }
+        return EnvironmentWith(add, {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "LANGUAGE", "LC_ALL",
+                                     "LC_MESSAGES"});
     }
 
     void AddPicture(const std::string& name, int width, int height, COLORREF color,
@@ -81,9 +88,7 @@ protected:
                       const std::vector<std::string>& extraEnv = {}) {
         std::vector<std::string> argv = {Program()};
         argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<std::string> env = Env();
-        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-        ASSERT_TRUE(slidora.Start(argv, env));
+        ASSERT_TRUE(slidora.Start(argv, Env(extraEnv)));
     }
 
     // Runs one of the X tools to its end; true when it succeeded.
@@ -643,30 +648,37 @@ constexpr char kDialogCaption[] = "画像表示 スクリーンセーバ";
 
 class SettingsDialogOnX : public SlidoraOnX {
 protected:
-    // The dialog's X11 window once it is on screen; 0 when it did not appear.
-    std::uint32_t WaitForDialog() {
+    // The first line a tool writes; empty when it writes none.
+    std::string FirstLineOf(const std::vector<std::string>& args) {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return "";
+        ChildProcess tool;
+        const bool started = tool.Start(args, Env(), fds[1]);
+        close(fds[1]);
+        std::optional<std::string> line;
+        if (started)
+            line = ReadLine(fds[0], kEnds);
+        close(fds[0]);
+        tool.WaitExit(kEnds);
+        return line.value_or("");
+    }
+    // The X11 window xdotool finds with `search` once it is on screen; 0 when none appeared.
+    std::uint32_t WaitForWindow(const std::vector<std::string>& search) {
         std::uint32_t id = 0;
         PollUntil(
             [&] {
-                int fds[2];
-                if (pipe(fds) != 0)
-                    return false;
-                ChildProcess search;
-                const bool started = search.Start(
-                    {xdotool, "search", "--onlyvisible", "--name", kDialogCaption}, Env(), fds[1]);
-                close(fds[1]);
-                std::optional<std::string> line;
-                if (started)
-                    line = ReadLine(fds[0], kEnds);
-                close(fds[0]);
-                search.WaitExit(kEnds);
-                if (line && !line->empty())
-                    id = static_cast<std::uint32_t>(std::stoul(*line));
+                std::vector<std::string> args = {xdotool, "search", "--onlyvisible"};
+                args.insert(args.end(), search.begin(), search.end());
+                const std::string line = FirstLineOf(args);
+                id = line.empty() ? 0 : static_cast<std::uint32_t>(std::stoul(line));
                 return id != 0;
             },
             kAppears);
         return id;
     }
+    // The dialog's X11 window once it is on screen; 0 when it did not appear.
+    std::uint32_t WaitForDialog() { return WaitForWindow({"--name", kDialogCaption}); }
     bool PressKey(std::uint32_t window, const char* key) {
         return Xdotool({"windowfocus", "--sync", std::to_string(window)}) && Xdotool({"key", key});
     }
@@ -710,6 +722,38 @@ TEST_F(SettingsDialogOnX, EscapeAndTheCloseBoxWriteNothing) {
         }
         EXPECT_EQ(slidora.WaitExit(kEnds), 0);
         EXPECT_EQ(Settings(), kBefore);
+    }
+}
+
+// The dialog speaks the locale's language: English from the build's catalogue, and the texts as
+// written for Japanese (which has no catalogue, its texts being the source) and for C. The title
+// is read from _NET_WM_NAME, which holds it in UTF-8 whatever the locale (under C, Qt writes the
+// older WM_NAME in Latin-1).
+TEST_F(SettingsDialogOnX, TheDialogSpeaksTheLocalesLanguage) {
+    const std::string xprop = FindProgram("xprop");
+    if (xprop.empty())
+        SLIDORA_SKIP() << "xprop is not installed";
+    const std::string english = "_NET_WM_NAME = \"Picture Screen Saver\"";
+    const std::string japanese = std::string("_NET_WM_NAME = \"") + kDialogCaption + "\"";
+    const struct {
+        std::vector<std::string> env;
+        std::string title;
+    } cases[] = {
+        {{"LANG=en_US.UTF-8"}, english},
+        {{"LANG=ja_JP.UTF-8"}, japanese},
+        {{"LANG=C"}, japanese},
+        {{"LANG=ja_JP.UTF-8", "LANGUAGE=en"}, english},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.env.back());
+        ASSERT_TRUE(WriteFile(folder / "slidora.ini", kBefore));
+        StartSlidora({"/c"}, c.env);
+        const std::uint32_t dialog = WaitForWindow({"--pid", std::to_string(slidora.Pid())});
+        ASSERT_NE(dialog, 0u);
+        EXPECT_EQ(FirstLineOf({xprop, "-id", std::to_string(dialog), "-notype", "_NET_WM_NAME"}),
+                  c.title);
+        ASSERT_TRUE(PressKey(dialog, "Escape"));
+        EXPECT_EQ(slidora.WaitExit(kEnds), 0);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "support/child_process.h"
 #include "support/skip.h"
 #include "support/temp_folder.h"
+#include "app/user_language.h"
 #include "ui/program_info.h"
 
 namespace {
@@ -37,6 +38,7 @@ const std::set<std::string> kInstalled = {
     "share/doc/slidora/index.html",
     "share/doc/slidora/copyright",
     "share/doc/slidora/changelog.gz",
+    "share/locale/en/LC_MESSAGES/slidora.mo",
 };
 
 // Runs a shell command to its end with its output in files of `folder`; its exit code, or -1.
@@ -94,6 +96,8 @@ TEST_F(Install, LaysOutEveryFile) {
         EXPECT_EQ(SupportPageUrlFor(prefix + "/bin/slidora").str(),
                   "file://" + prefix + "/share/doc/slidora/index.html");
     }
+    // ... and its texts in other languages.
+    EXPECT_EQ(MessageCatalogueFolderFor(prefix + "/bin/slidora"), prefix + "/share/locale");
 }
 
 // The installed program finds its dialog module and opens it (which would fail on a symbol the
