@@ -9,9 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "bench/bench_ratio.h"
 #include "imagelib/codecs/heif_image.h"
@@ -47,27 +46,29 @@ void BM_WebpOurs(benchmark::State& state) {
     ReadOurs<CWebpImageImpl>(state, WebpPath(state));
 }
 
-// libwebp alone: the file into memory, decoded in one call into one buffer, blue-green-red, or
-// blue-green-red-alpha for the picture with alpha.
+// libwebp alone: the file into memory in one read, decoded in one call into one buffer that
+// nothing fills beforehand, blue-green-red, or blue-green-red-alpha for the picture with alpha.
 void BM_WebpBare(benchmark::State& state) {
     for (auto _ : state) {
-        std::ifstream in(WebpPath(state), std::ios::binary);
-        const std::string file((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
+        std::ifstream in(WebpPath(state), std::ios::binary | std::ios::ate);
+        std::string file(static_cast<std::size_t>(in.tellg()), '\0');
+        in.seekg(0);
+        in.read(file.data(), static_cast<std::streamsize>(file.size()));
         const auto* data = reinterpret_cast<const std::uint8_t*>(file.data());
         WebPBitstreamFeatures features;
         WebPGetFeatures(data, file.size(), &features);
         const int bytes = features.has_alpha ? 4 : 3;
         const int stride = bytes * features.width;
-        std::vector<std::uint8_t> picture(static_cast<std::size_t>(stride) * features.height);
+        const std::size_t size = static_cast<std::size_t>(stride) * features.height;
+        const auto picture = std::make_unique_for_overwrite<std::uint8_t[]>(size);
         const std::uint8_t* decoded =
             features.has_alpha
-                ? WebPDecodeBGRAInto(data, file.size(), picture.data(), picture.size(), stride)
-                : WebPDecodeBGRInto(data, file.size(), picture.data(), picture.size(), stride);
+                ? WebPDecodeBGRAInto(data, file.size(), picture.get(), size, stride)
+                : WebPDecodeBGRInto(data, file.size(), picture.get(), size, stride);
         if (decoded == nullptr) {
             state.SkipWithError("decode failed");
         }
-        benchmark::DoNotOptimize(picture.data());
+        benchmark::DoNotOptimize(picture.get());
     }
 }
 

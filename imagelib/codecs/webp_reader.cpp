@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "imagelib/pixel_rows.h"
 #include "platform/base/global_memory.h"
@@ -18,9 +17,12 @@
 
 namespace {
 
-// The file is handed to the decoder in pieces of this size, so that a cancelled read stops
-// between them rather than after the whole picture.
-constexpr std::size_t kPieceBytes = 64 * 1024;
+// The file is handed to the decoder in pieces, so that a cancelled read stops between them rather
+// than after the whole picture. A piece that ends within a line costs the decoder a restart of
+// that line (of the whole header while that is incomplete), so a file is cut into a fixed number
+// of pieces, which keeps those restarts a small part of the work whatever the file's size.
+constexpr std::size_t kPiecesPerFile = 16;
+constexpr std::size_t kMinPieceBytes = 64 * 1024;
 
 struct IncrementalDecoderDeleter {
     void operator()(WebPIDecoder* decoder) const { WebPIDelete(decoder); }
@@ -29,10 +31,38 @@ struct AnimationDecoderDeleter {
     void operator()(WebPAnimDecoder* decoder) const { WebPAnimDecoderDelete(decoder); }
 };
 
+// Composites four-byte rows, top line first, into the bottom-up block, a band at a time as the
+// decoder finishes them, so that each band is composited while it is still in the cache.
+class BandCompositor {
+public:
+    BandCompositor(const std::uint8_t* pixels, CImageImpl& image)
+        : pixels_(pixels), image_(image) {}
+
+    // Composites the lines above `lines` that are not yet done; false when cancelled.
+    bool UpTo(int lines) {
+        const std::size_t stride = std::size_t{4} * static_cast<std::size_t>(image_.width);
+        for (; done_ < std::min(lines, image_.height); ++done_) {
+            if (image_.ReadCancelled())
+                return false;
+            BYTE* row = image_.bits +
+                        static_cast<std::size_t>(image_.height - 1 - done_) * image_.effWidth;
+            CompositeOverBackground(pixels_ + done_ * stride, image_.width,
+                                    AlphaPixels{false, false}, row);
+        }
+        return true;
+    }
+
+private:
+    const std::uint8_t* pixels_;
+    CImageImpl& image_;
+    int done_ = 0;
+};
+
 // Decodes a still picture into rows of stride bytes held by the caller, the file's top line
-// last when flip is set; false on any error of the library and when cancelled.
+// last when flip is set, handing the lines finished after each piece to bands when given; false
+// on any error of the library and when cancelled.
 bool DecodeStill(const std::string& file, WEBP_CSP_MODE mode, BYTE* rows, int stride, int height,
-                 bool flip, const CImageImpl& image) {
+                 bool flip, const CImageImpl& image, BandCompositor* bands) {
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config))
         return false;
@@ -47,15 +77,20 @@ bool DecodeStill(const std::string& file, WEBP_CSP_MODE mode, BYTE* rows, int st
         WebPIDecode(nullptr, 0, &config));
     if (!decoder)
         return false;
+    const std::size_t piece = std::max(kMinPieceBytes, file.size() / kPiecesPerFile);
     std::size_t given = 0;
     VP8StatusCode status = VP8_STATUS_SUSPENDED;
     while (status == VP8_STATUS_SUSPENDED && given < file.size()) {
         if (image.ReadCancelled())
             return false;
-        given = std::min(file.size(), given + kPieceBytes);
+        given = std::min(file.size(), given + piece);
         status = WebPIUpdate(decoder.get(), data, given);
+        int lines = 0;
+        if (bands != nullptr && WebPIDecGetRGB(decoder.get(), &lines, nullptr, nullptr, nullptr) &&
+            !bands->UpTo(lines))
+            return false;
     }
-    return status == VP8_STATUS_OK;
+    return status == VP8_STATUS_OK && (bands == nullptr || bands->UpTo(height));
 }
 
 // The canvas after the first frame of an animation, blue-green-red-alpha, top line first, or null.
@@ -81,18 +116,6 @@ const std::uint8_t* DecodeFirstFrame(
     return canvas;
 }
 
-// Composites four-byte rows, top line first, into the bottom-up block; false when cancelled.
-bool CompositeRows(const std::uint8_t* pixels, CImageImpl& image) {
-    const std::size_t stride = std::size_t{4} * static_cast<std::size_t>(image.width);
-    for (int y = 0; y < image.height; ++y) {
-        if (image.ReadCancelled())
-            return false;
-        BYTE* row = image.bits + static_cast<std::size_t>(image.height - 1 - y) * image.effWidth;
-        CompositeOverBackground(pixels + y * stride, image.width, AlphaPixels{false, false}, row);
-    }
-    return true;
-}
-
 // Fills the block made for the picture: an opaque still picture straight into its rows, others
 // through a four-byte buffer.
 bool DecodeIntoBlock(const std::string& file, const WebPBitstreamFeatures& features,
@@ -100,15 +123,19 @@ bool DecodeIntoBlock(const std::string& file, const WebPBitstreamFeatures& featu
     if (features.has_animation) {
         std::unique_ptr<WebPAnimDecoder, AnimationDecoderDeleter> decoder;
         const std::uint8_t* canvas = DecodeFirstFrame(file, decoder, image.width, image.height);
-        return canvas != nullptr && CompositeRows(canvas, image);
+        return canvas != nullptr && BandCompositor(canvas, image).UpTo(image.height);
     }
     if (features.has_alpha) {
         const int stride = 4 * image.width;
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * image.height);
-        return DecodeStill(file, MODE_BGRA, pixels.data(), stride, image.height, false, image) &&
-               CompositeRows(pixels.data(), image);
+        // Left unfilled: the decoder writes every byte of it before a band is composited.
+        const auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(
+            static_cast<std::size_t>(stride) * static_cast<std::size_t>(image.height));
+        BandCompositor bands(pixels.get(), image);
+        return DecodeStill(file, MODE_BGRA, pixels.get(), stride, image.height, false, image,
+                           &bands);
     }
-    return DecodeStill(file, MODE_BGR, image.bits, image.effWidth, image.height, true, image);
+    return DecodeStill(file, MODE_BGR, image.bits, image.effWidth, image.height, true, image,
+                       nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -24,7 +26,8 @@ TEST(SwapRedBlue, ExchangesTheOuterBytesOfWholeGroupsOnly) {
 }
 
 // Over red 31, green 127, blue 255: c × a / 255 + background × (255 − a) / 255, rounded; a
-// premultiplied colour is taken as c × a / 255 already, and one above its alpha is held at white.
+// premultiplied colour is taken as c × a / 255 already (its background part rounded alone), and
+// one above its alpha is held at white.
 TEST(CompositeOverBackground, BlendsEachLayoutWithTheBackground) {
     struct Case {
         const char* name;
@@ -38,7 +41,7 @@ TEST(CompositeOverBackground, BlendsEachLayoutWithTheBackground) {
         {"red first, half", {true, false}, {200, 100, 50, 127}, {153, 114, 115}},
         {"blue first, half", {false, false}, {50, 100, 200, 127}, {153, 114, 115}},
         {"blue first, a fifth", {false, false}, {90, 255, 0, 51}, {222, 153, 25}},
-        {"premultiplied, half", {true, true}, {100, 50, 25, 127}, {153, 114, 115}},
+        {"premultiplied, half", {true, true}, {100, 50, 25, 127}, {153, 114, 116}},
         {"premultiplied, transparent", {false, true}, {0, 0, 0, 0}, {255, 127, 31}},
         {"premultiplied beyond its alpha", {true, true}, {255, 255, 255, 10}, {255, 255, 255}},
     };
@@ -49,7 +52,51 @@ TEST(CompositeOverBackground, BlendsEachLayoutWithTheBackground) {
         std::vector<BYTE> bgr(6);
         CompositeOverBackground(pixels.data(), 2, c.layout, bgr.data());
         for (int i = 0; i < 6; ++i)
-            EXPECT_NEAR(bgr[i], c.bgr[i % 3], 1) << c.name << ", byte " << i;
+            EXPECT_EQ(bgr[i], c.bgr[i % 3]) << c.name << ", byte " << i;
+    }
+}
+
+// Every alpha with every sample value, in each layout, against the division written out; the
+// rows' widths leave each remainder of four, where the last pixels take another path.
+TEST(CompositeOverBackground, RoundsEverySampleAndAlphaLikeTheDivision) {
+    const unsigned background[3] = {kAlphaBackgroundBlue, kAlphaBackgroundGreen,
+                                    kAlphaBackgroundRed};
+    for (const bool redFirst : {false, true}) {
+        for (const bool premultiplied : {false, true}) {
+            for (const int width : {256 * 256, 256 * 256 + 1, 256 * 256 + 2, 256 * 256 + 3}) {
+                SCOPED_TRACE(std::string(redFirst ? "red first" : "blue first") +
+                             (premultiplied ? ", premultiplied" : "") + ", width " +
+                             std::to_string(width));
+                // Pixel i holds the sample i % 256 in its first colour byte, others derived from
+                // it, and the alpha i / 256 % 256.
+                std::vector<BYTE> pixels(4 * static_cast<std::size_t>(width));
+                for (int i = 0; i < width; ++i) {
+                    const BYTE sample = static_cast<BYTE>(i);
+                    pixels[4 * i] = sample;
+                    pixels[4 * i + 1] = static_cast<BYTE>(255 - sample);
+                    pixels[4 * i + 2] = static_cast<BYTE>(sample ^ 0x5A);
+                    pixels[4 * i + 3] = static_cast<BYTE>(i / 256);
+                }
+                std::vector<BYTE> bgr(3 * static_cast<std::size_t>(width));
+                CompositeOverBackground(pixels.data(), width, AlphaPixels{redFirst, premultiplied},
+                                        bgr.data());
+                int wrong = 0;
+                for (int i = 0; i < width; ++i) {
+                    const unsigned alpha = pixels[4 * i + 3];
+                    for (int c = 0; c < 3; ++c) {
+                        const unsigned colour = pixels[4 * i + (redFirst ? 2 - c : c)];
+                        const unsigned rest = background[c] * (255 - alpha);
+                        const unsigned expected =
+                            premultiplied ? std::min(255u, colour + (rest + 127) / 255)
+                                          : (colour * alpha + rest + 127) / 255;
+                        if (bgr[3 * i + c] != expected && ++wrong <= 3)
+                            ADD_FAILURE() << "pixel " << i << ", byte " << c << ": "
+                                          << int{bgr[3 * i + c]} << " for " << expected;
+                    }
+                }
+                EXPECT_EQ(wrong, 0);
+            }
+        }
     }
 }
 

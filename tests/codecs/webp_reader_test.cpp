@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <webp/decode.h>
 
 #include <cstring>
+#include <vector>
 
 #include "imagelib/codecs/png_image.h"
+#include "imagelib/pixel_rows.h"
 
 #include "codec_fixtures.h"
 #include "damaged_file_check.h"
@@ -80,6 +83,69 @@ TEST_F(WebpReaderTest, PicturesReadAsThePngTheyWereMadeFrom) {
             EXPECT_LE(d.max, c.maxDifference);
             EXPECT_LE(d.mean, c.meanDifference);
         }
+    }
+}
+
+// The whole file decoded by libwebp in one call, each pixel composited by the plain formula:
+// c × a / 255 + background × (255 − a) / 255 rounded, as blue, green, red, top line first.
+std::vector<BYTE> CompositedByTheLibrary(const std::string& file, int& width, int& height) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(file.data());
+    std::uint8_t* decoded = WebPDecodeBGRA(data, file.size(), &width, &height);
+    if (decoded == nullptr)
+        return {};
+    const unsigned background[3] = {kAlphaBackgroundBlue, kAlphaBackgroundGreen,
+                                    kAlphaBackgroundRed};
+    std::vector<BYTE> bgr;
+    for (int i = 0; i < width * height; ++i) {
+        const unsigned alpha = decoded[4 * i + 3];
+        for (int c = 0; c < 3; ++c)
+            bgr.push_back(static_cast<BYTE>(
+                (decoded[4 * i + c] * alpha + background[c] * (255 - alpha) + 127) / 255));
+    }
+    WebPFree(decoded);
+    return bgr;
+}
+
+// Pictures with alpha give, byte for byte, what the library decodes composited in one pass after
+// it, whatever the pieces the file is decoded in and the width's remainder of four.
+TEST_F(WebpReaderTest, AlphaIsCompositedExactlyAsAfterAWholeDecode) {
+    const struct {
+        const char* name;
+        int width;
+        int height;
+        int quality;  // -1 for lossless
+    } cases[] = {
+        {"lossless, one pixel", 1, 1, -1},
+        {"lossless, width 4n + 3", 7, 5, -1},
+        {"lossless, many pieces", 601, 401, -1},
+        {"lossy with alpha, many pieces", 1202, 802, 95},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir_ / "alpha.webp";
+        ASSERT_TRUE(WriteWebp(
+            path, MakePngPicture(c.width, c.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, false),
+            c.quality));
+        const std::string file = ReadFile(path).value_or("");
+        if (c.width > 100) {
+            ASSERT_GT(file.size(), 4u * 64 * 1024) << "the file should take several pieces";
+        }
+        int width = 0;
+        int height = 0;
+        const std::vector<BYTE> expected = CompositedByTheLibrary(file, width, height);
+        ASSERT_EQ(expected.size(), static_cast<std::size_t>(c.width) * c.height * 3);
+        CWebpImageImpl webp(path.c_str());
+        ASSERT_EQ(webp.ReadFile(""), 1);
+        ASSERT_EQ(webp.width, width);
+        ASSERT_EQ(webp.height, height);
+        int differing = 0;
+        for (int y = 0; y < height; ++y) {
+            const BYTE* row =
+                webp.bits + static_cast<std::size_t>(height - 1 - y) * webp.effWidth;
+            const BYTE* want = expected.data() + static_cast<std::size_t>(y) * width * 3;
+            differing += std::memcmp(row, want, static_cast<std::size_t>(width) * 3) != 0;
+        }
+        EXPECT_EQ(differing, 0) << "rows differing";
     }
 }
 

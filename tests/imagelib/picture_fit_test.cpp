@@ -4,14 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "imagelib/image_impl.h"
+#include "support/box_reference.h"
 #include "support/child_process.h"
 #include "support/skip.h"
 #include "support/temp_folder.h"
@@ -172,8 +170,9 @@ TEST(ShrinkToFit, LeavesAPictureThatFitsOrACancelledOneAsItIs) {
     EXPECT_EQ(ShrinkToFit(empty, 2, 1), 0);
 }
 
-// ImageMagick's box filter averages the same areas; a filter that skipped source pixels or
-// weighed them wrongly would be off by far more than rounding.
+// ImageMagick's box filter averages nearly the same areas (it counts the whole of each source
+// pixel whose centre falls inside, where we weigh the edge pixels by the part they cover); a
+// filter that skipped source pixels or weighed them wrongly would be off by far more.
 TEST(ShrinkToFit, MatchesImageMagicksBoxFilter) {
     if (FindProgram("convert").empty())
         SLIDORA_SKIP() << "convert (imagemagick) is not installed";
@@ -189,35 +188,16 @@ TEST(ShrinkToFit, MatchesImageMagicksBoxFilter) {
     }
     TempFolder dir;
     const std::string in = dir / "in.ppm";
-    const std::string out = dir / "out.ppm";
-    {
-        std::ofstream ppm(in, std::ios::binary);
-        ppm << "P6\n" << kWidth << " " << kHeight << "\n255\n";
-        for (const int sample : rgb)
-            ppm.put(static_cast<char>(sample));
-    }
+    ASSERT_TRUE(WritePpm(in, RgbSamples{kWidth, kHeight, {rgb.begin(), rgb.end()}}));
     CImageImpl image;
     Make24(image, kWidth, kHeight, rgb);
     ASSERT_EQ(ShrinkToFit(image, kW, kH), 1);
-    const std::string command = "convert '" + in + "' -filter Box -resize " +
-                                std::to_string(image.width) + "x" + std::to_string(image.height) +
-                                "! -depth 8 '" + out + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream ppm(out, std::ios::binary);
-    std::string magic;
-    int width = 0, height = 0, maximum = 0;
-    ppm >> magic >> width >> height >> maximum;
-    ppm.get();
-    ASSERT_EQ(magic, "P6");
-    ASSERT_EQ(width, image.width);
-    ASSERT_EQ(height, image.height);
-    const std::vector<char> theirs((std::istreambuf_iterator<char>(ppm)), {});
-    const std::vector<int> ours = Rgb(image);
-    ASSERT_EQ(theirs.size(), ours.size());
-    double difference = 0;
-    for (std::size_t i = 0; i < ours.size(); ++i)
-        difference += std::abs(ours[i] - static_cast<unsigned char>(theirs[i]));
-    EXPECT_LE(difference / static_cast<double>(ours.size()), 2.0);
+    const std::optional<RgbSamples> theirs =
+        BoxResizedByImageMagick(in, image.width, image.height, dir / "out.ppm");
+    ASSERT_TRUE(theirs.has_value());
+    const double difference = MeanDifference(SamplesOf(image), *theirs);
+    EXPECT_GE(difference, 0);
+    EXPECT_LE(difference, 2.0);
 }
 
 }  // namespace
