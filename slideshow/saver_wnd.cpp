@@ -59,10 +59,16 @@ CSaverWnd::CSaverWnd(SaverSettings settings)
         return;
     if (dispTurn == DISP_TURN_RANDOM)
         MakeShowOrder();
-    // Most shows are full screen: a first guess at the area, so that the read overlaps the
-    // making of the window; Create corrects it.
+    // The read overlaps the start of the display and the making of the window. A picture fitted
+    // to the screen needs the screen's size first: most shows are full screen, so that is the
+    // first guess at the area, which Create corrects.
+    if (!fit) {
+        UseShowArea(0, 0);
+        ReadAhead();
+    }
     UseShowArea(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    ReadAhead();
+    if (fit)
+        ReadAhead();
 }
 
 // The picture and the order are released where the window is destroyed; they may still be held
@@ -198,8 +204,10 @@ void CSaverWnd::ShowNextImage() {
         reader.Start(imagePath + currentName);
     }
     imagePending = true;
-    TakePictureRead();
+    const bool taken = TakePictureRead();
     UpdateWindow();
+    if (taken)
+        ReadAhead();
 }
 
 void CSaverWnd::WaitForPicture() {
@@ -238,7 +246,6 @@ bool CSaverWnd::TakePictureRead() {
         return false;
     image = picture;
     imagePending = false;
-    ReadAhead();
     return true;
 }
 
@@ -251,6 +258,7 @@ LRESULT CSaverWnd::OnPictureRead(WPARAM, LPARAM) {
     if (imagePending && TakePictureRead()) {
         Invalidate(TRUE);
         UpdateWindow();
+        ReadAhead();
     }
     return 0;
 }

@@ -93,8 +93,9 @@ protected:
     // The reader's hints for a show area of W x H: the photo settings, and the area a full-screen
     // picture is fitted into when asked. When they change, the picture read ahead is read again.
     void UseShowArea(int W, int H);
-    // Makes the finished read the current picture and starts reading the next; false while the
-    // read goes on.
+    // Makes the finished read the current picture; false while the read goes on. The caller
+    // starts the next read (ReadAhead) once the picture is painted and on its way to the screen,
+    // so that the two do not share the processor meanwhile.
     bool TakePictureRead();
     CString NameAt(int position);
     // The list position of step, advancing step: TakeNextPosition's rule on the list as it is now.

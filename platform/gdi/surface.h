@@ -3,15 +3,39 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "platform/base/win_types.h"
 
+// Memory for surface pixels. A block of a full-screen surface lies on whole huge pages where the
+// system offers them, so that filling it the first time costs a few page faults, not thousands.
+void* AllocateSurfaceWords(std::size_t bytes);
+void FreeSurfaceWords(void* words);
+
+template <typename T>
+struct SurfaceAllocator {
+    using value_type = T;
+    SurfaceAllocator() = default;
+    template <typename U>
+    SurfaceAllocator(const SurfaceAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        if (n > SIZE_MAX / sizeof(T))
+            throw std::bad_array_new_length();
+        return static_cast<T*>(AllocateSurfaceWords(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t) { FreeSurfaceWords(p); }
+    friend bool operator==(const SurfaceAllocator&, const SurfaceAllocator&) { return true; }
+};
+
+using SurfaceWords = std::vector<std::uint32_t, SurfaceAllocator<std::uint32_t>>;
+
 struct Surface {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+    SurfaceWords pixels;
     // The bounds of what was drawn since the display last showed the surface (TakeChanged), so
     // that it shows only that; empty when nothing was. Everything that writes pixels marks them.
     RECT changed{0, 0, 0, 0};
@@ -41,8 +65,9 @@ struct Surface {
             changed = RECT{left, top, right, bottom};
             return;
         }
-        changed = RECT{std::min<LONG>(changed.left, left), std::min<LONG>(changed.top, top),
-                       std::max<LONG>(changed.right, right), std::max<LONG>(changed.bottom, bottom)};
+        changed =
+            RECT{std::min<LONG>(changed.left, left), std::min<LONG>(changed.top, top),
+                 std::max<LONG>(changed.right, right), std::max<LONG>(changed.bottom, bottom)};
     }
     // The changed part, which is empty afterwards.
     RECT TakeChanged() {
