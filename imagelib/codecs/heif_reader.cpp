@@ -2,7 +2,7 @@
 // the library, decoded as interleaved red-green-blue(-alpha) and copied into the block's rows.
 #include "imagelib/codecs/heif_image.h"
 
-#include <libheif/heif.h>
+#include "imagelib/codecs/heif_library.h"
 
 #include <cstring>
 #include <string>
@@ -22,16 +22,18 @@ constexpr int kMaxLibrarySide = 32768;
 // One read's library objects, released in reverse order when it goes.
 class HeifSession {
 public:
-    HeifSession() : context(heif_context_alloc()) {}
+    explicit HeifSession(const HeifLibrary& library)
+        : lib(library), context(library.context_alloc()) {}
     ~HeifSession() {
-        heif_image_release(picture);
-        heif_image_handle_release(handle);
-        heif_decoding_options_free(options);
-        heif_context_free(context);
+        lib.image_release(picture);
+        lib.image_handle_release(handle);
+        lib.decoding_options_free(options);
+        lib.context_free(context);
     }
     HeifSession(const HeifSession&) = delete;
     HeifSession& operator=(const HeifSession&) = delete;
 
+    const HeifLibrary& lib;
     heif_context* context;
     heif_image_handle* handle = nullptr;
     heif_decoding_options* options = nullptr;
@@ -44,11 +46,11 @@ bool Succeeded(const heif_error& error) {
 
 // Whether the picture as shown and as stored (before a crop, which the library decodes whole)
 // both fit the bound of a four-byte-a-pixel block, what the library allocates for it.
-bool FitsBound(const heif_image_handle* handle) {
-    return FitsPictureBounds(32, heif_image_handle_get_width(handle),
-                             heif_image_handle_get_height(handle)) &&
-           FitsPictureBounds(32, heif_image_handle_get_ispe_width(handle),
-                             heif_image_handle_get_ispe_height(handle));
+bool FitsBound(const HeifSession& heif) {
+    return FitsPictureBounds(32, heif.lib.image_handle_get_width(heif.handle),
+                             heif.lib.image_handle_get_height(heif.handle)) &&
+           FitsPictureBounds(32, heif.lib.image_handle_get_ispe_width(heif.handle),
+                             heif.lib.image_handle_get_ispe_height(heif.handle));
 }
 
 // Copies the decoded picture, top line first, into the bottom-up block; false when cancelled.
@@ -72,13 +74,13 @@ bool CopyRows(const std::uint8_t* plane, int stride, bool alpha, bool premultipl
 // Decodes the primary picture as interleaved red-green-blue(-alpha).
 bool DecodePicture(HeifSession& heif, bool alpha) {
     const heif_chroma chroma = alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB;
-    return Succeeded(
-        heif_decode_image(heif.handle, &heif.picture, heif_colorspace_RGB, chroma, heif.options));
+    return Succeeded(heif.lib.decode_image(heif.handle, &heif.picture, heif_colorspace_RGB, chroma,
+                                           heif.options));
 }
 
 // Decodes the primary picture into the block made for it.
 bool DecodeIntoBlock(HeifSession& heif, bool alpha, CImageImpl& image) {
-    heif.options = heif_decoding_options_alloc();
+    heif.options = heif.lib.decoding_options_alloc();
     if (!heif.options)
         return false;
     heif.options->convert_hdr_to_8bit = 1;
@@ -86,16 +88,16 @@ bool DecodeIntoBlock(HeifSession& heif, bool alpha, CImageImpl& image) {
         return false;
     int stride = 0;
     const std::uint8_t* plane =
-        heif_image_get_plane_readonly(heif.picture, heif_channel_interleaved, &stride);
+        heif.lib.image_get_plane_readonly(heif.picture, heif_channel_interleaved, &stride);
     // The rows are read by the shape the library gives, never by the one the header promised.
-    if (!plane || heif_image_get_width(heif.picture, heif_channel_interleaved) != image.width ||
-        heif_image_get_height(heif.picture, heif_channel_interleaved) != image.height ||
-        heif_image_get_bits_per_pixel(heif.picture, heif_channel_interleaved) !=
+    if (!plane || heif.lib.image_get_width(heif.picture, heif_channel_interleaved) != image.width ||
+        heif.lib.image_get_height(heif.picture, heif_channel_interleaved) != image.height ||
+        heif.lib.image_get_bits_per_pixel(heif.picture, heif_channel_interleaved) !=
             (alpha ? 32 : 24) ||
         stride < (alpha ? 4 : 3) * image.width)
         return false;
     return CopyRows(plane, stride, alpha,
-                    heif_image_handle_is_premultiplied_alpha(heif.handle) != 0, image);
+                    heif.lib.image_handle_is_premultiplied_alpha(heif.handle) != 0, image);
 }
 
 }  // namespace
@@ -106,19 +108,23 @@ int CHeifImageImpl::ReadFile(const CString& name) {
         return 0;
     // The decoders behind the library (dav1d, libde265) write their complaints about damaged data
     // straight to standard error, with no way to ask them not to.
+    const HeifLibrary* library = OpenHeifLibrary();
+    if (!library)
+        return 0;
     const SilencedStandardError quiet;
-    HeifSession heif;
+    HeifSession heif(*library);
     if (!heif.context)
         return 0;
-    heif_context_set_maximum_image_size_limit(heif.context, kMaxLibrarySide);
-    if (!Succeeded(heif_context_read_from_memory_without_copy(heif.context, file.data(),
-                                                              file.size(), nullptr)) ||
-        !Succeeded(heif_context_get_primary_image_handle(heif.context, &heif.handle)) ||
-        !FitsBound(heif.handle))
+    heif.lib.context_set_maximum_image_size_limit(heif.context, kMaxLibrarySide);
+    if (!Succeeded(heif.lib.context_read_from_memory_without_copy(heif.context, file.data(),
+                                                                  file.size(), nullptr)) ||
+        !Succeeded(heif.lib.context_get_primary_image_handle(heif.context, &heif.handle)) ||
+        !FitsBound(heif))
         return 0;
-    const bool alpha = heif_image_handle_has_alpha_channel(heif.handle) != 0;
-    if (Create(heif_image_handle_get_width(heif.handle), heif_image_handle_get_height(heif.handle),
-               24, alpha ? COLOR_TYPE_RGB | COLOR_MASK_ALPHA : COLOR_TYPE_RGB) == 0) {
+    const bool alpha = heif.lib.image_handle_has_alpha_channel(heif.handle) != 0;
+    if (Create(heif.lib.image_handle_get_width(heif.handle),
+               heif.lib.image_handle_get_height(heif.handle), 24,
+               alpha ? COLOR_TYPE_RGB | COLOR_MASK_ALPHA : COLOR_TYPE_RGB) == 0) {
         ReleaseBlock();  // a picture without pixels keeps an empty block
         return 0;
     }

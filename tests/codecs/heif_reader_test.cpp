@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 
+#include "imagelib/codecs/heif_library.h"
 #include "imagelib/codecs/png_image.h"
 
 #include "codec_fixtures.h"
@@ -251,6 +252,17 @@ TEST_F(HeifReaderTest, DamagedFilesFailQuietlyWithoutAPicture) {
     }
     CHeifImageImpl missing((dir_ / "missing.heic").c_str());
     EXPECT_EQ(missing.ReadFile(""), 0);
+}
+
+// The library is opened on the first read, by the name the build found; one that cannot be opened
+// gives no functions, and the reader then fails as on a damaged file.
+TEST(HeifLibrary, OpensTheBuiltAgainstLibraryWithEveryFunction) {
+    const HeifLibrary* library = OpenHeifLibrary();
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(OpenHeifLibrary(), library);
+    EXPECT_EQ(LoadHeifLibrary("libslidora-no-such-library.so.0"), nullptr);
+    EXPECT_EQ(LoadHeifLibrary("libc.so.6"), nullptr);  // opens, but has none of the functions
+    EXPECT_EQ(LoadHeifLibrary(""), nullptr);           // the test program, which links libheif
 }
 
 }  // namespace
