@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/base/large_memory.h"
+
 namespace {
 
 // Pictures are read on more than one thread; the bound is shared by all of them.
@@ -34,9 +36,11 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
     if (!WithinLimit(bytes))
         return nullptr;
     const SIZE_T total = sizeof(BlockHeader) + bytes;
-    void* raw = (flags & GMEM_ZEROINIT) ? std::calloc(1, total) : std::malloc(total);
+    void* raw = AllocateLargeMemory(total);
     if (!raw)
         return nullptr;
+    if (flags & GMEM_ZEROINIT)
+        std::memset(raw, 0, total);
     auto* header = new (raw) BlockHeader{bytes, 0};
     return header;
 }
@@ -88,7 +92,7 @@ SIZE_T GlobalSize(HGLOBAL memory) {
 }
 
 HGLOBAL GlobalFree(HGLOBAL memory) {
-    std::free(memory);
+    FreeLargeMemory(memory);
     return nullptr;
 }
 

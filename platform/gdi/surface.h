@@ -10,8 +10,7 @@
 
 #include "platform/base/win_types.h"
 
-// Memory for surface pixels. A block of a full-screen surface lies on whole huge pages where the
-// system offers them, so that filling it the first time costs a few page faults, not thousands.
+// Memory for surface pixels: a full-screen surface lies on huge pages (large_memory.h).
 void* AllocateSurfaceWords(std::size_t bytes);
 void FreeSurfaceWords(void* words);
 
