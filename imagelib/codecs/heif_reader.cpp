@@ -4,6 +4,7 @@
 
 #include "imagelib/codecs/heif_library.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -14,10 +15,13 @@
 
 namespace {
 
-// The longest side the library itself will parse. A picture this wide and high already lies far
-// beyond the pixel-block bound; the limit keeps the library's own work on a hostile header (a
-// grid of tiles, say) small before our bound is checked.
-constexpr int kMaxLibrarySide = 32768;
+// The longest side the library itself will parse: a square picture of that side fits the block
+// bound at four bytes a pixel. The library checks it against every picture it makes, a grid's
+// declared size too, which may lie far beyond the tiles the file holds and which nothing else
+// bounds before the library allocates it.
+int LibrarySideLimit() {
+    return static_cast<int>(std::sqrt(static_cast<double>(GlobalBlockLimit() / 4)));
+}
 
 // One read's library objects, released in reverse order when it goes.
 class HeifSession {
@@ -115,7 +119,7 @@ int CHeifImageImpl::ReadFile(const CString& name) {
     HeifSession heif(*library);
     if (!heif.context)
         return 0;
-    heif.lib.context_set_maximum_image_size_limit(heif.context, kMaxLibrarySide);
+    heif.lib.context_set_maximum_image_size_limit(heif.context, LibrarySideLimit());
     if (!Succeeded(heif.lib.context_read_from_memory_without_copy(heif.context, file.data(),
                                                                   file.size(), nullptr)) ||
         !Succeeded(heif.lib.context_get_primary_image_handle(heif.context, &heif.handle)) ||

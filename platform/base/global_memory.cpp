@@ -108,6 +108,10 @@ HLOCAL LocalFree(HLOCAL memory) {
     return nullptr;
 }
 
+SIZE_T GlobalBlockLimit() {
+    return blockLimit.load(std::memory_order_relaxed);
+}
+
 SIZE_T SetGlobalBlockLimit(SIZE_T bytes) {
     return blockLimit.exchange(bytes < kMaxGlobalBlockBytes ? bytes : kMaxGlobalBlockBytes);
 }

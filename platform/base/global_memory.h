@@ -22,6 +22,9 @@ inline constexpr UINT LPTR = LMEM_FIXED | LMEM_ZEROINIT;
 // The largest block that GlobalAlloc, GlobalReAlloc and LocalAlloc hand out: 1 GiB.
 inline constexpr SIZE_T kMaxGlobalBlockBytes = SIZE_T{1} << 30;
 
+// The bound in force (kMaxGlobalBlockBytes unless SetGlobalBlockLimit lowered it).
+SIZE_T GlobalBlockLimit();
+
 // Null when bytes exceeds the bound or the allocator fails. GMEM_ZEROINIT zero-fills.
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
 // Resizes an unlocked block (a locked one only with GMEM_MOVEABLE in flags, since it may move);

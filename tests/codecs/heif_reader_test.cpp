@@ -230,6 +230,9 @@ TEST_F(HeifReaderTest, DamagedFilesFailQuietlyWithoutAPicture) {
             file[at] = 'x';
         return file;
     };
+    const std::optional<std::string> grid =
+        ReadFile(SLIDORA_SOURCE_DIR "/tests/fuzz/seeds/fuzz_heif/grid-beyond-its-tiles.heic");
+    ASSERT_TRUE(grid);
     const struct {
         const char* name;
         std::string bytes;
@@ -244,6 +247,9 @@ TEST_F(HeifReaderTest, DamagedFilesFailQuietlyWithoutAPicture) {
         {"AVIF, last bytes missing", avif.substr(0, avif.size() - 8)},
         {"AVIF, no item properties", renamed(avif, "iprp")},
         {"a BMP file", OnePixelBmpFile()},
+        // A fuzzing finding: a 16 x 12 picture whose grid declares a size far beyond its tiles,
+        // which the library allocated (2 GB, for seconds) before it found the tiles missing.
+        {"HEIC, a grid declared far beyond its tiles", *grid},
     };
     for (const auto& c : cases) {
         const std::string path = dir_ / "damaged.heic";
