@@ -33,13 +33,10 @@ protected:
             SLIDORA_SKIP() << "missing " << missing;
     }
 
-    // A PNG of the test pattern; with alpha its pixels run through transparent, half and opaque.
-    // heif-enc needs a true-colour PNG: it swaps green and blue of a palette one.
+    // The test pattern's PNG in the test's folder.
     std::string Png(const std::string& name, int width, int height, bool alpha) {
         const std::string path = dir_ / name;
-        EXPECT_TRUE(WritePng(
-            path, MakePngPicture(width, height, 8,
-                                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, false)));
+        EXPECT_TRUE(WritePatternPng(path, width, height, alpha));
         return path;
     }
 

@@ -26,6 +26,12 @@ bool RunQuietly(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+bool WritePatternPng(const std::string& path, int width, int height, bool alpha) {
+    return WritePng(path,
+                    MakePngPicture(width, height, 8,
+                                   alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, false));
+}
+
 std::string Quoted(const std::string& path) {
     return "'" + path + "'";
 }

@@ -19,6 +19,11 @@ bool RunQuietly(const std::string& command);
 // A path in single quotes for the shell.
 std::string Quoted(const std::string& path);
 
+// A true-colour PNG of the test pattern, the command-line encoders' source: colour type 2, or 6
+// with the alpha running through transparent, half and opaque. (heif-enc needs true colour: it
+// swaps green and blue of a palette PNG.)
+bool WritePatternPng(const std::string& path, int width, int height, bool alpha);
+
 // How far two pictures' colours lie apart, channel by channel, through GetColor; max is -1 when
 // their sizes differ or a colour cannot be read.
 struct ColorDistance {

@@ -29,12 +29,10 @@ protected:
             SLIDORA_SKIP() << "missing " << missing;
     }
 
-    // A PNG of the test pattern; with alpha its pixels run through transparent, half and opaque.
+    // The test pattern's PNG in the test's folder.
     std::string Png(const std::string& name, int width, int height, bool alpha) {
         const std::string path = dir_ / name;
-        EXPECT_TRUE(WritePng(
-            path, MakePngPicture(width, height, 8,
-                                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, false)));
+        EXPECT_TRUE(WritePatternPng(path, width, height, alpha));
         return path;
     }
 
@@ -123,9 +121,9 @@ TEST_F(WebpReaderTest, AlphaIsCompositedExactlyAsAfterAWholeDecode) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir_ / "alpha.webp";
-        ASSERT_TRUE(WriteWebp(
-            path, MakePngPicture(c.width, c.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, false),
-            c.quality));
+        ASSERT_TRUE(WriteWebp(path,
+                              MakePngPicture(c.width, c.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, false),
+                              c.quality));
         const std::string file = ReadFile(path).value_or("");
         if (c.width > 100) {
             ASSERT_GT(file.size(), 4u * 64 * 1024) << "the file should take several pieces";
@@ -140,8 +138,7 @@ TEST_F(WebpReaderTest, AlphaIsCompositedExactlyAsAfterAWholeDecode) {
         ASSERT_EQ(webp.height, height);
         int differing = 0;
         for (int y = 0; y < height; ++y) {
-            const BYTE* row =
-                webp.bits + static_cast<std::size_t>(height - 1 - y) * webp.effWidth;
+            const BYTE* row = webp.bits + static_cast<std::size_t>(height - 1 - y) * webp.effWidth;
             const BYTE* want = expected.data() + static_cast<std::size_t>(y) * width * 3;
             differing += std::memcmp(row, want, static_cast<std::size_t>(width) * 3) != 0;
         }
