@@ -59,16 +59,15 @@ CSaverWnd::CSaverWnd(SaverSettings settings)
         return;
     if (dispTurn == DISP_TURN_RANDOM)
         MakeShowOrder();
-    // The read overlaps the start of the display and the making of the window. A picture fitted
-    // to the screen needs the screen's size first: most shows are full screen, so that is the
-    // first guess at the area, which Create corrects.
-    if (!fit) {
-        UseShowArea(0, 0);
-        ReadAhead();
-    }
-    UseShowArea(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    // A picture fitted to the screen needs the screen's size before its read: most shows are full
+    // screen, so that is the first guess at the area, which Create corrects. Asking for the size
+    // starts the display, so any other read starts first and overlaps the display's start and the
+    // making of the window.
     if (fit)
-        ReadAhead();
+        UseShowArea(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    else
+        UseShowArea(0, 0);
+    ReadAhead();
 }
 
 // The picture and the order are released where the window is destroyed; they may still be held
