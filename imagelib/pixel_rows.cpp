@@ -4,6 +4,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 void SwapRedBlue(BYTE* row, int length) {
     BYTE* const end = row + (length > 0 ? length / 3 * 3 : 0);
     for (BYTE* pixel = row; pixel != end; pixel += 3) {
@@ -31,9 +35,11 @@ Lanes8 Blend(Lanes8 colour) {
     const Lanes8 background = {kAlphaBackgroundBlue, kAlphaBackgroundGreen, kAlphaBackgroundRed, 0,
                                kAlphaBackgroundBlue, kAlphaBackgroundGreen, kAlphaBackgroundRed, 0};
     const Lanes8 alpha = __builtin_shufflevector(colour, colour, 3, 3, 3, 3, 7, 7, 7, 7);
-    Lanes8 t = background * (255 - alpha) + 128;
-    if (!premultiplied)
-        t += colour * alpha;
+    // background × (255 − a) + c × a + 128 as background × 255 + 128 + (c − background) × a: the
+    // lanes wrap, but the sum they hold lies within them.
+    const Lanes8 whole = background * 255 + 128;
+    const Lanes8 own = premultiplied ? Lanes8{} : colour;
+    Lanes8 t = whole + (own - background) * alpha;
     t = (t + (t >> 8)) >> 8;
     if (premultiplied) {
         t += colour;
@@ -55,9 +61,9 @@ template <bool redFirst, bool premultiplied>
         low = __builtin_shufflevector(low, low, 2, 1, 0, 3, 6, 5, 4, 7);
         high = __builtin_shufflevector(high, high, 2, 1, 0, 3, 6, 5, 4, 7);
     }
-    const Lanes16 blended = __builtin_shufflevector(Blend<premultiplied>(low),
-                                                    Blend<premultiplied>(high), 0, 1, 2, 3, 4, 5,
-                                                    6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const Lanes16 blended =
+        __builtin_shufflevector(Blend<premultiplied>(low), Blend<premultiplied>(high), 0, 1, 2, 3,
+                                4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const Bytes16 narrow = __builtin_convertvector(blended, Bytes16);
     BYTE out[sizeof narrow];
     std::memcpy(out, &narrow, sizeof out);
@@ -86,17 +92,85 @@ void CompositeRow(const BYTE* pixels, int width, BYTE* bgr) {
     }
 }
 
+#if defined(__x86_64__)
+
+// Four four-byte pixels as Blend does them, in 16-bit lanes, each 128-bit half holding two.
+template <bool premultiplied>
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i BlendWide(const BYTE* four,
+                                                                     __m256i background,
+                                                                     __m256i whole) {
+    const __m256i alphas = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,
+                                            6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i colour =
+        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(four)));
+    const __m256i alpha = _mm256_shuffle_epi8(colour, alphas);
+    const __m256i own = premultiplied ? _mm256_setzero_si256() : colour;
+    __m256i t =
+        _mm256_add_epi16(whole, _mm256_mullo_epi16(_mm256_sub_epi16(own, background), alpha));
+    t = _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return premultiplied ? _mm256_add_epi16(t, colour) : t;
+}
+
+// Eight pixels at a time in the 256-bit instructions, where the processor has them: more than
+// twice as fast as the four above, which the compiler can't widen by itself. Packing saturates a
+// premultiplied colour above its alpha to 255. Returns the number of pixels done: the stores write
+// four bytes past the eight pixels, so the last pixels are left to CompositeRow.
+template <bool redFirst, bool premultiplied>
+[[gnu::target("avx2")]] int CompositeRowWide(const BYTE* pixels, int width, BYTE* bgr) {
+    const short blue = kAlphaBackgroundBlue;
+    const short green = kAlphaBackgroundGreen;
+    const short red = kAlphaBackgroundRed;
+    const short first = redFirst ? red : blue;
+    const short third = redFirst ? blue : red;
+    const __m256i background = _mm256_setr_epi16(first, green, third, 0, first, green, third, 0,
+                                                 first, green, third, 0, first, green, third, 0);
+    const __m256i whole = _mm256_add_epi16(_mm256_mullo_epi16(background, _mm256_set1_epi16(255)),
+                                           _mm256_set1_epi16(128));
+    // Each half's four pixels to twelve blue-green-red bytes at its start.
+    const char a = redFirst ? 2 : 0;
+    const char c = redFirst ? 0 : 2;
+    const __m256i compact = _mm256_setr_epi8(
+        a, 1, c, a + 4, 5, c + 4, a + 8, 9, c + 8, a + 12, 13, c + 12, -1, -1, -1, -1,  //
+        a, 1, c, a + 4, 5, c + 4, a + 8, 9, c + 8, a + 12, 13, c + 12, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 10 <= width; x += 8) {
+        const __m256i low = BlendWide<premultiplied>(pixels + 4 * x, background, whole);
+        const __m256i high = BlendWide<premultiplied>(pixels + 4 * x + 16, background, whole);
+        // Packing interleaves the halves; the permutation puts the pixels back in order.
+        const __m256i packed = _mm256_shuffle_epi8(
+            _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8), compact);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bgr + 3 * x), _mm256_castsi256_si128(packed));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bgr + 3 * x + 12),
+                         _mm256_extracti128_si256(packed, 1));
+    }
+    return x;
+}
+
+const bool kHasWideVectors = __builtin_cpu_supports("avx2");
+
+#endif
+
+template <bool redFirst, bool premultiplied>
+void Composite(const BYTE* pixels, int width, BYTE* bgr) {
+    int done = 0;
+#if defined(__x86_64__)
+    if (kHasWideVectors)
+        done = CompositeRowWide<redFirst, premultiplied>(pixels, width, bgr);
+#endif
+    CompositeRow<redFirst, premultiplied>(pixels + 4 * done, width - done, bgr + 3 * done);
+}
+
 }  // namespace
 
 void CompositeOverBackground(const BYTE* pixels, int width, AlphaPixels layout, BYTE* bgr) {
     if (layout.redFirst) {
         if (layout.premultiplied)
-            CompositeRow<true, true>(pixels, width, bgr);
+            Composite<true, true>(pixels, width, bgr);
         else
-            CompositeRow<true, false>(pixels, width, bgr);
+            Composite<true, false>(pixels, width, bgr);
     } else if (layout.premultiplied) {
-        CompositeRow<false, true>(pixels, width, bgr);
+        Composite<false, true>(pixels, width, bgr);
     } else {
-        CompositeRow<false, false>(pixels, width, bgr);
+        Composite<false, false>(pixels, width, bgr);
     }
 }

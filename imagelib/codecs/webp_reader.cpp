@@ -18,11 +18,18 @@
 namespace {
 
 // The file is handed to the decoder in pieces, so that a cancelled read stops between them rather
-// than after the whole picture. A piece that ends within a line costs the decoder a restart of
-// that line (of the whole header while that is incomplete), so a file is cut into a fixed number
-// of pieces, which keeps those restarts a small part of the work whatever the file's size.
-constexpr std::size_t kPiecesPerFile = 16;
+// than after the whole picture. A piece that ends within a line costs the decoder a restart of up
+// to eight lines (of the whole header while that is incomplete), so a picture gets one piece for
+// every kLinesPerPiece of its lines, at most kMostPieces: the restarts stay a small part of the
+// work, and a cancel waits for at most a piece's share of the decode.
+constexpr int kLinesPerPiece = 256;
+constexpr int kMostPieces = 16;
 constexpr std::size_t kMinPieceBytes = 64 * 1024;
+
+std::size_t PieceBytes(std::size_t fileBytes, int height) {
+    const int pieces = std::clamp(height / kLinesPerPiece, 1, kMostPieces);
+    return std::max(kMinPieceBytes, fileBytes / static_cast<std::size_t>(pieces));
+}
 
 struct IncrementalDecoderDeleter {
     void operator()(WebPIDecoder* decoder) const { WebPIDelete(decoder); }
@@ -44,8 +51,8 @@ public:
         for (; done_ < std::min(lines, image_.height); ++done_) {
             if (image_.ReadCancelled())
                 return false;
-            BYTE* row = image_.bits +
-                        static_cast<std::size_t>(image_.height - 1 - done_) * image_.effWidth;
+            BYTE* row =
+                image_.bits + static_cast<std::size_t>(image_.height - 1 - done_) * image_.effWidth;
             CompositeOverBackground(pixels_ + done_ * stride, image_.width,
                                     AlphaPixels{false, false}, row);
         }
@@ -77,7 +84,7 @@ bool DecodeStill(const std::string& file, WEBP_CSP_MODE mode, BYTE* rows, int st
         WebPIDecode(nullptr, 0, &config));
     if (!decoder)
         return false;
-    const std::size_t piece = std::max(kMinPieceBytes, file.size() / kPiecesPerFile);
+    const std::size_t piece = PieceBytes(file.size(), height);
     std::size_t given = 0;
     VP8StatusCode status = VP8_STATUS_SUSPENDED;
     while (status == VP8_STATUS_SUSPENDED && given < file.size()) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,17 +57,29 @@ TEST(CompositeOverBackground, BlendsEachLayoutWithTheBackground) {
     }
 }
 
-// Every alpha with every sample value, in each layout, against the division written out; the
-// rows' widths leave each remainder of four, where the last pixels take another path.
+// 256 × 256 pixels and one to three more, in one row or in rows of nine.
+std::vector<std::pair<int, int>> RowsOfEveryPixel() {
+    std::vector<std::pair<int, int>> shapes;
+    for (int width = 256 * 256; width < 256 * 256 + 4; ++width) {
+        shapes.emplace_back(width, width);
+        shapes.emplace_back(width, 9);
+    }
+    return shapes;
+}
+
+// Every alpha with every sample value, in each layout, against the division written out. Long rows
+// go through the widest vector instructions the processor has, rows of nine pixels four at a time
+// on every processor; the widths leave each remainder of four, where the last pixels take another
+// path.
 TEST(CompositeOverBackground, RoundsEverySampleAndAlphaLikeTheDivision) {
     const unsigned background[3] = {kAlphaBackgroundBlue, kAlphaBackgroundGreen,
                                     kAlphaBackgroundRed};
     for (const bool redFirst : {false, true}) {
         for (const bool premultiplied : {false, true}) {
-            for (const int width : {256 * 256, 256 * 256 + 1, 256 * 256 + 2, 256 * 256 + 3}) {
+            for (const auto& [width, rowWidth] : RowsOfEveryPixel()) {
                 SCOPED_TRACE(std::string(redFirst ? "red first" : "blue first") +
                              (premultiplied ? ", premultiplied" : "") + ", width " +
-                             std::to_string(width));
+                             std::to_string(width) + " in rows of " + std::to_string(rowWidth));
                 // Pixel i holds the sample i % 256 in its first colour byte, others derived from
                 // it, and the alpha i / 256 % 256.
                 std::vector<BYTE> pixels(4 * static_cast<std::size_t>(width));
@@ -78,17 +91,20 @@ TEST(CompositeOverBackground, RoundsEverySampleAndAlphaLikeTheDivision) {
                     pixels[4 * i + 3] = static_cast<BYTE>(i / 256);
                 }
                 std::vector<BYTE> bgr(3 * static_cast<std::size_t>(width));
-                CompositeOverBackground(pixels.data(), width, AlphaPixels{redFirst, premultiplied},
-                                        bgr.data());
+                for (int start = 0; start < width; start += rowWidth)
+                    CompositeOverBackground(&pixels[4 * static_cast<std::size_t>(start)],
+                                            std::min(rowWidth, width - start),
+                                            AlphaPixels{redFirst, premultiplied},
+                                            &bgr[3 * static_cast<std::size_t>(start)]);
                 int wrong = 0;
                 for (int i = 0; i < width; ++i) {
                     const unsigned alpha = pixels[4 * i + 3];
                     for (int c = 0; c < 3; ++c) {
                         const unsigned colour = pixels[4 * i + (redFirst ? 2 - c : c)];
                         const unsigned rest = background[c] * (255 - alpha);
-                        const unsigned expected =
-                            premultiplied ? std::min(255u, colour + (rest + 127) / 255)
-                                          : (colour * alpha + rest + 127) / 255;
+                        const unsigned expected = premultiplied
+                                                      ? std::min(255u, colour + (rest + 127) / 255)
+                                                      : (colour * alpha + rest + 127) / 255;
                         if (bgr[3 * i + c] != expected && ++wrong <= 3)
                             ADD_FAILURE() << "pixel " << i << ", byte " << c << ": "
                                           << int{bgr[3 * i + c]} << " for " << expected;

@@ -115,8 +115,8 @@ TEST_F(WebpReaderTest, AlphaIsCompositedExactlyAsAfterAWholeDecode) {
     } cases[] = {
         {"lossless, one pixel", 1, 1, -1},
         {"lossless, width 4n + 3", 7, 5, -1},
-        {"lossless, many pieces", 601, 401, -1},
-        {"lossy with alpha, many pieces", 1202, 802, 95},
+        {"lossless, many pieces", 401, 1031, -1},
+        {"lossy with alpha, many pieces", 1202, 1030, 95},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,7 +125,8 @@ TEST_F(WebpReaderTest, AlphaIsCompositedExactlyAsAfterAWholeDecode) {
                               MakePngPicture(c.width, c.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, false),
                               c.quality));
         const std::string file = ReadFile(path).value_or("");
-        if (c.width > 100) {
+        if (c.height > 1024) {
+            // From 1024 lines on, a file of more than four times 64 KiB takes four pieces.
             ASSERT_GT(file.size(), 4u * 64 * 1024) << "the file should take several pieces";
         }
         int width = 0;
