@@ -21,8 +21,8 @@ constexpr char kHead[] =
 constexpr char kTail[] =
     "\n"
     "  <_description>\n"
-    "Shows the pictures of one folder (BMP, JPEG, PNG, and GIF when asked) one at a time on a\n"
-    "background colour, each at its own size, switching every few seconds. Settings left at\n"
+    "Shows the pictures of one folder (BMP, JPEG, PNG; GIF, WebP, HEIC, HEIF and AVIF when\n"
+    "asked) one at a time on a background colour, switching every few seconds. Settings left at\n"
     "\"from slidora.ini\" come from slidora's own settings file (slidora /c edits it).\n"
     "  </_description>\n"
     "</screensaver>\n";
