@@ -11,8 +11,10 @@
 #include "file_reader_fuzz.h"
 #include "imagelib/codecs/bmp_image.h"
 #include "imagelib/codecs/gif_image.h"
+#include "imagelib/codecs/heif_image.h"
 #include "imagelib/codecs/jpeg_image.h"
 #include "imagelib/codecs/png_image.h"
+#include "imagelib/codecs/webp_image.h"
 #include "imagelib/picture_convert.h"
 #include "platform/base/message_box.h"
 
@@ -36,18 +38,24 @@ const std::string& OutputFolder() {
     return *folder;
 }
 
-// The reader of the signature the data starts with; BMP (which also takes a bare DIB) otherwise.
+// The reader of the signature the data holds at its start; BMP (which also takes a bare DIB)
+// otherwise.
 std::unique_ptr<CFileImageImpl> ReaderFor(const std::uint8_t* data, std::size_t size,
                                           const char* path) {
-    auto starts = [&](const char* signature, std::size_t n) {
-        return size >= n && std::memcmp(data, signature, n) == 0;
+    auto has = [&](std::size_t at, const char* signature, std::size_t n) {
+        return size >= at + n && std::memcmp(data + at, signature, n) == 0;
     };
+    auto starts = [&](const char* signature, std::size_t n) { return has(0, signature, n); };
     if (starts("GIF8", 4))
         return std::make_unique<CGifImageImpl>(path);
     if (starts("\xFF\xD8", 2))
         return std::make_unique<CJpgImageImpl>(path);
     if (starts("\x89PNG", 4))
         return std::make_unique<CPngImageImpl>(path);
+    if (starts("RIFF", 4) && has(8, "WEBP", 4))
+        return std::make_unique<CWebpImageImpl>(path);
+    if (has(4, "ftyp", 4))
+        return std::make_unique<CHeifImageImpl>(path);
     return std::make_unique<CBmpImageImpl>(path);
 }
 
