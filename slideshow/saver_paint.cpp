@@ -10,9 +10,9 @@
 
 namespace {
 
-// Fills the client area with the colour, except the part `keep` that is about to be painted
-// over anyway: the fill is as costly as the picture's drawing, and a full-screen picture needs
-// none of it.
+// Fills the client area with the colour, except the part `keep`: one about to be painted over
+// anyway, as the fill is as costly as the picture's drawing and a full-screen picture needs none
+// of it, or the show area, whose drawing must not reach the other monitors.
 void FillAround(CDC& dc, const RECT& client, RECT keep, COLORREF color) {
     keep.left = std::clamp(keep.left, client.left, client.right);
     keep.right = std::clamp(keep.right, keep.left, client.right);
@@ -38,8 +38,10 @@ void CSaverWnd::OnPaint() {
         // A picture still being read, or a list still being made, shows as the background alone
         // until it arrives.
         dc.FillSolidRect(&client, bgColor);
-        if (!imagePending && !listingPending)
+        if (!imagePending && !listingPending) {
             DrawNoPictureMessage(W, H);
+            FillAround(dc, client, showArea, bgColor);
+        }
         return;
     }
     // Selected as a background palette, the picture's palette never takes colours from another
@@ -70,6 +72,9 @@ void CSaverWnd::OnPaint() {
         dc.SelectPalette(previous, TRUE);
     if (info)
         DrawInfoLine(W, H, w, h);
+    // Over several monitors the show is the primary one's: what a large picture or a long line
+    // drew beyond it goes back to the background.
+    FillAround(dc, client, showArea, bgColor);
 }
 
 // A picture that could not be read has no pixels: it is drawn at no size at all, so nothing below

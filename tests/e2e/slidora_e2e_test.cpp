@@ -67,8 +67,8 @@ protected:
             std::erase_if(add, [&](const std::string& a) { return a.starts_with(name); });
             add.push_back(variable);
         }
-        return EnvironmentWith(add, {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "LANGUAGE", "LC_ALL",
-                                     "LC_MESSAGES"});
+        return EnvironmentWith(
+            add, {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "LANGUAGE", "LC_ALL", "LC_MESSAGES"});
     }
 
     void AddPicture(const std::string& name, int width, int height, COLORREF color,
@@ -640,6 +640,25 @@ TEST_F(SlidoraOnTwoMonitors, FullScreenCoversEveryMonitorAndShowsOnThePrimaryOne
         ASSERT_TRUE(Xdotool({"key", "a"}));
         EXPECT_EQ(slidora.WaitExit(kEnds), 0);
     }
+}
+
+// A picture larger than the primary monitor, at its own size, and the information line over it
+// end at the primary monitor's edge: the second monitor shows the background alone.
+TEST_F(SlidoraOnTwoMonitors, ALargePictureAndTheInformationLineStayOnThePrimaryMonitor) {
+    AddPicture("a-picture-with-a-long-name-that-makes-a-long-information-line.bmp", 1000, 700,
+               kRed);
+    WriteSettings(30, 0, "Info=1\n");
+    ASSERT_TRUE(Xdotool({"mousemove", "700", "500"}));
+    StartSlidora({"/s"});
+    const Screenshot shot = WaitForColor(400, 300, kRed);
+    int onTheSecond = 0;
+    for (int y = 0; y < screenHeight; ++y) {
+        for (int x = 800; x < screenWidth; ++x)
+            onTheSecond += shot.At(x, y) != kBackground;
+    }
+    EXPECT_EQ(onTheSecond, 0);
+    ASSERT_TRUE(Xdotool({"key", "a"}));
+    EXPECT_EQ(slidora.WaitExit(kEnds), 0);
 }
 
 // ---- The settings dialog ----

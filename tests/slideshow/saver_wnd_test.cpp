@@ -1056,4 +1056,23 @@ TEST_F(SaverWndTest, OverSeveralMonitorsTheShowIsOnThePrimaryOne) {
     EXPECT_NE(LastText().text.find("解像度[1024/768]"), std::string::npos) << LastText().text;
 }
 
+// A picture larger than the primary screen, at its own size, is cut at the screen's edges as on
+// a single screen: the other monitor keeps the background.
+TEST_F(SaverWndTest, OverSeveralMonitorsALargePictureStaysOnThePrimaryOne) {
+    display->virtualScreen = RECT{-800, 0, 1024, 900};
+    runRect = *display->virtualScreen;
+    constexpr int kLeft = 800;  // the primary screen's left edge in the window
+    AddPicture("large.bmp", 1400, 1000, RGB(0, 255, 0));
+    SaverWndProbe* wnd = Open(Settings(), kRun);
+    ASSERT_NE(wnd, nullptr);
+    ASSERT_NE(wnd->image, nullptr);
+    const std::uint32_t green = Argb(RGB(0, 255, 0));
+    const std::uint32_t background = Argb(kBackground);
+    for (auto [x, y] : {std::pair{kLeft, 0}, {kLeft + 1023, 767}, {kLeft + 512, 384}})
+        EXPECT_EQ(Pixel(x, y), green) << x << "," << y;
+    // Centred, the picture would reach 188 pixels into the left monitor and 116 below the primary.
+    for (auto [x, y] : {std::pair{kLeft - 1, 0}, {kLeft - 188, 450}, {kLeft + 512, 768}})
+        EXPECT_EQ(Pixel(x, y), background) << x << "," << y;
+}
+
 }  // namespace
