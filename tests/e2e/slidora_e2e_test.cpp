@@ -62,11 +62,7 @@ protected:
     // The texts as written (no catalogue for C.UTF-8), unless `more` names another locale.
     std::vector<std::string> Env(const std::vector<std::string>& more = {}) const {
         std::vector<std::string> add = {"DISPLAY=" + server.Display(), "LANG=C.UTF-8"};
-        for (const std::string& variable : more) {
-            const std::string name = variable.substr(0, variable.find('=') + 1);
-            std::erase_if(add, [&](const std::string& a) { return a.starts_with(name); });
-            add.push_back(variable);
-        }
+        add.insert(add.end(), more.begin(), more.end());
         return EnvironmentWith(
             add, {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "LANGUAGE", "LC_ALL", "LC_MESSAGES"});
     }

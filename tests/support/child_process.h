@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,21 +25,21 @@
 extern char** environ;
 
 // The current environment with the variables named in `drop` left out and `add` ("NAME=value")
-// added.
+// added; a variable added replaces one of its name from the environment or added before it.
 inline std::vector<std::string> EnvironmentWith(const std::vector<std::string>& add,
                                                 const std::vector<std::string>& drop = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
-        std::string_view entry(*e);
-        bool dropped = false;
-        for (const std::string& name : drop)
-            dropped = dropped || entry.starts_with(name + "=");
-        for (const std::string& added : add)
-            dropped = dropped || entry.starts_with(added.substr(0, added.find('=') + 1));
-        if (!dropped)
+        const std::string_view entry(*e);
+        if (std::ranges::none_of(
+                drop, [&](const std::string& name) { return entry.starts_with(name + "="); }))
             env.emplace_back(entry);
     }
-    env.insert(env.end(), add.begin(), add.end());
+    for (const std::string& added : add) {
+        const std::string name = added.substr(0, added.find('=') + 1);
+        std::erase_if(env, [&](const std::string& entry) { return entry.starts_with(name); });
+        env.push_back(added);
+    }
     return env;
 }
 
