@@ -118,7 +118,7 @@ BENCHMARK(BM_PngBare)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    InitializeMeasuringFor(argc, argv, "3");
+    InitializeMeasuringFor(argc, argv, 3);
     TempFolder dir;
     gJpegPath = dir / "photo.jpg";
     gSmallJpegPath = dir / "small-photo.jpg";

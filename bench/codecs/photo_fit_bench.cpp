@@ -103,7 +103,7 @@ double DifferenceFromImageMagick(const TempFolder& dir, const std::string& photo
 }  // namespace
 
 int main(int argc, char** argv) {
-    InitializeMeasuringFor(argc, argv, "3");
+    InitializeMeasuringFor(argc, argv, 3);
     TempFolder dir;
     gPhotoPath = dir / "photo.jpg";
     JpegPicture photo;

@@ -109,7 +109,7 @@ BENCHMARK(BM_HeifBare)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    InitializeMeasuringFor(argc, argv, "3");
+    InitializeMeasuringFor(argc, argv, 3);
     TempFolder dir;
     gLossyPath = dir / "photo.webp";
     gAlphaPath = dir / "alpha.webp";

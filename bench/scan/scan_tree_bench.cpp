@@ -84,7 +84,7 @@ BENCHMARK(BM_Find)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    InitializeMeasuringFor(argc, argv, "2");
+    InitializeMeasuringFor(argc, argv, 2);
     MakeTree();
     return RunAndPrintRatios({{"BM_SubFolderListing/real_time", "BM_Find/real_time"}}, true);
 }
