@@ -146,7 +146,15 @@ template <bool redFirst, bool premultiplied>
     return x;
 }
 
-const bool kHasWideVectors = __builtin_cpu_supports("avx2");
+// Asked at the first use rather than at start-up, when the compiler's record of the processor's
+// features may not be filled in yet.
+bool HasWideVectors() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
 
 #endif
 
@@ -154,7 +162,7 @@ template <bool redFirst, bool premultiplied>
 void Composite(const BYTE* pixels, int width, BYTE* bgr) {
     int done = 0;
 #if defined(__x86_64__)
-    if (kHasWideVectors)
+    if (HasWideVectors())
         done = CompositeRowWide<redFirst, premultiplied>(pixels, width, bgr);
 #endif
     CompositeRow<redFirst, premultiplied>(pixels + 4 * done, width - done, bgr + 3 * done);
