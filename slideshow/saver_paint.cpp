@@ -10,38 +10,42 @@
 
 namespace {
 
-// Fills the client area with the colour, except the part `keep`: one about to be painted over
-// anyway, as the fill is as costly as the picture's drawing and a full-screen picture needs none
-// of it, or the show area, whose drawing must not reach the other monitors.
-void FillAround(CDC& dc, const RECT& client, RECT keep, COLORREF color) {
-    keep.left = std::clamp(keep.left, client.left, client.right);
-    keep.right = std::clamp(keep.right, keep.left, client.right);
-    keep.top = std::clamp(keep.top, client.top, client.bottom);
-    keep.bottom = std::clamp(keep.bottom, keep.top, client.bottom);
-    const int width = client.right - client.left;
-    dc.FillSolidRect(client.left, client.top, width, keep.top - client.top, color);
-    dc.FillSolidRect(client.left, keep.bottom, width, client.bottom - keep.bottom, color);
-    dc.FillSolidRect(client.left, keep.top, keep.left - client.left, keep.bottom - keep.top, color);
-    dc.FillSolidRect(keep.right, keep.top, client.right - keep.right, keep.bottom - keep.top,
-                     color);
+// Fills `area` with the colour, except the part `keep`: in the show area, the picture about to be
+// painted over it anyway (the fill is as costly as the picture's drawing, and a full-screen
+// picture needs none of it); in the window, the show area.
+void FillAround(CDC& dc, const RECT& area, RECT keep, COLORREF color) {
+    keep.left = std::clamp(keep.left, area.left, area.right);
+    keep.right = std::clamp(keep.right, keep.left, area.right);
+    keep.top = std::clamp(keep.top, area.top, area.bottom);
+    keep.bottom = std::clamp(keep.bottom, keep.top, area.bottom);
+    const int width = area.right - area.left;
+    dc.FillSolidRect(area.left, area.top, width, keep.top - area.top, color);
+    dc.FillSolidRect(area.left, keep.bottom, width, area.bottom - keep.bottom, color);
+    dc.FillSolidRect(area.left, keep.top, keep.left - area.left, keep.bottom - keep.top, color);
+    dc.FillSolidRect(keep.right, keep.top, area.right - keep.right, keep.bottom - keep.top, color);
 }
 
 }  // namespace
 
+// Over several monitors the show is the primary one's: the rest of the window shows the
+// background, also where a large picture or a long line drew beyond the show area.
 void CSaverWnd::OnPaint() {
     CPaintDC dc(this);
+    PaintShowArea(dc);
     RECT client;
     GetClientRect(&client);
+    FillAround(dc, client, showArea, bgColor);
+}
+
+void CSaverWnd::PaintShowArea(CDC& dc) {
     const int W = showArea.right - showArea.left;
     const int H = showArea.bottom - showArea.top;
     if (!image) {
         // A picture still being read, or a list still being made, shows as the background alone
         // until it arrives.
-        dc.FillSolidRect(&client, bgColor);
-        if (!imagePending && !listingPending) {
+        dc.FillSolidRect(&showArea, bgColor);
+        if (!imagePending && !listingPending)
             DrawNoPictureMessage(W, H);
-            FillAround(dc, client, showArea, bgColor);
-        }
         return;
     }
     // Selected as a background palette, the picture's palette never takes colours from another
@@ -62,9 +66,9 @@ void CSaverWnd::OnPaint() {
     y += showArea.top;
     const bool drawn = w > 0 && h > 0;
     if (drawn && image->GetImpl()->PaintsWholeRect()) {
-        FillAround(dc, client, RECT{x, y, x + w, y + h}, bgColor);
+        FillAround(dc, showArea, RECT{x, y, x + w, y + h}, bgColor);
     } else {
-        dc.FillSolidRect(&client, bgColor);
+        dc.FillSolidRect(&showArea, bgColor);
     }
     if (drawn)
         image->StretchDraw(&dc, x, y, w, h, 0, 0, -1, -1);
@@ -72,9 +76,6 @@ void CSaverWnd::OnPaint() {
         dc.SelectPalette(previous, TRUE);
     if (info)
         DrawInfoLine(W, H, w, h);
-    // Over several monitors the show is the primary one's: what a large picture or a long line
-    // drew beyond it goes back to the background.
-    FillAround(dc, client, showArea, bgColor);
 }
 
 // A picture that could not be read has no pixels: it is drawn at no size at all, so nothing below

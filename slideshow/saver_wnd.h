@@ -110,6 +110,8 @@ protected:
     void BeginShow();
     // Tells on standard error why an empty list is empty, when the folder cannot be listed.
     void TellWhyTheListIsEmpty();
+    // The background, the picture and the texts over them, within the show area.
+    void PaintShowArea(CDC& dc);
     // The drawn size of the current picture: its own size full screen (fitted when asked, should
     // the window have shrunk since it was read), fitted in the preview; 0 x 0 for a picture that
     // could not be read.
