@@ -1,5 +1,7 @@
 #include "slideshow/info_line.h"
 
+#include <algorithm>
+
 #include "platform/base/text_cells.h"
 #include "platform/base/translation.h"
 #include "platform/gdi/dc.h"
@@ -34,17 +36,27 @@ LONG FontHeightForPoints(int points, int logPixelsY) {
     return MulDiv(points, -logPixelsY, 72);
 }
 
+namespace {
+
+// The font of the show's texts: the Japanese default face at `points` points.
+LOGFONT InfoFont(CDC& dc, int points) {
+    LOGFONT description{};
+    description.lfHeight = FontHeightForPoints(points, dc.GetDeviceCaps(LOGPIXELSY));
+    description.lfWeight = FW_NORMAL;
+    description.lfCharSet = SHIFTJIS_CHARSET;
+    description.lfClipPrecision = CLIP_LH_ANGLES;
+    return description;
+}
+
+}  // namespace
+
 void CSaverWnd::DrawInfoText(int x, int y, CString text, int points) {
     CDC* dc = GetDC();
     if (!dc)
         return;
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(kTextColor);
-    LOGFONT description{};
-    description.lfHeight = FontHeightForPoints(points, dc->GetDeviceCaps(LOGPIXELSY));
-    description.lfWeight = FW_NORMAL;
-    description.lfCharSet = SHIFTJIS_CHARSET;
-    description.lfClipPrecision = CLIP_LH_ANGLES;
+    const LOGFONT description = InfoFont(*dc, points);
     CFont font;
     font.CreateFontIndirect(&description);
     CFont* previous = dc->SelectObject(&font);
@@ -52,6 +64,21 @@ void CSaverWnd::DrawInfoText(int x, int y, CString text, int points) {
     dc->SelectObject(previous);
     font.DeleteObject();
     ReleaseDC(dc);
+}
+
+int CSaverWnd::InfoTextWidth(const CString& text, int points) {
+    CDC* dc = GetDC();
+    if (!dc)
+        return 0;
+    const LOGFONT description = InfoFont(*dc, points);
+    CFont font;
+    font.CreateFontIndirect(&description);
+    CFont* previous = dc->SelectObject(&font);
+    const SIZE size = dc->GetTextExtent(text, text.GetLength());
+    dc->SelectObject(previous);
+    font.DeleteObject();
+    ReleaseDC(dc);
+    return size.cx;
 }
 
 void CSaverWnd::DrawInfoLine(int W, int H, int w, int h) {
@@ -63,7 +90,12 @@ void CSaverWnd::DrawInfoLine(int W, int H, int w, int h) {
 
 void CSaverWnd::DrawNoPictureMessage(int W, int H) {
     const int points = isPreview ? NO_PICTURE_POINTS_PREVIEW : NO_PICTURE_POINTS_RUN;
-    const POINT place = NoPicturePlace(W, H, points);
-    DrawInfoText(showArea.left + place.x, showArea.top + place.y, TranslateText(kNoPictureMessage),
-                 points);
+    const CString message = TranslateText(kNoPictureMessage);
+    // Centred by the width its glyphs really take, which the estimate by cells misses for
+    // proportional faces; a message wider than the area starts at its left edge, so that its
+    // beginning can be read.
+    POINT place = NoPicturePlace(W, H, points);
+    if (const int width = InfoTextWidth(message, points); width > 0)
+        place.x = std::max(0, (W - width) / 2);
+    DrawInfoText(showArea.left + place.x, showArea.top + place.y, message, points);
 }

@@ -21,7 +21,7 @@ CString FormatInfoLine(int cursor, int count, int W, int H, int w, int h, const 
                        const CString& currentName);
 
 // Where the no-picture message starts in a W x H window at `points` points: half a point a cell
-// across, centred by that estimate rather than by measuring the glyphs.
+// across, centred by that estimate; the window centres it by its measured width where it can.
 POINT NoPicturePlace(int W, int H, int points);
 
 // The font height of a text of `points` points at logPixelsY dots per inch: negative, so that

@@ -54,6 +54,9 @@ public:
     int GetDeviceCaps(int index) const;
     CFont* SelectObject(CFont* font);
     BOOL TextOut(int x, int y, const char* text, int length);
+    // The size TextOut would give the text with the selected font; {0, 0} when it cannot be
+    // measured (no device context, no display).
+    SIZE GetTextExtent(const char* text, int length) const;
 
 private:
     // The palette last selected through this CDC and its handle at that time; it is handed back

@@ -13,20 +13,36 @@ CFont* CDC::SelectObject(CFont* font) {
     return CFont::FromHandle(previous);
 }
 
+namespace {
+
+TextRequest RequestOf(const DeviceContext& context, int x, int y, const char* text, int length) {
+    TextRequest request;
+    request.x = x;
+    request.y = y;
+    request.text = std::string_view(text, static_cast<std::size_t>(length));
+    request.font = (context.font ? context.font : StockSystemFont())->logFont;
+    request.textColor = context.textColor;
+    request.bkMode = context.bkMode;
+    request.bkColor = context.bkColor;
+    return request;
+}
+
+}  // namespace
+
 BOOL CDC::TextOut(int x, int y, const char* text, int length) {
     if (!m_hDC || !m_hDC->surface || !text || length < 0)
         return FALSE;
     if (length == 0)
         return TRUE;
-    TextRequest request;
-    request.x = x;
-    request.y = y;
-    request.text = std::string_view(text, static_cast<std::size_t>(length));
-    request.font = (m_hDC->font ? m_hDC->font : StockSystemFont())->logFont;
-    request.textColor = m_hDC->textColor;
-    request.bkMode = m_hDC->bkMode;
-    request.bkColor = m_hDC->bkColor;
-    return DrawTextOnSurface(*m_hDC->surface, request) ? TRUE : FALSE;
+    return DrawTextOnSurface(*m_hDC->surface, RequestOf(*m_hDC, x, y, text, length)) ? TRUE
+                                                                                      : FALSE;
+}
+
+SIZE CDC::GetTextExtent(const char* text, int length) const {
+    SIZE size{0, 0};
+    if (m_hDC && text && length > 0)
+        MeasureText(RequestOf(*m_hDC, 0, 0, text, length), &size);
+    return size;
 }
 
 int CDC::GetDeviceCaps(int index) const {

@@ -28,7 +28,13 @@ struct TextRequest {
 // (Surface::MarkChanged); false when nothing could be drawn.
 using TextDrawer = bool (*)(Surface& surface, const TextRequest& request);
 
-// Installs the drawer (null: text output fails).
-void SetTextDrawer(TextDrawer drawer);
+// The size of the line's cell as the drawer would draw it: the advance of its glyphs across, the
+// font's height down; false when it cannot be measured.
+using TextMeasurer = bool (*)(const TextRequest& request, SIZE* size);
+
+// Installs the drawer and the measurer (null: text output and measuring fail).
+void SetTextDrawer(TextDrawer drawer, TextMeasurer measurer);
 // Draws through the installed drawer; false without one.
 bool DrawTextOnSurface(Surface& surface, const TextRequest& request);
+// Measures through the installed measurer; false, with *size as {0, 0}, without one.
+bool MeasureText(const TextRequest& request, SIZE* size);

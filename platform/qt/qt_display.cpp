@@ -43,6 +43,9 @@ public:
     bool DrawText(Surface& surface, const TextRequest& request) override {
         return QtDrawText(surface, request);
     }
+    bool MeasureText(const TextRequest& request, SIZE* size) override {
+        return QtMeasureText(request, size);
+    }
     bool PumpEvents(bool wait) override;
     // A posted call that does nothing: the event loop wakes to run it, and PumpEvents returns.
     void Wake() override {

@@ -96,3 +96,11 @@ bool QtDrawText(Surface& surface, const TextRequest& request) {
     surface.MarkChanged(drawn.left(), drawn.top(), drawn.right() + 1, drawn.bottom() + 1);
     return true;
 }
+
+bool QtMeasureText(const TextRequest& request, SIZE* size) {
+    const QFontMetrics metrics(QtFontFrom(request.font));
+    const QString text =
+        QString::fromUtf8(request.text.data(), static_cast<qsizetype>(request.text.size()));
+    *size = SIZE{metrics.horizontalAdvance(text), metrics.height()};
+    return true;
+}

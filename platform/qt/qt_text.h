@@ -18,3 +18,5 @@ QColor QtColorFrom(COLORREF color);
 QString FontconfigFamilyFor(const char* language);
 // Draws the text with its top-left cell corner at (x, y); pixels outside the surface stay.
 bool QtDrawText(Surface& surface, const TextRequest& request);
+// The size of the text's cell as QtDrawText draws it: its advance across, the font's height down.
+bool QtMeasureText(const TextRequest& request, SIZE* size);

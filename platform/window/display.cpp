@@ -17,11 +17,16 @@ bool DrawWithDisplay(Surface& surface, const TextRequest& request) {
     return display && display->DrawText(surface, request);
 }
 
+bool MeasureWithDisplay(const TextRequest& request, SIZE* size) {
+    PlatformDisplay* display = AfxGetDisplay();
+    return display && display->MeasureText(request, size);
+}
+
 }  // namespace
 
 void AfxSetDisplayFactory(DisplayFactory factory) {
     State().SetFactory(factory);
-    SetTextDrawer(DrawWithDisplay);
+    SetTextDrawer(DrawWithDisplay, MeasureWithDisplay);
 }
 
 PlatformDisplay* AfxGetDisplay() {
@@ -39,5 +44,5 @@ void AfxSetDisplay(std::unique_ptr<PlatformDisplay> display) {
     SetDisplayToWake(nullptr);
     State().Set(std::move(display));
     SetDisplayToWake(State().Peek());
-    SetTextDrawer(DrawWithDisplay);
+    SetTextDrawer(DrawWithDisplay, MeasureWithDisplay);
 }

@@ -93,6 +93,8 @@ public:
     // Draws one line of text onto the surface; pixels outside the surface are never touched.
     // False when nothing could be drawn.
     virtual bool DrawText(Surface& surface, const TextRequest& request) = 0;
+    // The size of the line's cell as DrawText would draw it; false when it cannot be measured.
+    virtual bool MeasureText(const TextRequest& request, SIZE* size) = 0;
 
     // Handles the events that are waiting (input, exposure, timers), which reach the core through
     // the calls below. With wait, first blocks until at least one event arrives. Returns false

@@ -245,6 +245,40 @@ TEST_F(TextOnWindow, JapaneseTextUsesAJapaneseFace) {
     EXPECT_GT(box.height(), 12);
 }
 
+// What GetTextExtent measures is the cell TextOut draws in: the glyphs fill it across, within a
+// pixel or two of side bearing and antialiasing, and the Japanese face's full-width characters
+// are one character height wide each.
+TEST_F(TextOnWindow, TheMeasuredExtentIsTheDrawnText) {
+    struct Case {
+        const char* text;
+        int points;
+    } cases[] = {{"Choose the folder", 10}, {"[1] / 10 WW", 18}, {"設定から画像", 18}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FillSurface(dc, 0xFF000000);
+        const LOGFONT description = Font(c.points);
+        CFont font;
+        font.CreateFontIndirect(&description);
+        CFont* previous = dc->SelectObject(&font);
+        const SIZE size = dc->GetTextExtent(c.text, static_cast<int>(std::strlen(c.text)));
+        dc->SelectObject(previous);
+        font.DeleteObject();
+        const QRect box = DrawRed(c.text, c.points, 0, 0);
+        EXPECT_NEAR(size.cx, box.right() + 1, 3);
+        EXPECT_GE(size.cy, box.bottom() + 1);
+        EXPECT_LE(size.cy, 2 * -description.lfHeight);
+    }
+    EXPECT_EQ(dc->GetTextExtent("設定から画像", 0).cx, 0);
+    const LOGFONT japanese = Font(18);
+    CFont font;
+    font.CreateFontIndirect(&japanese);
+    CFont* previous = dc->SelectObject(&font);
+    EXPECT_EQ(dc->GetTextExtent("設定から画像", static_cast<int>(std::strlen("設定から画像"))).cx,
+              6 * 24);
+    dc->SelectObject(previous);
+    font.DeleteObject();
+}
+
 TEST_F(TextOnWindow, OpaqueModeFillsTheCellWithTheBackgroundColor) {
     dc->SetBkMode(OPAQUE);
     dc->m_hDC->bkColor = RGB(0, 0, 255);

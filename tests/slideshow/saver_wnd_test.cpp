@@ -548,9 +548,12 @@ TEST_F(SaverWndTest, WithoutPicturesTheMessageStaysAndNoTimerRuns) {
         int x, y;
         LONG height;
     } cases[] = {
-        {kRun, false, 314, 375, -24},
-        {kRun, true, 314, 375, -24},
-        {kPreview, false, 10, 53, -8},
+        // Centred by the measured width (the fake display's cells are half the font's height
+        // across): 44 cells of 12 pixels; in the preview 44 cells of 4 are wider than its 152
+        // pixels, so the message starts at the left edge.
+        {kRun, false, (1024 - 44 * 12) / 2, 375, -24},
+        {kRun, true, (1024 - 44 * 12) / 2, 375, -24},
+        {kPreview, false, 0, 53, -8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ModeName(c.mode));
@@ -584,14 +587,14 @@ TEST_F(SaverWndTest, WithoutPicturesTheMessageStaysAndNoTimerRuns) {
     }
 }
 
-// In English the message is the catalogue's, centred by its own width in cells.
+// In English the message is the catalogue's, centred by its own width.
 TEST_F(SaverWndTest, WithoutPicturesTheMessageIsInTheUsersLanguage) {
     const TextsInLanguage english("en");
     SaverWndProbe* wnd = Open(Settings(), kRun);
     ASSERT_NE(wnd, nullptr);
     ASSERT_EQ(display->texts.size(), 1u);
     EXPECT_EQ(display->texts[0].text, "Choose the picture folder in the settings");
-    EXPECT_EQ(display->texts[0].x, (1024 - 9 * 41) / 2);
+    EXPECT_EQ(display->texts[0].x, (1024 - 12 * 41) / 2);
     EXPECT_EQ(display->texts[0].y, 375);
     CloseNow();
 }
@@ -1036,7 +1039,7 @@ TEST_F(SaverWndTest, OverSeveralMonitorsTheShowIsOnThePrimaryOne) {
     ASSERT_NE(wnd, nullptr);
     ASSERT_FALSE(display->texts.empty());
     EXPECT_EQ(LastText().text, kNoPictureMessage);
-    EXPECT_EQ(LastText().x, kLeft + 314);
+    EXPECT_EQ(LastText().x, kLeft + (1024 - 44 * 12) / 2);
     EXPECT_EQ(LastText().y, 375);
     CloseNow();
     AddPicture("a.bmp", 200, 100, RGB(255, 0, 0));

@@ -1,7 +1,9 @@
 #include "support/fake_display.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "platform/base/text_cells.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/paint_dc.h"
 #include "platform/window/wnd.h"
@@ -48,6 +50,12 @@ bool FakeDisplay::GetForeignWindowSize(std::uint32_t x11Id, int* width, int* hei
 bool FakeDisplay::DrawText(Surface&, const TextRequest& request) {
     texts.push_back(DrawnText{request.x, request.y, std::string(request.text), request.font,
                               request.textColor, request.bkMode, request.bkColor});
+    return true;
+}
+
+bool FakeDisplay::MeasureText(const TextRequest& request, SIZE* size) {
+    const LONG height = std::abs(request.font.lfHeight);
+    *size = SIZE{static_cast<LONG>(TextCells(request.text)) * (height / 2), height};
     return true;
 }
 

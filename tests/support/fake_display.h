@@ -37,6 +37,9 @@ public:
     }
     int LogicalDpiY() override { return dpi; }
     bool DrawText(Surface& surface, const TextRequest& request) override;
+    // A cell of the text (platform/base/text_cells.h) is half the font's pixel height across; the
+    // line is the font's pixel height down.
+    bool MeasureText(const TextRequest& request, SIZE* size) override;
     // Runs the queued events; with wait and none queued, moves the virtual clock to the next
     // timer and fires it. False when there is nothing to wait for.
     bool PumpEvents(bool wait) override;
