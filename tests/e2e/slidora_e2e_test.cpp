@@ -330,8 +330,9 @@ TEST_F(SlidoraOnX, APreviewHandleThatNamesNoWindowEndsAtOnceWithAFailure) {
     EXPECT_NE(*code, 0);
 }
 
-// Without pictures the message asks for a folder, centred by its estimated width of 396 pixels at
-// (314, 375), and nothing changes afterwards: no timer runs.
+// Without pictures the message asks for a folder, centred by the width of its glyphs (22
+// full-width characters of 24 pixels: from 248 to 776) on the line of 375, and nothing changes
+// afterwards: no timer runs.
 TEST_F(SlidoraOnX, WithoutPicturesTheMessageIsShownAndNothingChanges) {
     WriteSettings(1, 0);
     StartSlidora({"/s"});
@@ -339,14 +340,17 @@ TEST_F(SlidoraOnX, WithoutPicturesTheMessageIsShownAndNothingChanges) {
     ASSERT_TRUE(PollUntil(
         [&] {
             shot = Shoot();
-            return shot.Valid() && shot.BrightIn(314, 375, 1024, 420);
+            return shot.Valid() && shot.BrightIn(240, 375, 1024, 420);
         },
         kAppears));
     EXPECT_EQ(shot.At(0, 0), kBackground);
-    // The glyphs start at the place given and stay on the message's line.
-    EXPECT_TRUE(shot.BrightIn(314, 375, 340, 405));
+    // The glyphs start where the width puts them, end as far from the right edge, and stay on
+    // the message's line.
+    EXPECT_TRUE(shot.BrightIn(248, 375, 274, 405));
+    EXPECT_TRUE(shot.BrightIn(750, 375, 776, 405));
     EXPECT_FALSE(shot.BrightIn(0, 0, 1024, 372));
-    EXPECT_FALSE(shot.BrightIn(0, 372, 312, 768));
+    EXPECT_FALSE(shot.BrightIn(0, 372, 246, 768));
+    EXPECT_FALSE(shot.BrightIn(778, 372, 1024, 768));
     EXPECT_FALSE(shot.BrightIn(0, 415, 1024, 768));
     // Two WaitSec later the screen is as it was.
     EXPECT_TRUE(KeepsRunning());
