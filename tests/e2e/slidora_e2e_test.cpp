@@ -119,15 +119,18 @@ protected:
     }
 
     // A window of another program for the preview to live in, of the screen's depth or of
-    // `depth` bits; its id, or 0.
-    std::uint32_t OpenParentWindow(int x, int y, int width, int height, int depth = 0) {
+    // `depth` bits, whose owner takes its clicks and keys when `input` is set; its id, or 0.
+    std::uint32_t OpenParentWindow(int x, int y, int width, int height, int depth = 0,
+                                   bool input = false) {
         int fds[2];
         if (pipe(fds) != 0)
             return 0;
         std::vector<std::string> args = {X_PARENT_WINDOW, std::to_string(x), std::to_string(y),
                                          std::to_string(width), std::to_string(height)};
-        if (depth)
+        if (depth || input)
             args.push_back(std::to_string(depth));
+        if (input)
+            args.push_back("input");
         const bool started = parent.Start(args, Env(), fds[1]);
         close(fds[1]);
         if (parentOut != -1)
@@ -394,6 +397,31 @@ TEST_F(SlidoraOnX, WindowIdDrawsFittedIgnoresInputFollowsTheSizeAndEndsWithTheWi
     ExpectPictureAt(wider, Area{100, 80, 300, 112}, 75, 0, 149, 112, kBlue);
     EXPECT_EQ(wider.At(100 + 74, 80 + 56), kBackground);
     EXPECT_EQ(wider.At(100 + 299, 80 + 56), kBackground);
+    parent.Kill();
+    EXPECT_EQ(slidora.WaitExit(kEnds), 0);
+}
+
+// A settings program that takes clicks and keys on its preview pane still gets them while the
+// show draws into the pane: the show's window over the pane selects no input, so each press
+// passes on to the pane's owner (a window selecting presses would take them for itself).
+TEST_F(SlidoraOnX, WindowIdLeavesClicksAndKeysToTheWindowsOwner) {
+    AddPicture("a.bmp", 640, 480, kBlue, 8);
+    const std::uint32_t id = OpenParentWindow(100, 80, 152, 112, 0, true);
+    ASSERT_NE(id, 0u);
+    std::vector<std::string> args = {"--window-id", std::to_string(id)};
+    for (const std::string& a : HackSettings(Pictures(), "centre"))
+        args.push_back(a);
+    StartSlidora(args);
+    ASSERT_TRUE(WaitForColor(100 + 75, 80 + 56, kBlue).Valid());
+    ASSERT_TRUE(Xdotool({"mousemove", "175", "136"}));
+    ASSERT_TRUE(Xdotool({"click", "1"}));
+    EXPECT_EQ(ReadLine(parentOut, kEnds), "button 1");
+    ASSERT_TRUE(Xdotool({"click", "3"}));
+    EXPECT_EQ(ReadLine(parentOut, kEnds), "button 3");
+    ASSERT_TRUE(Xdotool({"key", "a"}));
+    const std::optional<std::string> key = ReadLine(parentOut, kEnds);
+    EXPECT_TRUE(key && key->starts_with("key ")) << key.value_or("(nothing)");
+    EXPECT_TRUE(KeepsRunning());
     parent.Kill();
     EXPECT_EQ(slidora.WaitExit(kEnds), 0);
 }

@@ -1,8 +1,10 @@
-// x_parent_window X Y WIDTH HEIGHT [DEPTH]: opens a plain X11 window at (X, Y) of WIDTH x HEIGHT,
-// the kind of window a screen-saver front end hands to a preview, prints its id in decimal on one
-// line and keeps it until the program is ended (the X server then destroys it with its children).
-// DEPTH 32 makes it a window of a 32-bit (ARGB) visual, as compositing programs use; the default is
-// the screen's own visual.
+// x_parent_window X Y WIDTH HEIGHT [DEPTH [input]]: opens a plain X11 window at (X, Y) of WIDTH x
+// HEIGHT, the kind of window a screen-saver front end hands to a preview, prints its id in decimal
+// on one line and keeps it until the program is ended (the X server then destroys it with its
+// children). DEPTH 32 makes it a window of a 32-bit (ARGB) visual, as compositing programs use; 0
+// or none, the screen's own visual. With "input" it also takes its window's button and key
+// presses, as a settings program takes clicks on its preview pane, and prints "button N" or "key N"
+// (the button, the key code) for each that reaches it.
 //
 // It owns its window as a settings program owns its preview pane: it paints the whole window at
 // every exposure, and again, cleared first, at each SIGUSR1, after which it prints "repainted"
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -59,15 +62,16 @@ void Paint(xcb_connection_t* connection, xcb_window_t window, xcb_gcontext_t gc,
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5 && argc != 6) {
-        std::fprintf(stderr, "usage: x_parent_window X Y WIDTH HEIGHT [DEPTH]\n");
+    if (argc < 5 || argc > 7 || (argc == 7 && std::strcmp(argv[6], "input") != 0)) {
+        std::fprintf(stderr, "usage: x_parent_window X Y WIDTH HEIGHT [DEPTH [input]]\n");
         return 2;
     }
+    const bool input = argc == 7;
     const int x = std::atoi(argv[1]);
     const int y = std::atoi(argv[2]);
     const int width = std::atoi(argv[3]);
     const int height = std::atoi(argv[4]);
-    const int depth = argc == 6 ? std::atoi(argv[5]) : 0;
+    const int depth = argc >= 6 ? std::atoi(argv[5]) : 0;
     sigset_t repaint;
     sigemptyset(&repaint);
     sigaddset(&repaint, SIGUSR1);
@@ -88,7 +92,10 @@ int main(int argc, char** argv) {
     const xcb_colormap_t colormap = xcb_generate_id(connection);
     xcb_create_colormap(connection, XCB_COLORMAP_ALLOC_NONE, colormap, screen->root, visual.id);
     const xcb_window_t window = xcb_generate_id(connection);
-    const std::uint32_t values[] = {kMagenta, 0, XCB_EVENT_MASK_EXPOSURE, colormap};
+    const std::uint32_t events =
+        XCB_EVENT_MASK_EXPOSURE |
+        (input ? XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_KEY_PRESS : 0u);
+    const std::uint32_t values[] = {kMagenta, 0, events, colormap};
     xcb_create_window(connection, visual.depth, window, screen->root, static_cast<int16_t>(x),
                       static_cast<int16_t>(y), static_cast<uint16_t>(width),
                       static_cast<uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, visual.id,
@@ -103,8 +110,15 @@ int main(int argc, char** argv) {
     pollfd ready[] = {{xcb_get_file_descriptor(connection), POLLIN, 0}, {signals, POLLIN, 0}};
     while (!xcb_connection_has_error(connection)) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-            if ((event->response_type & 0x7F) == XCB_EXPOSE)
+            const int type = event->response_type & 0x7F;
+            if (type == XCB_EXPOSE)
                 Paint(connection, window, gc, false);
+            if (type == XCB_BUTTON_PRESS || type == XCB_KEY_PRESS) {
+                // The detail is the button or the key code in both events.
+                const auto* press = reinterpret_cast<xcb_button_press_event_t*>(event);
+                std::printf("%s %u\n", type == XCB_BUTTON_PRESS ? "button" : "key", press->detail);
+                std::fflush(stdout);
+            }
             std::free(event);
         }
         if (poll(ready, 2, -1) < 0)
