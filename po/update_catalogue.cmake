@@ -32,7 +32,7 @@ file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
   ${SOURCE_DIR}/platform/*.cpp ${SOURCE_DIR}/platform/*.h)
 list(SORT sources)
 run(${XGETTEXT} --from-code=UTF-8 --language=C++ --keyword --keyword=N_ --keyword=TranslateText
-  --keyword=TranslateFormat --no-wrap --add-comments=TRANSLATORS: --package-name=slidora
+  --keyword=TranslateFormat --keyword=TranslatePluralFormat:1,2 --no-wrap --add-comments=TRANSLATORS: --package-name=slidora
   --package-version=${VERSION} --output=${WORK_DIR}/code.pot ${sources})
 run(${TEMPLATE_MESSAGES} res/dialog_102.txt res/dialog_102.txt ${WORK_DIR}/template.pot)
 run(${MSGCAT} --no-wrap --use-first --output-file=${WORK_DIR}/slidora.pot

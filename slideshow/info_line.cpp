@@ -6,6 +6,7 @@
 #include "platform/base/translation.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/font.h"
+#include "slideshow/folder_survey.h"
 #include "slideshow/saver_wnd.h"
 
 namespace {
@@ -16,6 +17,15 @@ constexpr char kInfoLineFormat[] =
     N_("[%d] / 対象総ﾌｧｲﾙ数[%d] / 解像度[%d/%d] / 画像ｻｲｽﾞ[%d/%d] / 保存ﾊﾟｽ[%s] / ﾌｧｲﾙ名[%s]");
 
 constexpr COLORREF kTextColor = RGB(255, 255, 255);
+// Lines of the message lie two pixels a point apart: a line and a half at 96 dots per inch.
+constexpr int kLinePixelsPerPoint = 2;
+
+constexpr char kNothingToShow[] = N_("このフォルダには表示できる画像がありません");
+constexpr char kTurnOnSubFolders[] = N_("ｻﾌﾞﾌｫﾙﾀﾞに画像があります：設定で「%s」をオンにしてください");
+// The check boxes' texts, as the settings dialog shows them, for each switched kind.
+constexpr const char* kKindSwitches[SWITCHED_KIND_COUNT] = {
+    N_("GIF画像も表示"), N_("WebP画像も表示"), N_("HEIC/HEIF/AVIF画像も表示")};
+constexpr char kSubFoldersSwitch[] = N_("ｻﾌﾞﾌｫﾙﾀﾞの画像も表示");
 
 }  // namespace
 
@@ -25,6 +35,30 @@ CString FormatInfoLine(int cursor, int count, int W, int H, int w, int h, const 
     line.Format(TranslateFormat(kInfoLineFormat), cursor, count, W, H, w, h, imagePath.c_str(),
                 currentName.c_str());
     return line;
+}
+
+std::vector<CString> NoPictureLines(const CString& imagePath, const FolderSurvey& survey) {
+    if (imagePath.IsEmpty())
+        return {TranslateText(kNoPictureMessage)};
+    std::vector<CString> lines{TranslateText(kNothingToShow)};
+    for (std::size_t kind = 0; kind < SWITCHED_KIND_COUNT; ++kind) {
+        const FolderSurvey::Hidden& hidden = survey.hidden[kind];
+        if (hidden.count == 0)
+            continue;
+        CString line;
+        // The count, the formats' extensions ("HEIC/AVIF") and the settings dialog's check box.
+        line.Format(TranslatePluralFormat("%d枚の%s画像：設定で「%s」をオンにしてください",
+                                          "%d枚の%s画像：設定で「%s」をオンにしてください",
+                                          static_cast<unsigned long>(hidden.count)),
+                    hidden.count, hidden.names.c_str(), TranslateText(kKindSwitches[kind]));
+        lines.push_back(line);
+    }
+    if (survey.picturesBelow) {
+        CString line;
+        line.Format(TranslateFormat(kTurnOnSubFolders), TranslateText(kSubFoldersSwitch));
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 POINT NoPicturePlace(int W, int H, int points) {
@@ -88,14 +122,22 @@ void CSaverWnd::DrawInfoLine(int W, int H, int w, int h) {
                  isPreview ? INFO_LINE_POINTS_PREVIEW : INFO_LINE_POINTS_RUN);
 }
 
+// Each line is centred by the width its glyphs really take, which the estimate by cells misses
+// for proportional faces; a line wider than the area starts at its left edge, so that its
+// beginning can be read. The first line stays where the estimate puts it, the others follow
+// below it.
 void CSaverWnd::DrawNoPictureMessage(int W, int H) {
     const int points = isPreview ? NO_PICTURE_POINTS_PREVIEW : NO_PICTURE_POINTS_RUN;
-    const CString message = TranslateText(kNoPictureMessage);
-    // Centred by the width its glyphs really take, which the estimate by cells misses for
-    // proportional faces; a message wider than the area starts at its left edge, so that its
-    // beginning can be read.
+    const std::vector<CString> lines =
+        noPictureLines.empty() ? std::vector<CString>{TranslateText(kNoPictureMessage)}
+                               : noPictureLines;
     POINT place = NoPicturePlace(W, H, points);
-    if (const int width = InfoTextWidth(message, points); width > 0)
-        place.x = std::max(0, (W - width) / 2);
-    DrawInfoText(showArea.left + place.x, showArea.top + place.y, message, points);
+    const int lineHeight = kLinePixelsPerPoint * points;
+    for (const CString& line : lines) {
+        int x = place.x;
+        if (const int width = InfoTextWidth(line, points); width > 0)
+            x = std::max(0, (W - width) / 2);
+        DrawInfoText(showArea.left + x, showArea.top + place.y, line, points);
+        place.y += lineHeight;
+    }
 }

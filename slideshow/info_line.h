@@ -2,6 +2,8 @@
 // the current picture, and the message asking for a picture folder when there is no picture.
 #pragma once
 
+#include <vector>
+
 #include "platform/base/cstring.h"
 #include "platform/base/translation.h"
 #include "platform/base/win_types.h"
@@ -12,8 +14,15 @@ inline constexpr int INFO_LINE_POINTS_PREVIEW = 6;
 inline constexpr int NO_PICTURE_POINTS_RUN = 18;
 inline constexpr int NO_PICTURE_POINTS_PREVIEW = 6;
 
-// "Choose the picture folder in the settings", shown when the folder gives no picture.
+struct FolderSurvey;
+
+// "Choose the picture folder in the settings", shown when no folder is chosen.
 inline constexpr char kNoPictureMessage[] = N_("設定から画像保存先フォルダを指定してください");
+
+// The lines shown when the show has no picture, in the user's language: kNoPictureMessage when
+// no folder is chosen; otherwise that the folder has no picture to show, then, as the survey of
+// the folder found, a line for each switch that would show what it holds.
+std::vector<CString> NoPictureLines(const CString& imagePath, const FolderSurvey& survey);
 
 // The information line: step of the next picture (0 once the order wraps), number of pictures,
 // window size W x H, drawn size w x h, folder and file name.

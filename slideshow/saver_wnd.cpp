@@ -9,6 +9,8 @@
 
 #include "imagelib/image_file.h"
 #include "platform/window/message_queue.h"
+#include "slideshow/folder_survey.h"
+#include "slideshow/info_line.h"
 #include "slideshow/picture_list.h"
 #include "slideshow/picture_preparation.h"
 #include "slideshow/placement.h"
@@ -150,12 +152,13 @@ void CSaverWnd::ScanFolder() {
         TellWhyTheListIsEmpty();
 }
 
-// The screen of an empty list cannot say why it is empty; a folder that cannot be listed is
-// told on standard error, where a user starting the program by hand sees it.
+// The screen says which switch would show what the folder holds; a folder that cannot be listed
+// is told on standard error, where a user starting the program by hand sees why.
 void CSaverWnd::TellWhyTheListIsEmpty() {
     if (const std::string problem = FolderListingProblem(imagePath); !problem.empty())
         std::fprintf(stderr, "slidora: cannot list the picture folder '%s': %s\n",
                      imagePath.c_str(), problem.c_str());
+    noPictureLines = NoPictureLines(imagePath, SurveyFolder(imagePath, kinds, subFolders));
 }
 
 void CSaverWnd::MakeShowOrder() {

@@ -10,6 +10,8 @@
 // pictures exist: the one shown and the next.
 #pragma once
 
+#include <vector>
+
 #include "imagelib/image_impl.h"
 #include "platform/base/cstring.h"
 #include "platform/base/win_types.h"
@@ -110,7 +112,8 @@ protected:
     void StartShow();
     // The first picture and the timer, once there are pictures.
     void BeginShow();
-    // Tells on standard error why an empty list is empty, when the folder cannot be listed.
+    // Finds out why an empty list is empty, for the screen (noPictureLines) and, when the folder
+    // cannot be listed, on standard error.
     void TellWhyTheListIsEmpty();
     // The background, the picture and the texts over them, within the show area.
     void PaintShowArea(CDC& dc);
@@ -152,4 +155,6 @@ protected:
 
     PictureListing listing;       // the folders below, with subFolders
     bool listingPending = false;  // they are still being listed
+    // The message shown without pictures, one text a line; found once the list is known empty.
+    std::vector<CString> noPictureLines;
 };

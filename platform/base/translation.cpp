@@ -57,3 +57,14 @@ const char* TranslateFormat(const char* format) {
         return format;
     return translated;
 }
+
+const char* TranslatePluralFormat(const char* singular, const char* plural, unsigned long n) {
+    const char* written = n == 1 ? singular : plural;
+    const char* domain = catalogueDomain;
+    if (!domain)
+        return written;
+    const char* translated = dngettext(domain, singular, plural, n);
+    if (translated == written || Conversions(translated) != Conversions(written))
+        return written;
+    return translated;
+}

@@ -19,3 +19,7 @@ const char* TranslateText(const char* text);
 // The same for a printf format; a translation whose conversions differ from the format's (in
 // kind or order) is not used, so a faulty catalogue can never mismatch the arguments.
 const char* TranslateFormat(const char* format);
+
+// The same for a format that counts something: the catalogue's form for the count n (singular and
+// plural are the texts as written for the two English forms), checked as TranslateFormat checks.
+const char* TranslatePluralFormat(const char* singular, const char* plural, unsigned long n);

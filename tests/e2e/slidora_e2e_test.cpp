@@ -333,9 +333,9 @@ TEST_F(SlidoraOnX, APreviewHandleThatNamesNoWindowEndsAtOnceWithAFailure) {
     EXPECT_NE(*code, 0);
 }
 
-// Without pictures the message asks for a folder, centred by the width of its glyphs (22
-// full-width characters of 24 pixels: from 248 to 776) on the line of 375, and nothing changes
-// afterwards: no timer runs.
+// Without pictures the message says that the folder has none to show, centred by the width of its
+// glyphs (21 full-width characters of 24 pixels: from 260 to 764) on the line of 375, and nothing
+// changes afterwards: no timer runs.
 TEST_F(SlidoraOnX, WithoutPicturesTheMessageIsShownAndNothingChanges) {
     WriteSettings(1, 0);
     StartSlidora({"/s"});
@@ -343,17 +343,17 @@ TEST_F(SlidoraOnX, WithoutPicturesTheMessageIsShownAndNothingChanges) {
     ASSERT_TRUE(PollUntil(
         [&] {
             shot = Shoot();
-            return shot.Valid() && shot.BrightIn(240, 375, 1024, 420);
+            return shot.Valid() && shot.BrightIn(250, 375, 1024, 420);
         },
         kAppears));
     EXPECT_EQ(shot.At(0, 0), kBackground);
     // The glyphs start where the width puts them, end as far from the right edge, and stay on
     // the message's line.
-    EXPECT_TRUE(shot.BrightIn(248, 375, 274, 405));
-    EXPECT_TRUE(shot.BrightIn(750, 375, 776, 405));
+    EXPECT_TRUE(shot.BrightIn(260, 375, 286, 405));
+    EXPECT_TRUE(shot.BrightIn(738, 375, 764, 405));
     EXPECT_FALSE(shot.BrightIn(0, 0, 1024, 372));
-    EXPECT_FALSE(shot.BrightIn(0, 372, 246, 768));
-    EXPECT_FALSE(shot.BrightIn(778, 372, 1024, 768));
+    EXPECT_FALSE(shot.BrightIn(0, 372, 258, 768));
+    EXPECT_FALSE(shot.BrightIn(766, 372, 1024, 768));
     EXPECT_FALSE(shot.BrightIn(0, 415, 1024, 768));
     // Two WaitSec later the screen is as it was.
     EXPECT_TRUE(KeepsRunning());

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/text_cells.h"
+#include "slideshow/folder_survey.h"
 #include "support/texts_in_language.h"
 
 namespace {
@@ -36,6 +39,59 @@ TEST(InfoLine, LongFoldersAndPercentSignsComeOutWhole) {
 
 TEST(NoPictureMessage, Is44CellsWide) {
     EXPECT_EQ(TextCells(kNoPictureMessage), 44);
+}
+
+std::vector<std::string> Lines(const char* imagePath, const FolderSurvey& survey) {
+    std::vector<std::string> lines;
+    for (const CString& line : NoPictureLines(imagePath, survey))
+        lines.push_back(line.str());
+    return lines;
+}
+
+// Without a folder the message asks for one; with one, it says the folder has nothing to show and
+// names the switch for each kind of picture the survey found, in the user's language.
+TEST(NoPictureLines, NameTheSwitchThatWouldShowWhatTheFolderHolds) {
+    const FolderSurvey nothing;
+    FolderSurvey heic;
+    heic.hidden[KIND_HEIF] = {12, "HEIC"};
+    FolderSurvey mixed;
+    mixed.hidden[KIND_GIF] = {1, "GIF"};
+    mixed.hidden[KIND_WEBP] = {3, "WEBP"};
+    mixed.picturesBelow = true;
+    struct Case {
+        const char* language;
+        const char* imagePath;
+        const FolderSurvey* survey;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {nullptr, "", &heic, {"設定から画像保存先フォルダを指定してください"}},
+        {nullptr, "/p/", &nothing, {"このフォルダには表示できる画像がありません"}},
+        {nullptr,
+         "/p/",
+         &heic,
+         {"このフォルダには表示できる画像がありません",
+          "12枚のHEIC画像：設定で「HEIC/HEIF/AVIF画像も表示」をオンにしてください"}},
+        {"en", "", &heic, {"Choose the picture folder in the settings"}},
+        {"en",
+         "/p/",
+         &heic,
+         {"This folder has no picture that can be shown",
+          "12 HEIC pictures: turn on 'Also show HEIC/HEIF/AVIF pictures' in the settings"}},
+        {"en",
+         "/p/",
+         &mixed,
+         {"This folder has no picture that can be shown",
+          "1 GIF picture: turn on 'Also show GIF pictures' in the settings",
+          "3 WEBP pictures: turn on 'Also show WebP pictures' in the settings",
+          "Pictures in sub-folders: turn on 'Also show pictures in sub-folders' in the settings"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language ? c.language : "as written") + " " + c.imagePath);
+        std::optional<TextsInLanguage> language;
+        if (c.language)
+            language.emplace(c.language);
+        EXPECT_EQ(Lines(c.imagePath, *c.survey), c.lines);
+    }
 }
 
 TEST(NoPicturePlace, CentredByHalfAPointACell) {

@@ -29,6 +29,8 @@ namespace {
 
 constexpr std::uint32_t kParentId = 0x1234;  // a foreign window of 152 x 112
 constexpr COLORREF kBackground = RGB(0x40, 0x20, 0x10);
+// The screen of a chosen folder that gives no picture.
+constexpr char kNothingToShow[] = "このフォルダには表示できる画像がありません";
 
 enum Mode { kRun, kPreview };
 
@@ -505,8 +507,9 @@ TEST_F(SaverWndTest, ASinglePictureIsReadAgainAtEveryTick) {
     EXPECT_EQ(wnd->cursor, 0);
 }
 
-// The screen of an empty list is the same whatever the cause; a folder that cannot be listed is
-// also told, in one line on standard error, and an empty or unchosen one is not.
+// The screen of an empty list says that the folder has no picture to show, or asks for a folder
+// when none is chosen; a folder that cannot be listed is also told, in one line on standard error,
+// and an empty or unchosen one is not.
 TEST_F(SaverWndTest, AFolderThatCannotBeListedIsToldOnStandardError) {
     ASSERT_TRUE(WriteFile(folder / "file", "x"));
     const struct {
@@ -528,7 +531,7 @@ TEST_F(SaverWndTest, AFolderThatCannotBeListedIsToldOnStandardError) {
         const std::string told = testing::internal::GetCapturedStderr();
         ASSERT_NE(wnd, nullptr);
         ASSERT_EQ(display->texts.size(), 1u);
-        EXPECT_EQ(display->texts[0].text, kNoPictureMessage);
+        EXPECT_EQ(display->texts[0].text, c.imagePath.empty() ? kNoPictureMessage : kNothingToShow);
         if (c.told) {
             EXPECT_TRUE(
                 told.starts_with("slidora: cannot list the picture folder '" + c.imagePath + "': "))
@@ -549,10 +552,10 @@ TEST_F(SaverWndTest, WithoutPicturesTheMessageStaysAndNoTimerRuns) {
         LONG height;
     } cases[] = {
         // Centred by the measured width (the fake display's cells are half the font's height
-        // across): 44 cells of 12 pixels; in the preview 44 cells of 4 are wider than its 152
+        // across): 42 cells of 12 pixels; in the preview 42 cells of 4 are wider than its 152
         // pixels, so the message starts at the left edge.
-        {kRun, false, (1024 - 44 * 12) / 2, 375, -24},
-        {kRun, true, (1024 - 44 * 12) / 2, 375, -24},
+        {kRun, false, (1024 - 42 * 12) / 2, 375, -24},
+        {kRun, true, (1024 - 42 * 12) / 2, 375, -24},
         {kPreview, false, 0, 53, -8},
     };
     for (const Case& c : cases) {
@@ -566,7 +569,7 @@ TEST_F(SaverWndTest, WithoutPicturesTheMessageStaysAndNoTimerRuns) {
         EXPECT_EQ(wnd->image, nullptr);
         ASSERT_EQ(display->texts.size(), 1u);
         const FakeDisplay::DrawnText& text = display->texts[0];
-        EXPECT_EQ(text.text, kNoPictureMessage);
+        EXPECT_EQ(text.text, kNothingToShow);
         EXPECT_EQ(text.x, c.x);
         EXPECT_EQ(text.y, c.y);
         EXPECT_EQ(text.font.lfHeight, c.height);
@@ -593,8 +596,8 @@ TEST_F(SaverWndTest, WithoutPicturesTheMessageIsInTheUsersLanguage) {
     SaverWndProbe* wnd = Open(Settings(), kRun);
     ASSERT_NE(wnd, nullptr);
     ASSERT_EQ(display->texts.size(), 1u);
-    EXPECT_EQ(display->texts[0].text, "Choose the picture folder in the settings");
-    EXPECT_EQ(display->texts[0].x, (1024 - 12 * 41) / 2);
+    EXPECT_EQ(display->texts[0].text, "This folder has no picture that can be shown");
+    EXPECT_EQ(display->texts[0].x, (1024 - 12 * 44) / 2);
     EXPECT_EQ(display->texts[0].y, 375);
     CloseNow();
 }
@@ -916,8 +919,12 @@ TEST_F(SaverWndTest, APictureInASubSubFolderShowsWithSubFolders) {
         } else {
             EXPECT_EQ(wnd->image, nullptr);
             EXPECT_TRUE(display->timers.empty());
-            ASSERT_FALSE(display->texts.empty());
-            EXPECT_EQ(display->texts.back().text, kNoPictureMessage);
+            // The folder itself has nothing; the message says where the picture is.
+            ASSERT_EQ(display->texts.size(), 2u);
+            EXPECT_EQ(display->texts[0].text, kNothingToShow);
+            EXPECT_EQ(display->texts[1].text,
+                      "ｻﾌﾞﾌｫﾙﾀﾞに画像があります：設定で「ｻﾌﾞﾌｫﾙﾀﾞの画像も表示」をオンにしてください");
+            EXPECT_EQ(display->texts[1].y, display->texts[0].y + 36);
         }
         CloseNow();
     }
@@ -997,7 +1004,7 @@ TEST_F(SaverWndTest, AnEmptyTreeShowsTheMessageOnceListed) {
     folders.Release();
     ListingDone();
     ASSERT_EQ(display->texts.size(), 1u);
-    EXPECT_EQ(display->texts[0].text, kNoPictureMessage);
+    EXPECT_EQ(display->texts[0].text, kNothingToShow);
     EXPECT_TRUE(display->timers.empty());
 }
 
@@ -1038,8 +1045,8 @@ TEST_F(SaverWndTest, OverSeveralMonitorsTheShowIsOnThePrimaryOne) {
     SaverWndProbe* wnd = Open(settings, kRun);
     ASSERT_NE(wnd, nullptr);
     ASSERT_FALSE(display->texts.empty());
-    EXPECT_EQ(LastText().text, kNoPictureMessage);
-    EXPECT_EQ(LastText().x, kLeft + (1024 - 44 * 12) / 2);
+    EXPECT_EQ(LastText().text, kNothingToShow);
+    EXPECT_EQ(LastText().x, kLeft + (1024 - 42 * 12) / 2);
     EXPECT_EQ(LastText().y, 375);
     CloseNow();
     AddPicture("a.bmp", 200, 100, RGB(255, 0, 0));
