@@ -772,6 +772,22 @@ TEST_F(SettingsDialogOnX, EscapeAndTheCloseBoxWriteNothing) {
     }
 }
 
+// A copy of the program alone, without the module beside it, in a folder of its own beside its
+// settings, takes the module from the folder of the build that made it.
+TEST_F(SettingsDialogOnX, AProgramCopiedAloneOpensItsDialog) {
+    const std::filesystem::path alone = folder / "alone";
+    std::filesystem::create_directory(alone);
+    std::filesystem::copy_file(std::string(SLIDORA_BINARY_DIR) + "/slidora", alone / "slidora");
+    ASSERT_TRUE(WriteFile(alone / "slidora.ini", kBefore));
+    ASSERT_TRUE(slidora.Start({alone / "slidora"}, Env()));
+    const std::uint32_t dialog = WaitForDialog();
+    ASSERT_NE(dialog, 0u) << "no dialog; is the build folder " << SLIDORA_BINARY_DIR
+                          << " writable by the group or others?";
+    ASSERT_TRUE(PressKey(dialog, "Escape"));
+    EXPECT_EQ(slidora.WaitExit(kEnds), 0);
+    EXPECT_EQ(ReadFile(alone / "slidora.ini"), kBefore);
+}
+
 // The dialog speaks the locale's language: English from the build's catalogue, and the texts as
 // written for Japanese (which has no catalogue, its texts being the source) and for C. The title
 // is read from _NET_WM_NAME, which holds it in UTF-8 whatever the locale (under C, Qt writes the

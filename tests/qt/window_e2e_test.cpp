@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -88,15 +89,18 @@ private:
     std::vector<bool> taken_;
 };
 
-// Runs a command on the X server and returns its standard output.
+// Runs a command on the X server for at most 20 s and returns its standard output; says so when
+// the command had to be stopped.
 std::string Capture(const std::string& command, const std::string& display) {
-    const std::string full = "DISPLAY=" + display + " " + command;
+    const std::string full = "DISPLAY=" + display + " timeout 20 " + command;
     std::string output;
     if (FILE* pipe = popen(full.c_str(), "r")) {
         char chunk[65536];
         for (size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
             output.append(chunk, n);
-        pclose(pipe);
+        const int status = pclose(pipe);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 124)
+            ADD_FAILURE() << "waited 20 s for '" << command << "' to end";
     }
     return output;
 }
