@@ -51,12 +51,6 @@ CString FetchWhole(const char* key, const char* defaultText, const char* path) {
     }
 }
 
-CString FormatInt(int value) {
-    CString text;
-    text.Format("%d", value);
-    return text;
-}
-
 // A value from the file, or a row's default text, into the record.
 void SetFromText(SaverSettings& settings, const SettingRow& row, const char* text) {
     const auto set = [&settings, text]<typename T>(T SaverSettings::*member) {
@@ -72,24 +66,45 @@ void SetFromText(SaverSettings& settings, const SettingRow& row, const char* tex
     std::visit(set, row.field);
 }
 
-// The text the dialog saves for a row; nothing for a setting it does not edit or left alone.
-std::optional<CString> DialogText(const SaverSettingsTexts& texts, const SettingRow& row) {
-    const auto text = [&texts]<typename T>(T member) -> std::optional<CString> {
-        if constexpr (std::is_same_v<T, std::monostate>)
-            return std::nullopt;
-        else if constexpr (std::is_same_v<T, int SaverSettingsTexts::*>)
-            return FormatInt(texts.*member);
-        else if constexpr (std::is_same_v<T, std::optional<bool> SaverSettingsTexts::*>)
-            return (texts.*member).has_value()
-                       ? std::optional<CString>(*(texts.*member) ? "1" : "0")
-                       : std::nullopt;
-        else
-            return texts.*member;
-    };
-    return std::visit(text, row.dialogText);
+}  // namespace
+
+CString FormatSettingNumber(int value) {
+    CString text;
+    text.Format("%d", value);
+    return text;
 }
 
-}  // namespace
+CString SettingValueText(const SaverSettings& settings, const SettingRow& row) {
+    const auto text = [&settings]<typename T>(T SaverSettings::*member) -> CString {
+        if constexpr (std::is_same_v<T, CString>)
+            return settings.*member;
+        else if constexpr (std::is_same_v<T, int>)
+            return FormatSettingNumber(settings.*member);
+        else if constexpr (std::is_same_v<T, COLORREF>)
+            return FormatSettingsColor(settings.*member);
+        else
+            return settings.*member ? "1" : "0";
+    };
+    return std::visit(text, row.field);
+}
+
+void SaverSettingsTexts::Set(const SettingRow& row, CString text) {
+    for (auto& [held, value] : texts_) {
+        if (held == &row) {
+            value = std::move(text);
+            return;
+        }
+    }
+    texts_.emplace_back(&row, std::move(text));
+}
+
+const CString* SaverSettingsTexts::Find(const SettingRow& row) const {
+    for (const auto& [held, value] : texts_) {
+        if (held == &row)
+            return &value;
+    }
+    return nullptr;
+}
 
 SaverSettings::SaverSettings() {
     for (const SettingRow& row : kSettingTable)
@@ -154,14 +169,11 @@ SaverSettings ReadSaverSettings(const char* path) {
 }
 
 BOOL WriteSaverSettingsTexts(const char* path, const SaverSettingsTexts& texts) {
-    std::vector<std::pair<const char*, CString>> saved;
-    for (const SettingRow& row : kSettingTable) {
-        if (std::optional<CString> value = DialogText(texts, row))
-            saved.emplace_back(row.key, std::move(*value));
-    }
     std::vector<ProfileEntry> entries;
-    for (const auto& [key, value] : saved)
-        entries.push_back({key, value});
+    for (const SettingRow& row : kSettingTable) {
+        if (const CString* value = texts.Find(row))
+            entries.push_back({row.key, *value});
+    }
     if (!CreateSettingsFolder(path))
         return FALSE;
     return WritePrivateProfileEntries(kSection, entries.data(), entries.size(), path);

@@ -56,7 +56,7 @@ void CSaverWnd::DrawInfoText(int x, int y, CString text, int points) {
 
 void CSaverWnd::DrawInfoLine(int W, int H, int w, int h) {
     const CString line =
-        FormatInfoLine(cursor, fileList.GetCount(), W, H, w, h, imagePath, currentName);
+        FormatInfoLine(cursor, fileList.GetCount(), W, H, w, h, settings.imagePath, currentName);
     DrawInfoText(showArea.left, showArea.top, line,
                  isPreview ? INFO_LINE_POINTS_PREVIEW : INFO_LINE_POINTS_RUN);
 }

@@ -34,15 +34,6 @@ namespace {
 constexpr char kBadColorText[] =
     "背景色の設定値が正しくありません。\nRGB形式（FFFFFF）で指定してください";
 
-// The photo switches' boxes and the record's fields they start from.
-const std::pair<int CSettingsDlg::*, bool SaverSettings::*> kSwitchFields[] = {
-    {&CSettingsDlg::fit, &SaverSettings::fit},
-    {&CSettingsDlg::fullColor, &SaverSettings::fullColor},
-    {&CSettingsDlg::rotate, &SaverSettings::rotate},
-    {&CSettingsDlg::subFolders, &SaverSettings::subFolders},
-    {&CSettingsDlg::webp, &SaverSettings::webp},
-    {&CSettingsDlg::heif, &SaverSettings::heif},
-};
 constexpr int kSwitchIds[] = {IDC_FIT,         IDC_FULL_COLOR, IDC_ROTATE,
                               IDC_SUB_FOLDERS, IDC_WEBP,       IDC_HEIF};
 
@@ -66,13 +57,7 @@ protected:
 
     // Fills the dialog as the program does from settings read from the file.
     void Fill(const SaverSettings& settings) {
-        dialog.imagePath = settings.imagePath;
-        dialog.dispMode = settings.dispMode;
-        dialog.dispTurn = settings.dispTurn;
-        dialog.bgColorText = FormatSettingsColor(settings.bgColor);
-        dialog.waitSecText.Format("%d", settings.waitSec);
-        for (const auto& [box, field] : kSwitchFields)
-            dialog.*box = settings.*field ? BST_CHECKED : BST_UNCHECKED;
+        dialog.ShowSettings(settings);
         dialog.iniPath = iniPath.c_str();
     }
 
