@@ -2,9 +2,9 @@
 //
 // The file is slidora.ini beside the program, or in the user's configuration folder when the
 // program is installed where the user may not write (see SettingsFilePathFor). The settings dialog
-// writes back the folder, the interval, the placement, the order and the colour, and the photo
-// switches the user changed; the GIF and information-line switches are only ever set by hand. Every
-// key name, default and range lives in the settings table (setting_table.h) only.
+// writes back the folder, the interval, the placement, the order and the colour, and the switches
+// the user changed. Every key name, default and range lives in the settings table
+// (setting_table.h) only.
 #pragma once
 
 #include <utility>
