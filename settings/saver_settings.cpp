@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -153,17 +154,43 @@ BOOL CreateSettingsFolder(const char* path) {
     return FALSE;
 }
 
+std::vector<std::string> SystemSettingsFilePaths() {
+    const char* dirs = std::getenv("XDG_CONFIG_DIRS");
+    std::string list = dirs && dirs[0] ? dirs : "/etc/xdg";
+    std::vector<std::string> paths;
+    for (std::size_t start = 0; start <= list.size();) {
+        std::size_t end = list.find(':', start);
+        if (end == std::string::npos)
+            end = list.size();
+        std::string folder = list.substr(start, end - start);
+        if (folder.starts_with('/')) {
+            if (folder.back() != '/')
+                folder += '/';
+            paths.push_back(folder + kFolderName + "/" + kFileName);
+        }
+        start = end + 1;
+    }
+    return paths;
+}
+
 // A missing key reads as the text of its default, so it goes through the same conversion as a
-// value from the file.
+// value from the file. The files lie over each other key by key: each one's value is the default
+// of the one above it, the user's file on top.
 SaverSettings ReadSaverSettings(const char* path) {
+    std::vector<std::string> files = SystemSettingsFilePaths();
+    std::reverse(files.begin(), files.end());
+    files.emplace_back(path ? path : "");
     SaverSettings settings;
     ValueBuffer buffer;
     for (const SettingRow& row : kSettingTable) {
-        if (row.kind == SETTING_FOLDER) {
-            SetFromText(settings, row, FetchWhole(row.key, row.defaultText, path));
-        } else {
-            SetFromText(settings, row, Fetch(buffer, row.key, row.defaultText, path));
+        CString text = row.defaultText;
+        for (const std::string& file : files) {
+            if (row.kind == SETTING_FOLDER)
+                text = FetchWhole(row.key, text, file.c_str());
+            else
+                text = Fetch(buffer, row.key, text, file.c_str());
         }
+        SetFromText(settings, row, text);
     }
     return settings;
 }

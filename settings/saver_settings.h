@@ -7,6 +7,7 @@
 // (setting_table.h) only.
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -59,9 +60,15 @@ CString SettingsFilePathFor(const char* programPath);
 // FALSE with errno telling why.
 BOOL CreateSettingsFolder(const char* path);
 
-// Reads the settings file at path; anything missing or unreadable gives its default. The folder
-// is read whole; every other value is fetched into a buffer of 259 bytes, so it is cut to 258
-// bytes. Never writes.
+// The distribution's settings files that lie under the user's: slidora/slidora.ini in each
+// folder of $XDG_CONFIG_DIRS (a colon list, the first folder first; /etc/xdg when it is unset or
+// empty), of which only absolute paths count.
+std::vector<std::string> SystemSettingsFilePaths();
+
+// Reads the settings file at path over the system's files (SystemSettingsFilePaths), key by key:
+// a key in the file at path wins, then the first system file that has it, then the default;
+// anything unreadable counts as missing. The folder is read whole; every other value is fetched
+// into a buffer of 259 bytes, so it is cut to 258 bytes. Never writes.
 SaverSettings ReadSaverSettings(const char* path);
 
 struct SettingRow;

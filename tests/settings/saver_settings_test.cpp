@@ -203,6 +203,71 @@ private:
     std::optional<std::string> old_;
 };
 
+// The distribution's files lie under the user's, key by key: the user's key, then the first system
+// folder's, then the default. Only absolute folders of XDG_CONFIG_DIRS count.
+TEST(ReadSaverSettings, UserKeysOverSystemKeysOverDefaults) {
+    TempFolder folder;
+    const std::string user = folder / "user/slidora.ini";
+    const std::string first = folder / "first", second = folder / "second";
+    for (const std::string& system : {first, second})
+        ASSERT_TRUE(std::filesystem::create_directories(system + "/slidora"));
+    ASSERT_TRUE(WriteFile(first + "/slidora/slidora.ini", "[Slidora]\nFit=1\nWaitSec=7\nWebp=1\n"));
+    ASSERT_TRUE(WriteFile(second + "/slidora/slidora.ini", "[Slidora]\nWaitSec=9\nHeif=1\n"));
+    struct Case {
+        const char* what;
+        std::string dirs;  // XDG_CONFIG_DIRS; "-" unset
+        std::string userFile;
+        int waitSec;
+        bool fit, webp, heif;
+    };
+    const Case cases[] = {
+        {"neither: defaults", folder / "none", "", 2, false, false, false},
+        {"system keys", first, "", 7, true, true, false},
+        {"user keys win", first, "[Slidora]\nFit=0\nWaitSec=3\n", 3, false, true, false},
+        {"the first folder first", first + ":" + second, "", 7, true, true, true},
+        {"the second where the first is silent", second + ":" + first, "[Slidora]\nWebp=0\n", 9,
+         true, false, true},
+        {"relative folders do not count", "relative:" + second, "", 9, false, false, true},
+        {"unset: /etc/xdg only", "-", "[Slidora]\nWaitSec=4\n", 4, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(user);
+        if (!c.userFile.empty()) {
+            std::filesystem::create_directories(folder / "user");
+            ASSERT_TRUE(WriteFile(user, c.userFile));
+        }
+        ScopedEnv dirs("XDG_CONFIG_DIRS", c.dirs == "-" ? nullptr : c.dirs.c_str());
+        SaverSettings expected;
+        expected.waitSec = c.waitSec;
+        expected.fit = c.fit;
+        expected.webp = c.webp;
+        expected.heif = c.heif;
+        if (c.dirs == "-" && std::filesystem::exists("/etc/xdg/slidora/slidora.ini"))
+            continue;  // a machine with the package installed decides its own defaults
+        EXPECT_EQ(ReadSaverSettings(user.c_str()), expected);
+    }
+}
+
+TEST(SystemSettingsFilePaths, AbsoluteFoldersOfXdgConfigDirsInOrder) {
+    struct Case {
+        const char* dirs;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {nullptr, {"/etc/xdg/slidora/slidora.ini"}},
+        {"", {"/etc/xdg/slidora/slidora.ini"}},
+        {"/a:/b/", {"/a/slidora/slidora.ini", "/b/slidora/slidora.ini"}},
+        {"rel::/c", {"/c/slidora/slidora.ini"}},
+        {"rel", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dirs ? c.dirs : "(unset)");
+        ScopedEnv dirs("XDG_CONFIG_DIRS", c.dirs);
+        EXPECT_EQ(SystemSettingsFilePaths(), c.expected);
+    }
+}
+
 TEST(SettingsFilePathFor, BesideAWritableProgramElseInTheConfigurationFolder) {
     TempFolder own;
     // Without a usable HOME the home folder is the password entry's.

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -779,6 +781,50 @@ TEST_F(SettingsDialog, PhotoSwitchesAreWrittenOnlyWhenChanged) {
         EXPECT_EQ(Run(steps), 0);
         EXPECT_EQ(*ReadFile(iniPath), c.saved);
     }
+}
+
+// Under a distribution's defaults the boxes show what is in effect, and a save writes only the
+// switches the user changed: one left alone stays absent, so the system's file keeps deciding.
+TEST_F(SettingsDialog, SystemDefaultsShowAndStayTheSystemsUntilChanged) {
+    const std::string system = folder / "xdg";
+    ASSERT_TRUE(std::filesystem::create_directories(system + "/slidora"));
+    ASSERT_TRUE(WriteFile(system + "/slidora/slidora.ini", "[Slidora]\nFit=1\nWebp=1\n"));
+    const std::string saved =
+        "[Slidora]\nImagePath=/\nWaitSec=2\nDispMode=0\nDispTurn=0\n"
+        "BGColor=000000\n";
+    const struct {
+        const char* what;
+        std::vector<int> clicks;
+        std::string saved;
+    } cases[] = {
+        {"untouched", {}, saved},
+        {"one turned off", {IDC_WEBP}, saved + "Webp=0\n"},
+        {"one turned on", {IDC_HEIF}, saved + "Heif=1\n"},
+    };
+    const char* old = std::getenv("XDG_CONFIG_DIRS");
+    const std::string before = old ? old : "";
+    setenv("XDG_CONFIG_DIRS", system.c_str(), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(iniPath);
+        Fill(ReadSaverSettings(iniPath.c_str()));
+        bool fitShown = false, webpShown = false;
+        std::vector<std::function<void()>> steps = {[&] {
+            fitShown = Control(IDC_FIT)->checked;
+            webpShown = Control(IDC_WEBP)->checked;
+        }};
+        for (int id : c.clicks)
+            steps.push_back(Click(id));
+        steps.push_back(Click(IDC_SAVE_SETTINGS));
+        EXPECT_EQ(Run(steps), 0);
+        EXPECT_TRUE(fitShown);
+        EXPECT_TRUE(webpShown);
+        EXPECT_EQ(*ReadFile(iniPath), c.saved);
+    }
+    if (old)
+        setenv("XDG_CONFIG_DIRS", before.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_DIRS");
 }
 
 // Cancelling after clicking the switches leaves the file as it was.
