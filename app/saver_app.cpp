@@ -1,6 +1,7 @@
 #include "app/saver_app.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/long_options.h"
@@ -27,6 +28,7 @@ BOOL CSaverApp::InitInstance() {
         case SAVER_MODE_RUN:
             return OpenFullScreen(settings);
         case SAVER_MODE_UNKNOWN:
+            std::fputs(kSwitchUsageLine, stderr);
             break;
     }
     return FALSE;
