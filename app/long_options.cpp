@@ -334,7 +334,9 @@ const char* LongOptionsUsage() {
             "  --window-id ID      draw a preview into the X window ID (decimal or 0x hex)\n"
             "  --full-screen       full screen, as /s (for xss-lock and xautolock)\n"
             "\n"
-            "Settings for this run only, over those of slidora.ini:\n";
+            "Settings for this run only, over those of slidora.ini (yours, then\n"
+            "$XDG_CONFIG_DIRS/slidora/slidora.ini, by default under /etc/xdg, then the "
+            "defaults):\n";
         for (const SettingRow& row : kSettingTable)
             text += SettingUsageLine(row);
         return text;

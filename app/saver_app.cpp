@@ -1,6 +1,7 @@
 #include "app/saver_app.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/long_options.h"
@@ -27,27 +28,17 @@ BOOL CSaverApp::InitInstance() {
         case SAVER_MODE_RUN:
             return OpenFullScreen(settings);
         case SAVER_MODE_UNKNOWN:
+            std::fputs(kSwitchUsageLine, stderr);
             break;
     }
     return FALSE;
 }
 
-// The dialog edits five of the settings and the photo switches (not the GIF and information
-// switches) and saves them to the file they were read from; the program ends when it closes, saved
-// or not.
+// The dialog edits five of the settings and the switches with a check box, and saves them to the
+// file they were read from; the program ends when it closes, saved or not.
 BOOL CSaverApp::OpenSettingsDialog(const SaverSettings& settings, const CString& settingsPath) {
     CSettingsDlg dialog;
-    dialog.imagePath = settings.imagePath;
-    dialog.dispMode = settings.dispMode;
-    dialog.dispTurn = settings.dispTurn;
-    dialog.bgColorText = FormatSettingsColor(settings.bgColor);
-    dialog.waitSecText.Format("%d", settings.waitSec);
-    dialog.fit = settings.fit ? BST_CHECKED : BST_UNCHECKED;
-    dialog.fullColor = settings.fullColor ? BST_CHECKED : BST_UNCHECKED;
-    dialog.rotate = settings.rotate ? BST_CHECKED : BST_UNCHECKED;
-    dialog.subFolders = settings.subFolders ? BST_CHECKED : BST_UNCHECKED;
-    dialog.webp = settings.webp ? BST_CHECKED : BST_UNCHECKED;
-    dialog.heif = settings.heif ? BST_CHECKED : BST_UNCHECKED;
+    dialog.ShowSettings(settings);
     dialog.iniPath = settingsPath;
     m_pMainWnd = &dialog;
     // Like a window that cannot be made, a dialog that cannot be shown ends with a failure code.

@@ -10,6 +10,9 @@ enum SaverMode {
     SAVER_MODE_UNKNOWN,    // anything else: end at once
 };
 
+// What an unknown switch is told on standard error before the program ends.
+inline constexpr char kSwitchUsageLine[] = "usage: slidora [/s | /p ID | /c] or slidora --help\n";
+
 // TRUE when argument, after one leading '-' or '/' if there is one, starts with the letter
 // of switchLetter, compared without case. Only that one character counts.
 BOOL IsSwitch(const char* argument, const char* switchLetter);

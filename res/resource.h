@@ -32,4 +32,6 @@ inline constexpr int IDC_WEBP = 1019;
 inline constexpr int IDC_HEIF = 1020;
 inline constexpr int IDC_PHOTO_FRAME = 1021;
 inline constexpr int IDC_FILES_FRAME = 1022;
+inline constexpr int IDC_INFO = 1023;
+inline constexpr int IDC_GIF = 1024;
 inline constexpr int IDC_LIBRARY_BANNER = 1035;

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -51,12 +52,6 @@ CString FetchWhole(const char* key, const char* defaultText, const char* path) {
     }
 }
 
-CString FormatInt(int value) {
-    CString text;
-    text.Format("%d", value);
-    return text;
-}
-
 // A value from the file, or a row's default text, into the record.
 void SetFromText(SaverSettings& settings, const SettingRow& row, const char* text) {
     const auto set = [&settings, text]<typename T>(T SaverSettings::*member) {
@@ -72,24 +67,45 @@ void SetFromText(SaverSettings& settings, const SettingRow& row, const char* tex
     std::visit(set, row.field);
 }
 
-// The text the dialog saves for a row; nothing for a setting it does not edit or left alone.
-std::optional<CString> DialogText(const SaverSettingsTexts& texts, const SettingRow& row) {
-    const auto text = [&texts]<typename T>(T member) -> std::optional<CString> {
-        if constexpr (std::is_same_v<T, std::monostate>)
-            return std::nullopt;
-        else if constexpr (std::is_same_v<T, int SaverSettingsTexts::*>)
-            return FormatInt(texts.*member);
-        else if constexpr (std::is_same_v<T, std::optional<bool> SaverSettingsTexts::*>)
-            return (texts.*member).has_value()
-                       ? std::optional<CString>(*(texts.*member) ? "1" : "0")
-                       : std::nullopt;
-        else
-            return texts.*member;
-    };
-    return std::visit(text, row.dialogText);
+}  // namespace
+
+CString FormatSettingNumber(int value) {
+    CString text;
+    text.Format("%d", value);
+    return text;
 }
 
-}  // namespace
+CString SettingValueText(const SaverSettings& settings, const SettingRow& row) {
+    const auto text = [&settings]<typename T>(T SaverSettings::*member) -> CString {
+        if constexpr (std::is_same_v<T, CString>)
+            return settings.*member;
+        else if constexpr (std::is_same_v<T, int>)
+            return FormatSettingNumber(settings.*member);
+        else if constexpr (std::is_same_v<T, COLORREF>)
+            return FormatSettingsColor(settings.*member);
+        else
+            return settings.*member ? "1" : "0";
+    };
+    return std::visit(text, row.field);
+}
+
+void SaverSettingsTexts::Set(const SettingRow& row, CString text) {
+    for (auto& [held, value] : texts_) {
+        if (held == &row) {
+            value = std::move(text);
+            return;
+        }
+    }
+    texts_.emplace_back(&row, std::move(text));
+}
+
+const CString* SaverSettingsTexts::Find(const SettingRow& row) const {
+    for (const auto& [held, value] : texts_) {
+        if (held == &row)
+            return &value;
+    }
+    return nullptr;
+}
 
 SaverSettings::SaverSettings() {
     for (const SettingRow& row : kSettingTable)
@@ -138,30 +154,53 @@ BOOL CreateSettingsFolder(const char* path) {
     return FALSE;
 }
 
+std::vector<std::string> SystemSettingsFilePaths() {
+    const char* dirs = std::getenv("XDG_CONFIG_DIRS");
+    std::string list = dirs && dirs[0] ? dirs : "/etc/xdg";
+    std::vector<std::string> paths;
+    for (std::size_t start = 0; start <= list.size();) {
+        std::size_t end = list.find(':', start);
+        if (end == std::string::npos)
+            end = list.size();
+        std::string folder = list.substr(start, end - start);
+        if (folder.starts_with('/')) {
+            if (folder.back() != '/')
+                folder += '/';
+            paths.push_back(folder + kFolderName + "/" + kFileName);
+        }
+        start = end + 1;
+    }
+    return paths;
+}
+
 // A missing key reads as the text of its default, so it goes through the same conversion as a
-// value from the file.
+// value from the file. The files lie over each other key by key: each one's value is the default
+// of the one above it, the user's file on top.
 SaverSettings ReadSaverSettings(const char* path) {
+    std::vector<std::string> files = SystemSettingsFilePaths();
+    std::reverse(files.begin(), files.end());
+    files.emplace_back(path ? path : "");
     SaverSettings settings;
     ValueBuffer buffer;
     for (const SettingRow& row : kSettingTable) {
-        if (row.kind == SETTING_FOLDER) {
-            SetFromText(settings, row, FetchWhole(row.key, row.defaultText, path));
-        } else {
-            SetFromText(settings, row, Fetch(buffer, row.key, row.defaultText, path));
+        CString text = row.defaultText;
+        for (const std::string& file : files) {
+            if (row.kind == SETTING_FOLDER)
+                text = FetchWhole(row.key, text, file.c_str());
+            else
+                text = Fetch(buffer, row.key, text, file.c_str());
         }
+        SetFromText(settings, row, text);
     }
     return settings;
 }
 
 BOOL WriteSaverSettingsTexts(const char* path, const SaverSettingsTexts& texts) {
-    std::vector<std::pair<const char*, CString>> saved;
-    for (const SettingRow& row : kSettingTable) {
-        if (std::optional<CString> value = DialogText(texts, row))
-            saved.emplace_back(row.key, std::move(*value));
-    }
     std::vector<ProfileEntry> entries;
-    for (const auto& [key, value] : saved)
-        entries.push_back({key, value});
+    for (const SettingRow& row : kSettingTable) {
+        if (const CString* value = texts.Find(row))
+            entries.push_back({row.key, *value});
+    }
     if (!CreateSettingsFolder(path))
         return FALSE;
     return WritePrivateProfileEntries(kSection, entries.data(), entries.size(), path);

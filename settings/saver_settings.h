@@ -2,12 +2,14 @@
 //
 // The file is slidora.ini beside the program, or in the user's configuration folder when the
 // program is installed where the user may not write (see SettingsFilePathFor). The settings dialog
-// writes back the folder, the interval, the placement, the order and the colour, and the photo
-// switches the user changed; the GIF and information-line switches are only ever set by hand. Every
-// key name, default and range lives in the settings table (setting_table.h) only.
+// writes back the folder, the interval, the placement, the order and the colour, and the switches
+// the user changed. Every key name, default and range lives in the settings table
+// (setting_table.h) only.
 #pragma once
 
-#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/base/cstring.h"
 #include "platform/base/win_types.h"
@@ -38,6 +40,8 @@ struct SaverSettings {
     bool subFolders;   // list the folders below imagePath too
     bool webp;         // list WebP files too
     bool heif;         // list HEIC, HEIF and AVIF files too
+
+    bool operator==(const SaverSettings&) const = default;
 };
 
 // The settings file of this program, as SettingsFilePathFor the running program decides; never
@@ -56,30 +60,34 @@ CString SettingsFilePathFor(const char* programPath);
 // FALSE with errno telling why.
 BOOL CreateSettingsFolder(const char* path);
 
-// Reads the settings file at path; anything missing or unreadable gives its default. The folder
-// is read whole; every other value is fetched into a buffer of 259 bytes, so it is cut to 258
-// bytes. Never writes.
+// The distribution's settings files that lie under the user's: slidora/slidora.ini in each
+// folder of $XDG_CONFIG_DIRS (a colon list, the first folder first; /etc/xdg when it is unset or
+// empty), of which only absolute paths count.
+std::vector<std::string> SystemSettingsFilePaths();
+
+// Reads the settings file at path over the system's files (SystemSettingsFilePaths), key by key:
+// a key in the file at path wins, then the first system file that has it, then the default;
+// anything unreadable counts as missing. The folder is read whole; every other value is fetched
+// into a buffer of 259 bytes, so it is cut to 258 bytes. Never writes.
 SaverSettings ReadSaverSettings(const char* path);
 
-// What the settings dialog saves: the five values of its first page, as the texts that go into the
-// file, and the photo switches of its second page, each only when the user changed it.
-struct SaverSettingsTexts {
-    CString imagePath;
-    CString waitSec;
-    int dispMode = 0;
-    int dispTurn = 0;
-    CString bgColor;
-    // Written as "1" or "0"; an empty one leaves the key (or its absence) as it is.
-    std::optional<bool> fit = std::nullopt;
-    std::optional<bool> fullColor = std::nullopt;
-    std::optional<bool> rotate = std::nullopt;
-    std::optional<bool> subFolders = std::nullopt;
-    std::optional<bool> webp = std::nullopt;
-    std::optional<bool> heif = std::nullopt;
+struct SettingRow;
+
+// What the settings dialog saves: for each setting it writes, the value as the file's text. A
+// setting it holds no text for keeps its line (or its absence) as it is.
+class SaverSettingsTexts {
+public:
+    // The row's text, replacing one set before.
+    void Set(const SettingRow& row, CString text);
+    // nullptr when none was set.
+    const CString* Find(const SettingRow& row) const;
+
+private:
+    std::vector<std::pair<const SettingRow*, CString>> texts_;
 };
 
-// Writes ImagePath, WaitSec, DispMode, DispTurn (decimal), BGColor and the switches that texts
-// holds, in the settings table's order, into the settings file at path, keeping every other line
-// (Gif and Info too) as it is. One replacement of the file, made with its folder when missing:
-// FALSE, with the old file as it was and errno telling why, when any of them cannot be written.
+// Writes the keys that texts holds, in the settings table's order, into the settings file at
+// path, keeping every other line as it is. One replacement of the file, made with its folder when
+// missing: FALSE, with the old file as it was and errno telling why, when any of them cannot be
+// written.
 BOOL WriteSaverSettingsTexts(const char* path, const SaverSettingsTexts& texts);

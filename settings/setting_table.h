@@ -11,6 +11,7 @@
 #include <string_view>
 #include <variant>
 
+#include "res/resource.h"
 #include "settings/saver_settings.h"
 
 // How a setting is given on the command line and offered in the XScreenSaver description.
@@ -31,12 +32,9 @@ struct SettingChoice {
     const char* label;  // the description's label
 };
 
-// The record's member a row reads into, and the dialog's text a row writes from.
+// The record's member a row reads into.
 using SettingField = std::variant<CString SaverSettings::*, int SaverSettings::*,
                                   COLORREF SaverSettings::*, bool SaverSettings::*>;
-using SettingDialogText =
-    std::variant<std::monostate, CString SaverSettingsTexts::*, int SaverSettingsTexts::*,
-                 std::optional<bool> SaverSettingsTexts::*>;
 
 struct SettingRow {
     const char* key;          // in the section [Slidora]
@@ -46,8 +44,9 @@ struct SettingRow {
     int low = 0;              // NUMBER: the values the dialog and the option accept
     int high = 0;
     std::span<const SettingChoice> choices = {};
-    // What the settings dialog's 設定 writes; monostate: the setting is only ever set by hand.
-    SettingDialogText dialogText = {};
+    // The settings dialog's control (res/resource.h): the edit box of a folder, number or colour,
+    // the first radio button of a choice, the check box of a switch. 0: set by hand only.
+    int control = 0;
     const char* option = nullptr;     // the long option, without "--"; also the description's id
     const char* valueName = nullptr;  // the value in --help: DIR, SECONDS, '#RRGGBB'
     const char* valueHint = nullptr;  // what a bad value is told it should be: "a folder"
@@ -84,7 +83,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .field = &SaverSettings::imagePath,
      .kind = SETTING_FOLDER,
      .defaultText = "",
-     .dialogText = &SaverSettingsTexts::imagePath,
+     .control = IDC_IMAGE_PATH,
      .option = "folder",
      .valueName = "DIR",
      .valueHint = "a folder",
@@ -96,7 +95,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .defaultText = "2",
      .low = 1,
      .high = 359,
-     .dialogText = &SaverSettingsTexts::waitSec,
+     .control = IDC_WAIT_SEC,
      .option = "wait",
      .valueName = "SECONDS",
      .valueHint = "whole seconds",
@@ -107,7 +106,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .kind = SETTING_CHOICE,
      .defaultText = "0",  // centred
      .choices = kPlacementChoices,
-     .dialogText = &SaverSettingsTexts::dispMode,
+     .control = IDC_DISP_CENTER,
      .option = "placement",
      .label = "Placement"},
     {.key = "DispTurn",
@@ -115,7 +114,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .kind = SETTING_CHOICE,
      .defaultText = "0",  // the folder's order
      .choices = kOrderChoices,
-     .dialogText = &SaverSettingsTexts::dispTurn,
+     .control = IDC_TURN_ASCENDING,
      .option = "order",
      .label = "Order"},
     {.key = "BGColor",
@@ -123,7 +122,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .kind = SETTING_COLOR,
      .defaultText = "000000",
      .choices = kBackgroundChoices,
-     .dialogText = &SaverSettingsTexts::bgColor,
+     .control = IDC_BG_COLOR,
      .option = "background",
      .valueName = "'#RRGGBB'",
      .valueHint = "a colour",
@@ -132,6 +131,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .field = &SaverSettings::gif,
      .kind = SETTING_SWITCH,
      .defaultText = "0",
+     .control = IDC_GIF,
      .option = "gif",
      .help = "show GIF files too",
      .label = "Show GIF files too"},
@@ -139,6 +139,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .field = &SaverSettings::info,
      .kind = SETTING_SWITCH,
      .defaultText = "0",
+     .control = IDC_INFO,
      .option = "info",
      .help = "draw the information line",
      .label = "Show the information line"},
@@ -146,7 +147,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .field = &SaverSettings::fit,
      .kind = SETTING_SWITCH,
      .defaultText = "0",
-     .dialogText = &SaverSettingsTexts::fit,
+     .control = IDC_FIT,
      .option = "fit",
      .help = "shrink a larger picture to fit the screen",
      .label = "Shrink large pictures to fit the screen",
@@ -155,7 +156,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .field = &SaverSettings::fullColor,
      .kind = SETTING_SWITCH,
      .defaultText = "0",
-     .dialogText = &SaverSettingsTexts::fullColor,
+     .control = IDC_FULL_COLOR,
      .option = "full-color",
      .help = "show colour JPEGs in full colour",
      .label = "Full-colour JPEGs",
@@ -164,7 +165,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .field = &SaverSettings::rotate,
      .kind = SETTING_SWITCH,
      .defaultText = "0",
-     .dialogText = &SaverSettingsTexts::rotate,
+     .control = IDC_ROTATE,
      .option = "rotate",
      .help = "turn a JPEG upright as its camera recorded",
      .label = "Turn photos upright",
@@ -173,7 +174,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .field = &SaverSettings::subFolders,
      .kind = SETTING_SWITCH,
      .defaultText = "0",
-     .dialogText = &SaverSettingsTexts::subFolders,
+     .control = IDC_SUB_FOLDERS,
      .option = "subfolders",
      .help = "show the pictures of the folders below too",
      .label = "Include sub-folders",
@@ -182,7 +183,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .field = &SaverSettings::webp,
      .kind = SETTING_SWITCH,
      .defaultText = "0",
-     .dialogText = &SaverSettingsTexts::webp,
+     .control = IDC_WEBP,
      .option = "webp",
      .help = "show WebP files too",
      .label = "Show WebP files too",
@@ -191,7 +192,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .field = &SaverSettings::heif,
      .kind = SETTING_SWITCH,
      .defaultText = "0",
-     .dialogText = &SaverSettingsTexts::heif,
+     .control = IDC_HEIF,
      .option = "heif",
      .help = "show HEIC, HEIF and AVIF files too",
      .label = "Show HEIC, HEIF and AVIF files too",
@@ -209,22 +210,27 @@ constexpr const SettingRow& SettingOf(T SaverSettings::*field) {
     std::abort();  // in a constant expression: a compile error
 }
 
+// A number or a choice's code as the file keeps it: in decimal.
+CString FormatSettingNumber(int value);
+
+// The value of the row's setting as the file keeps it: a folder as it is, a number or a choice in
+// decimal, a colour as BBGGRR, a switch as 1 or 0.
+CString SettingValueText(const SaverSettings& settings, const SettingRow& row);
+
 // The table's own rules, checked when it is compiled.
 constexpr bool SettingRowIsConsistent(const SettingRow& row) {
     const std::size_t field = row.field.index();
-    const std::size_t dialog = row.dialogText.index();
     switch (row.kind) {
         case SETTING_FOLDER:
-            return field == 0 && (dialog == 0 || dialog == 1) && row.valueName && row.valueHint;
+            return field == 0 && row.valueName && row.valueHint;
         case SETTING_NUMBER:
-            return field == 1 && (dialog == 0 || dialog == 1) && row.low <= row.high &&
-                   row.valueName && row.valueHint;
+            return field == 1 && row.low <= row.high && row.valueName && row.valueHint;
         case SETTING_CHOICE:
-            return field == 1 && (dialog == 0 || dialog == 2) && !row.choices.empty();
+            return field == 1 && !row.choices.empty();
         case SETTING_COLOR:
-            return field == 2 && (dialog == 0 || dialog == 1) && row.valueName && row.valueHint;
+            return field == 2 && row.valueName && row.valueHint;
         case SETTING_SWITCH:
-            return field == 3 && (dialog == 0 || dialog == 3) && row.help;
+            return field == 3 && row.help;
     }
     return false;
 }
@@ -237,7 +243,8 @@ constexpr bool SettingTableIsConsistent() {
             return false;
         for (std::size_t j = 0; j < i; ++j) {
             if (std::string_view(kSettingTable[j].key) == row.key ||
-                std::string_view(kSettingTable[j].option) == row.option)
+                std::string_view(kSettingTable[j].option) == row.option ||
+                (row.control != 0 && kSettingTable[j].control == row.control))
                 return false;
         }
     }

@@ -117,7 +117,7 @@ int CSaverWnd::InfoTextWidth(const CString& text, int points) {
 
 void CSaverWnd::DrawInfoLine(int W, int H, int w, int h) {
     const CString line =
-        FormatInfoLine(cursor, fileList.GetCount(), W, H, w, h, imagePath, currentName);
+        FormatInfoLine(cursor, fileList.GetCount(), W, H, w, h, settings.imagePath, currentName);
     DrawInfoText(showArea.left, showArea.top, line,
                  isPreview ? INFO_LINE_POINTS_PREVIEW : INFO_LINE_POINTS_RUN);
 }

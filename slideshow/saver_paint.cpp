@@ -34,7 +34,7 @@ void CSaverWnd::OnPaint() {
     PaintShowArea(dc);
     RECT client;
     GetClientRect(&client);
-    FillAround(dc, client, showArea, bgColor);
+    FillAround(dc, client, showArea, settings.bgColor);
 }
 
 void CSaverWnd::PaintShowArea(CDC& dc) {
@@ -43,7 +43,7 @@ void CSaverWnd::PaintShowArea(CDC& dc) {
     if (!image) {
         // A picture still being read, or a list still being made, shows as the background alone
         // until it arrives.
-        dc.FillSolidRect(&showArea, bgColor);
+        dc.FillSolidRect(&showArea, settings.bgColor);
         if (!imagePending && !listingPending)
             DrawNoPictureMessage(W, H);
         return;
@@ -66,15 +66,15 @@ void CSaverWnd::PaintShowArea(CDC& dc) {
     y += showArea.top;
     const bool drawn = w > 0 && h > 0;
     if (drawn && image->GetImpl()->PaintsWholeRect()) {
-        FillAround(dc, showArea, RECT{x, y, x + w, y + h}, bgColor);
+        FillAround(dc, showArea, RECT{x, y, x + w, y + h}, settings.bgColor);
     } else {
-        dc.FillSolidRect(&showArea, bgColor);
+        dc.FillSolidRect(&showArea, settings.bgColor);
     }
     if (drawn)
         image->StretchDraw(&dc, x, y, w, h, 0, 0, -1, -1);
     if (palette)
         dc.SelectPalette(previous, TRUE);
-    if (info)
+    if (settings.info)
         DrawInfoLine(W, H, w, h);
 }
 
@@ -88,7 +88,7 @@ void CSaverWnd::DrawnSize(int W, int H, int& w, int& h) {
         h = 0;
     } else if (isPreview) {
         FitToPreview(iw, ih, W, H, w, h);
-    } else if (fit) {
+    } else if (settings.fit) {
         FittedSize(iw, ih, W, H, w, h);
     } else {
         w = iw;

@@ -43,29 +43,20 @@ ON_MESSAGE(WM_SAVER_PICTURE_READ, &CSaverWnd::OnPictureRead)
 ON_MESSAGE(WM_SAVER_PICTURES_LISTED, &CSaverWnd::OnPicturesListed)
 END_MESSAGE_MAP()
 
-CSaverWnd::CSaverWnd(SaverSettings settings)
-    : bgColor(settings.bgColor),
-      info(settings.info),
-      kinds{.gif = settings.gif, .webp = settings.webp, .heif = settings.heif},
-      subFolders(settings.subFolders),
-      fit(settings.fit),
-      dispTurn(settings.dispTurn),
-      dispMode(settings.dispMode),
-      waitSec(settings.waitSec),
-      imagePath(std::move(settings.imagePath)) {
+CSaverWnd::CSaverWnd(SaverSettings record) : settings(std::move(record)) {
     readHints.fullColor = settings.fullColor;
     readHints.upright = settings.rotate;
     ScanFolder();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     if (fileList.GetCount() == 0)
         return;
-    if (dispTurn == DISP_TURN_RANDOM)
+    if (settings.dispTurn == DISP_TURN_RANDOM)
         MakeShowOrder();
     // A picture fitted to the screen needs the screen's size before its read: most shows are full
     // screen, so that is the first guess at the area, which Create corrects. Asking for the size
     // starts the display, so any other read starts first and overlaps the display's start and the
     // making of the window.
-    if (fit)
+    if (settings.fit)
         UseShowArea(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     else
         UseShowArea(0, 0);
@@ -138,16 +129,16 @@ void CSaverWnd::BeginShow() {
     if (fileList.GetCount() == 0)
         return;
     ShowNextImage();
-    SetTimer(SAVER_TIMER_ID, TimerInterval(waitSec), nullptr);
+    SetTimer(SAVER_TIMER_ID, TimerInterval(settings.waitSec), nullptr);
 }
 
 void CSaverWnd::ScanFolder() {
-    if (subFolders) {
+    if (settings.subFolders) {
         listingPending = true;
-        listing.Start(imagePath, kinds);
+        listing.Start(settings.imagePath, Kinds());
         return;
     }
-    ListPictureFiles(imagePath, kinds, fileList);
+    ListPictureFiles(settings.imagePath, Kinds(), fileList);
     if (fileList.GetCount() == 0)
         TellWhyTheListIsEmpty();
 }
@@ -155,10 +146,11 @@ void CSaverWnd::ScanFolder() {
 // The screen says which switch would show what the folder holds; a folder that cannot be listed
 // is told on standard error, where a user starting the program by hand sees why.
 void CSaverWnd::TellWhyTheListIsEmpty() {
-    if (const std::string problem = FolderListingProblem(imagePath); !problem.empty())
+    if (const std::string problem = FolderListingProblem(settings.imagePath); !problem.empty())
         std::fprintf(stderr, "slidora: cannot list the picture folder '%s': %s\n",
-                     imagePath.c_str(), problem.c_str());
-    noPictureLines = NoPictureLines(imagePath, SurveyFolder(imagePath, kinds, subFolders));
+                     settings.imagePath.c_str(), problem.c_str());
+    noPictureLines = NoPictureLines(settings.imagePath,
+                                    SurveyFolder(settings.imagePath, Kinds(), settings.subFolders));
 }
 
 void CSaverWnd::MakeShowOrder() {
@@ -183,12 +175,12 @@ int CSaverWnd::StepPosition(int& step) const {
         step = 0;
     if (listingPending)
         return step++;
-    return ::TakeNextPosition(step, count, dispTurn, order);
+    return ::TakeNextPosition(step, count, settings.dispTurn, order);
 }
 
 void CSaverWnd::PlaceImage(int W, int H, int w, int h, int& x, int& y) const {
-    const int r = dispMode == DISP_MODE_RANDOM ? std::rand() : 0;
-    ::PlaceImage(dispMode, r, W, H, w, h, x, y);
+    const int r = settings.dispMode == DISP_MODE_RANDOM ? std::rand() : 0;
+    ::PlaceImage(settings.dispMode, r, W, H, w, h, x, y);
 }
 
 // Only a window with pictures runs its timer; a stray WM_TIMER without them changes nothing.
@@ -203,13 +195,17 @@ void CSaverWnd::ShowNextImage() {
     // Normally the reader holds this very picture already, or is reading it.
     if (position != aheadPosition) {
         aheadPosition = position;
-        reader.Start(imagePath + currentName);
+        reader.Start(settings.imagePath + currentName);
     }
     imagePending = true;
     const bool taken = TakePictureRead();
     UpdateWindow();
     if (taken)
         ReadAhead();
+}
+
+PictureKinds CSaverWnd::Kinds() const {
+    return {.gif = settings.gif, .webp = settings.webp, .heif = settings.heif};
 }
 
 void CSaverWnd::WaitForPicture() {
@@ -221,7 +217,7 @@ void CSaverWnd::WaitForPicture() {
 // Without the photo settings the reader keeps its ordinary read, exactly as before them.
 void CSaverWnd::UseShowArea(int W, int H) {
     PictureReadHints hints = readHints;
-    const bool fitted = fit && !isPreview;
+    const bool fitted = settings.fit && !isPreview;
     hints.fitWidth = fitted ? W : 0;
     hints.fitHeight = fitted ? H : 0;
     const bool changed =
@@ -233,13 +229,13 @@ void CSaverWnd::UseShowArea(int W, int H) {
         });
     }
     if (changed && aheadPosition >= 0)
-        reader.Start(imagePath + NameAt(aheadPosition));
+        reader.Start(settings.imagePath + NameAt(aheadPosition));
 }
 
 void CSaverWnd::ReadAhead() {
     int step = cursor;
     aheadPosition = StepPosition(step);
-    reader.Start(imagePath + NameAt(aheadPosition));
+    reader.Start(settings.imagePath + NameAt(aheadPosition));
 }
 
 bool CSaverWnd::TakePictureRead() {
@@ -271,7 +267,7 @@ LRESULT CSaverWnd::OnPictureRead(WPARAM, LPARAM) {
 LRESULT CSaverWnd::OnPicturesListed(WPARAM, LPARAM) {
     if (!listingPending)
         return 0;
-    const bool waiting = fileList.IsEmpty() || dispTurn == DISP_TURN_RANDOM;
+    const bool waiting = fileList.IsEmpty() || settings.dispTurn == DISP_TURN_RANDOM;
     const bool whole = listing.Take(fileList);
     listingPending = !whole;
     if (whole && fileList.IsEmpty()) {
@@ -279,9 +275,9 @@ LRESULT CSaverWnd::OnPicturesListed(WPARAM, LPARAM) {
         Invalidate(TRUE);  // the no-picture message
         return 0;
     }
-    if (!waiting || fileList.IsEmpty() || (dispTurn == DISP_TURN_RANDOM && !whole))
+    if (!waiting || fileList.IsEmpty() || (settings.dispTurn == DISP_TURN_RANDOM && !whole))
         return 0;
-    if (dispTurn == DISP_TURN_RANDOM)
+    if (settings.dispTurn == DISP_TURN_RANDOM)
         MakeShowOrder();
     BeginShow();
     return 0;

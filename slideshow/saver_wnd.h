@@ -36,7 +36,7 @@ public:
     // pictures, it also makes the random order when asked and starts reading the first picture,
     // so that the read overlaps the making of the window. With the folders below, the listing
     // only starts: it goes on on a thread of its own while the show runs.
-    explicit CSaverWnd(SaverSettings settings);
+    explicit CSaverWnd(SaverSettings record);
     ~CSaverWnd() override;
 
     // Opens the window (a child of parent when given: the preview), shows the first picture and
@@ -112,6 +112,8 @@ protected:
     void StartShow();
     // The first picture and the timer, once there are pictures.
     void BeginShow();
+    // The formats listed beside JPEG, BMP and PNG.
+    PictureKinds Kinds() const;
     // Finds out why an empty list is empty, for the screen (noPictureLines) and, when the folder
     // cannot be listed, on standard error.
     void TellWhyTheListIsEmpty();
@@ -127,33 +129,26 @@ protected:
 
     int firstMouseX = -1;  // first mouse position seen; -1 while none
     int firstMouseY = -1;
-    COLORREF bgColor;
+    // The show's settings as the window was made with them.
+    const SaverSettings settings;
     RECT wndRect{};  // the rectangle the window was created with
     // Where pictures are placed and texts drawn, in client coordinates: the primary screen's part
     // of a window over several monitors, else the whole window. Its width W and height H are the
     // sizes used for placement and texts.
     RECT showArea{};
     bool isPreview = false;
-    CString currentName;  // file name of the picture shown now
-    bool info;
-    PictureKinds kinds;  // the formats listed beside JPEG, BMP and PNG
-    bool subFolders;     // list the folders below imagePath too
-    bool fit;
-    PictureReadHints readHints;  // how the reader reads; the area set by UseShowArea
-    int* order = nullptr;        // the random permutation, one entry per picture; owned
-    int dispTurn;
-    int dispMode;
+    CString currentName;          // file name of the picture shown now
+    PictureReadHints readHints;   // how the reader reads; the area set by UseShowArea
+    int* order = nullptr;         // the random permutation, one entry per picture; owned
     CStringList fileList;         // picture names without the folder, in the file system's order
     int cursor = 0;               // step of the next picture
     CImageFile* image = nullptr;  // the picture shown now; owned
-    int waitSec;
-    CString imagePath;  // the picture folder; names are appended to it as they are
 
     PictureReader reader;
     int aheadPosition = -1;     // the list position the reader was asked for; -1 none
     bool imagePending = false;  // the current picture is still being read
 
-    PictureListing listing;       // the folders below, with subFolders
+    PictureListing listing;       // the folders below, with SubFolders
     bool listingPending = false;  // they are still being listed
     // The message shown without pictures, one text a line; found once the list is known empty.
     std::vector<CString> noPictureLines;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <variant>
 
 #include "platform/base/message_box.h"
 #include "platform/base/translation.h"
@@ -31,26 +33,17 @@ constexpr char kFolderTitle[] = N_("画像が保存してあるフォルダを�
 constexpr char kTabText[] = N_("こちらから環境設定が行えます");
 constexpr char kPhotoTabText[] = N_("写真");
 
-// The second page's check boxes, each with its member and the key it saves.
-struct PhotoSwitch {
-    int id;
-    int CSettingsDlg::*box;
-    std::optional<bool> SaverSettingsTexts::*text;
-};
-constexpr PhotoSwitch kPhotoSwitches[] = {
-    {IDC_FIT, &CSettingsDlg::fit, &SaverSettingsTexts::fit},
-    {IDC_FULL_COLOR, &CSettingsDlg::fullColor, &SaverSettingsTexts::fullColor},
-    {IDC_ROTATE, &CSettingsDlg::rotate, &SaverSettingsTexts::rotate},
-    {IDC_SUB_FOLDERS, &CSettingsDlg::subFolders, &SaverSettingsTexts::subFolders},
-    {IDC_WEBP, &CSettingsDlg::webp, &SaverSettingsTexts::webp},
-    {IDC_HEIF, &CSettingsDlg::heif, &SaverSettingsTexts::heif},
-};
+// A switch of the settings table with a check box: they all lie on the second page.
+bool IsSwitchBox(const SettingRow& row) {
+    return row.kind == SETTING_SWITCH && row.control != 0;
+}
 
 bool OnPhotoPage(int id) {
     if (id == IDC_PHOTO_FRAME || id == IDC_FILES_FRAME)
         return true;
-    return std::any_of(std::begin(kPhotoSwitches), std::end(kPhotoSwitches),
-                       [id](const PhotoSwitch& photoSwitch) { return photoSwitch.id == id; });
+    return std::any_of(
+        std::begin(kSettingTable), std::end(kSettingTable),
+        [id](const SettingRow& row) { return IsSwitchBox(row) && row.control == id; });
 }
 
 // Whether the item lies wholly inside the frame (dialog units).
@@ -93,14 +86,26 @@ void CSettingsDlg::DoDataExchange(CDataExchange* dx) {
     DDV_MaxChars(dx, bgColorText, 6);
     DDX_Text(dx, IDC_IMAGE_PATH, imagePath);
     DDX_Radio(dx, IDC_TURN_ASCENDING, dispTurn);
-    for (const PhotoSwitch& photoSwitch : kPhotoSwitches)
-        DDX_Check(dx, photoSwitch.id, this->*photoSwitch.box);
+    for (std::size_t i = 0; i < std::size(kSettingTable); ++i) {
+        if (IsSwitchBox(kSettingTable[i]))
+            DDX_Check(dx, kSettingTable[i].control, switches_[i]);
+    }
+}
+
+void CSettingsDlg::ShowSettings(const SaverSettings& settings) {
+    imagePath = settings.imagePath;
+    waitSecText = SettingValueText(settings, SettingOf(&SaverSettings::waitSec));
+    dispMode = settings.dispMode;
+    dispTurn = settings.dispTurn;
+    bgColorText = SettingValueText(settings, SettingOf(&SaverSettings::bgColor));
+    for (std::size_t i = 0; i < std::size(kSettingTable); ++i) {
+        if (const auto* member = std::get_if<bool SaverSettings::*>(&kSettingTable[i].field))
+            switches_[i] = settings.**member ? BST_CHECKED : BST_UNCHECKED;
+    }
+    heldSwitches_ = switches_;
 }
 
 BOOL CSettingsDlg::OnInitDialog() {
-    static_assert(std::size(kPhotoSwitches) == kPhotoSwitchCount);
-    for (std::size_t i = 0; i < kPhotoSwitchCount; ++i)
-        heldSwitches_[i] = this->*kPhotoSwitches[i].box;
     CDialog::OnInitDialog();
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
@@ -216,11 +221,16 @@ void CSettingsDlg::OnSaveSettings() {
 // A photo switch is written only when its box differs from the file's value (or the default the
 // file left it at), so that a save that changes nothing there leaves those lines as they were.
 SaverSettingsTexts CSettingsDlg::TextsToSave() const {
-    SaverSettingsTexts texts{imagePath, waitSecText, dispMode, dispTurn, bgColorText};
-    for (std::size_t i = 0; i < kPhotoSwitchCount; ++i) {
-        const bool checked = this->*kPhotoSwitches[i].box == BST_CHECKED;
-        if (checked != (heldSwitches_[i] == BST_CHECKED))
-            texts.*kPhotoSwitches[i].text = checked;
+    SaverSettingsTexts texts;
+    texts.Set(SettingOf(&SaverSettings::imagePath), imagePath);
+    texts.Set(SettingOf(&SaverSettings::waitSec), waitSecText);
+    texts.Set(SettingOf(&SaverSettings::dispMode), FormatSettingNumber(dispMode));
+    texts.Set(SettingOf(&SaverSettings::dispTurn), FormatSettingNumber(dispTurn));
+    texts.Set(SettingOf(&SaverSettings::bgColor), bgColorText);
+    for (std::size_t i = 0; i < std::size(kSettingTable); ++i) {
+        const bool checked = switches_[i] == BST_CHECKED;
+        if (IsSwitchBox(kSettingTable[i]) && checked != (heldSwitches_[i] == BST_CHECKED))
+            texts.Set(kSettingTable[i], checked ? "1" : "0");
     }
     return texts;
 }

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <array>
+#include <iterator>
 #include <vector>
 
 #include "platform/base/cstring.h"
 #include "platform/dialog/controls.h"
 #include "platform/dialog/dialog.h"
 #include "settings/saver_settings.h"
+#include "settings/setting_table.h"
 #include "ui/program_info.h"
 
 class CSettingsDlg : public CDialog {
@@ -28,16 +30,13 @@ public:
     CString imagePath;
     int dispTurn = 0;  // order: 0 ascending, 1 random; -1 when no button is selected
     HICON icon = nullptr;
-    // The photo switches as the file holds them (BST_CHECKED or BST_UNCHECKED), set by the creator;
-    // 設定 writes only those the user changed.
-    int fit = BST_UNCHECKED;
-    int fullColor = BST_UNCHECKED;
-    int rotate = BST_UNCHECKED;
-    int subFolders = BST_UNCHECKED;
-    int webp = BST_UNCHECKED;
-    int heif = BST_UNCHECKED;
     // The support page: the support button shows this address and opens it.
     CString supportPageUrl = SupportPageUrl();
+
+    // Fills the controls from the settings in effect, before DoModal: the first page's values,
+    // and a check box for each switch of the settings table that has one. 設定 writes the switches
+    // the user changed only, so that one left alone keeps its line or its absence.
+    void ShowSettings(const SaverSettings& settings);
 
     // The number that text spells in hexadecimal (the last character the lowest digit); the
     // number ends at the first character that is no hex digit, so "" gives 0.
@@ -59,13 +58,15 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    static constexpr std::size_t kPhotoSwitchCount = 6;
     static constexpr int kPageCount = 2;
     // Sorts the controls that lie on the tab control into its pages.
     void CollectPages();
     void ShowPage(int page);
     SaverSettingsTexts TextsToSave() const;
 
-    std::array<int, kPhotoSwitchCount> heldSwitches_{};  // the switches as the dialog opened
+    // By the settings table's rows: the check boxes of its switches (BST_CHECKED or
+    // BST_UNCHECKED), now and as ShowSettings left them.
+    std::array<int, std::size(kSettingTable)> switches_{};
+    std::array<int, std::size(kSettingTable)> heldSwitches_{};
     std::array<std::vector<HWND>, kPageCount> pages_;
 };

@@ -7,6 +7,7 @@
 
 #include "app/saver_mode.h"
 #include "settings/setting_table.h"
+#include "support/saver_settings_printer.h"
 
 namespace {
 
@@ -92,16 +93,19 @@ TEST(ParseLongOptions, SettingsOverrideTheFileForTheRun) {
     SaverSettings file;
     file.imagePath = "/elsewhere/";
     file.info = true;
+    file.fit = true;
     const SaverSettings s = ApplyOverrides(file, parsed.overrides);
-    EXPECT_STREQ(s.imagePath, "/home/u/Pictures/");
-    EXPECT_EQ(s.waitSec, 30);
-    EXPECT_EQ(s.dispMode, DISP_MODE_RANDOM);
-    EXPECT_EQ(s.dispTurn, DISP_TURN_RANDOM);
+    SaverSettings expected = file;
+    expected.imagePath = "/home/u/Pictures/";
+    expected.waitSec = 30;
+    expected.dispMode = DISP_MODE_RANDOM;
+    expected.dispTurn = DISP_TURN_RANDOM;
     // The web order RRGGBB becomes a COLORREF, whose file text reads BBGGRR.
-    EXPECT_EQ(s.bgColor, RGB(0xFF, 0x80, 0x00));
+    expected.bgColor = RGB(0xFF, 0x80, 0x00);
+    expected.gif = true;
+    expected.info = false;
+    EXPECT_EQ(s, expected);
     EXPECT_STREQ(FormatSettingsColor(s.bgColor), "0080FF");
-    EXPECT_TRUE(s.gif);
-    EXPECT_FALSE(s.info);
 }
 
 TEST(ParseLongOptions, EachValueAndWhatItSets) {
@@ -132,14 +136,15 @@ TEST(ParseLongOptions, EachValueAndWhatItSets) {
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         const LongOptions parsed = Parse(arguments);
         ASSERT_EQ(parsed.mode, LONG_MODE_FULL_SCREEN) << parsed.error;
-        const SaverSettings s = ApplyOverrides(base, parsed.overrides);
-        EXPECT_STREQ(s.imagePath, c.imagePath);
-        EXPECT_EQ(s.waitSec, c.waitSec);
-        EXPECT_EQ(s.dispMode, c.dispMode);
-        EXPECT_EQ(s.dispTurn, c.dispTurn);
-        EXPECT_EQ(s.bgColor, c.bgColor);
-        EXPECT_EQ(s.gif, c.gif);
-        EXPECT_EQ(s.info, c.info);
+        SaverSettings expected = base;
+        expected.imagePath = c.imagePath;
+        expected.waitSec = c.waitSec;
+        expected.dispMode = c.dispMode;
+        expected.dispTurn = c.dispTurn;
+        expected.bgColor = c.bgColor;
+        expected.gif = c.gif;
+        expected.info = c.info;
+        EXPECT_EQ(ApplyOverrides(base, parsed.overrides), expected);
     }
 }
 
@@ -223,12 +228,9 @@ TEST(ParseLongOptions, EverySwitchOfTheTableTurnsOnAndOff) {
             ASSERT_EQ(parsed.mode, LONG_MODE_ROOT) << parsed.error;
             SaverSettings base;
             base.*member = !value;
-            const SaverSettings s = ApplyOverrides(base, parsed.overrides);
-            for (const SettingRow& other : kSettingTable) {
-                if (const auto* flag = std::get_if<bool SaverSettings::*>(&other.field)) {
-                    EXPECT_EQ(s.**flag, *flag == member ? value : base.**flag) << other.option;
-                }
-            }
+            SaverSettings expected = base;
+            expected.*member = value;
+            EXPECT_EQ(ApplyOverrides(base, parsed.overrides), expected);
         }
         EXPECT_EQ(Parse({"--root", (on + "=1").c_str()}).error, on + " takes no value");
         // The later of the two wins: the description's command turns a switch on and a

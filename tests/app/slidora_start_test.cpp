@@ -78,6 +78,21 @@ TEST_F(SlidoraStart, NoWindowSwitchesEndAtOnceWithZero) {
     }
 }
 
+// An unknown switch (-h among them) still ends at once with zero, saying in one line which
+// switches there are.
+TEST_F(SlidoraStart, AnUnknownSwitchPrintsTheUsageLine) {
+    TempFolder elsewhere;
+    const std::string errors = elsewhere / "errors";
+    std::vector<Arguments> starts(std::begin(kNoWindowStarts), std::end(kNoWindowStarts));
+    starts.push_back({"-h"});
+    for (const Arguments& args : starts) {
+        SCOPED_TRACE("'" + args[0] + "'");
+        const Ended ended = RunProgramTelling(program(), args, errors);
+        EXPECT_EQ(ended.code, 0);
+        EXPECT_EQ(ended.told, "usage: slidora [/s | /p ID | /c] or slidora --help\n");
+    }
+}
+
 // Preview without a parent window has nothing to draw into and ends at once as well; its exit
 // code is not fixed.
 const Arguments kNoParentPreviews[] = {{"/p"}, {"/p", "0"}, {"/p", "0x1234"}};

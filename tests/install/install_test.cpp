@@ -4,16 +4,19 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/user_language.h"
+#include "settings/saver_settings.h"
 #include "support/child_process.h"
+#include "support/saver_settings_printer.h"
 #include "support/skip.h"
 #include "support/temp_folder.h"
-#include "app/user_language.h"
 #include "ui/program_info.h"
 
 namespace {
@@ -194,6 +197,31 @@ TEST_F(Install, TheDebianPackageHoldsTheSameFiles) {
     EXPECT_NE(depends.find("libqt6gui6"), std::string::npos) << depends;
     for (const char* library : {"libjpeg62-turbo", "libwebp7", "libwebpdemux2", "libheif1"})
         EXPECT_NE(depends.find(library), std::string::npos) << depends;
+
+    // The distribution's defaults: a conffile under /etc/xdg, which an install from source has
+    // not, with the six photo switches on and nothing else.
+    std::string conffiles;
+    ASSERT_EQ(Shell(folder, "dpkg-deb --ctrl-tarfile '" + deb.string() + "' | tar -xO ./conffiles",
+                    &conffiles),
+              0);
+    EXPECT_EQ(conffiles, "/etc/xdg/slidora/slidora.ini\n");
+    EXPECT_FALSE(fs::exists(prefix + "/etc"));
+    const std::string system = folder / "system";
+    ASSERT_EQ(Shell(folder, "mkdir '" + system + "' && dpkg-deb -x '" + deb.string() + "' '" +
+                                system + "'"),
+              0);
+    const char* old = std::getenv("XDG_CONFIG_DIRS");
+    const std::string before = old ? old : "";
+    setenv("XDG_CONFIG_DIRS", (system + "/etc/xdg").c_str(), 1);
+    const SaverSettings packagedDefaults = ReadSaverSettings((folder / "none.ini").c_str());
+    if (old)
+        setenv("XDG_CONFIG_DIRS", before.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_DIRS");
+    SaverSettings expected;
+    expected.fit = expected.fullColor = expected.rotate = expected.subFolders = expected.webp =
+        expected.heif = true;
+    EXPECT_EQ(packagedDefaults, expected);
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ TEST_F(QtSettingsDialog, ShowsTheTemplatesWidgets) {
             return true;
         }});
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(children, 36);
+    EXPECT_EQ(children, 38);
     EXPECT_EQ(seconds, "2");
     EXPECT_EQ(banner, kLibraryBanner);
     EXPECT_TRUE(bannerAlignment & Qt::AlignRight);
@@ -252,7 +252,7 @@ TEST_F(QtSettingsDialog, PhotoTabShowsItsSwitchesAndSavesTheChangedOne) {
             if (!pageShown(true))
                 return false;
             ControlWidget<QWidget>(IDC_SAVE_SETTINGS)->setFocus(Qt::OtherFocusReason);
-            for (int i = 0; i < 9; ++i) {
+            for (int i = 0; i < 11; ++i) {
                 PressTab(false);
                 walk.push_back(FocusedId());
             }
@@ -275,8 +275,9 @@ TEST_F(QtSettingsDialog, PhotoTabShowsItsSwitchesAndSavesTheChangedOne) {
     EXPECT_EQ(RunWithSteps(dialog, steps), 0);
     EXPECT_EQ(tabText, "写真");
     EXPECT_EQ(walk,
-              (std::vector<int>{IDCANCEL, IDC_FIT, IDC_FULL_COLOR, IDC_ROTATE, IDC_SUB_FOLDERS,
-                                IDC_WEBP, IDC_HEIF, IDC_SUPPORT_PAGE, IDC_SAVE_SETTINGS}));
+              (std::vector<int>{IDCANCEL, IDC_FIT, IDC_FULL_COLOR, IDC_ROTATE, IDC_INFO,
+                                IDC_SUB_FOLDERS, IDC_GIF, IDC_WEBP, IDC_HEIF, IDC_SUPPORT_PAGE,
+                                IDC_SAVE_SETTINGS}));
     const SaverSettings saved = ReadSaverSettings((folder / "slidora.ini").c_str());
     EXPECT_TRUE(saved.webp);
     EXPECT_FALSE(saved.fit);

@@ -10,8 +10,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 #include "platform/base/module_path.h"
+#include "settings/setting_table.h"
+#include "support/saver_settings_printer.h"
 #include "support/temp_folder.h"
 #include "support/without_root.h"
 
@@ -27,16 +31,6 @@ SaverSettings ReadText(const std::string& text) {
     std::string path = folder / "slidora.ini";
     EXPECT_TRUE(WriteFile(path, text));
     return ReadSaverSettings(path.c_str());
-}
-
-void ExpectSame(const SaverSettings& actual, const SaverSettings& expected) {
-    EXPECT_EQ(actual.imagePath.str(), expected.imagePath.str());
-    EXPECT_EQ(actual.waitSec, expected.waitSec);
-    EXPECT_EQ(actual.dispMode, expected.dispMode);
-    EXPECT_EQ(actual.dispTurn, expected.dispTurn);
-    EXPECT_EQ(actual.bgColor, expected.bgColor);
-    EXPECT_EQ(actual.gif, expected.gif);
-    EXPECT_EQ(actual.info, expected.info);
 }
 
 TEST(ReadSaverSettings, MissingFileGivesDefaultsAndStaysMissing) {
@@ -56,24 +50,46 @@ TEST(ReadSaverSettings, MissingFileGivesDefaultsAndStaysMissing) {
 TEST(ReadSaverSettings, BrokenFilesGiveDefaults) {
     TempFolder folder;
     std::filesystem::create_directory(folder / "folder.ini");
-    ExpectSame(ReadSaverSettings((folder / "folder.ini").c_str()), kDefaults);
-    ExpectSame(ReadText("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe"s), kDefaults);
-    ExpectSame(ReadText("[Slidora]\nWaitSec\nImagePath\nGif 1\n"), kDefaults);
-    ExpectSame(ReadText("[Slidora]\n" + std::string(1 << 20, '=') + "\n"), kDefaults);
-    ExpectSame(ReadText("WaitSec=9\n[Other]\nWaitSec=9\n"), kDefaults);
+    EXPECT_EQ(ReadSaverSettings((folder / "folder.ini").c_str()), kDefaults);
+    EXPECT_EQ(ReadText("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe"s), kDefaults);
+    EXPECT_EQ(ReadText("[Slidora]\nWaitSec\nImagePath\nGif 1\n"), kDefaults);
+    EXPECT_EQ(ReadText("[Slidora]\n" + std::string(1 << 20, '=') + "\n"), kDefaults);
+    EXPECT_EQ(ReadText("WaitSec=9\n[Other]\nWaitSec=9\n"), kDefaults);
 }
 
 TEST(ReadSaverSettings, AllKeys) {
-    SaverSettings settings = ReadText(
-        "[Slidora]\r\nImagePath=/home/u/pics/\r\nWaitSec=10\r\nDispMode=1\r\nDispTurn=1\r\n"
-        "BGColor=FF0000\r\nGif=1\r\nInfo=1");  // no final line break
-    EXPECT_EQ(settings.imagePath.str(), "/home/u/pics/");
-    EXPECT_EQ(settings.waitSec, 10);
-    EXPECT_EQ(settings.dispMode, 1);
-    EXPECT_EQ(settings.dispTurn, 1);
-    EXPECT_EQ(settings.bgColor, RGB(0, 0, 255));
-    EXPECT_TRUE(settings.gif);
-    EXPECT_TRUE(settings.info);
+    SaverSettings expected;
+    expected.imagePath = "/home/u/pics/";
+    expected.waitSec = 10;
+    expected.dispMode = 1;
+    expected.dispTurn = 1;
+    expected.bgColor = RGB(0, 0, 255);
+    expected.gif = expected.info = expected.fit = expected.fullColor = expected.rotate =
+        expected.subFolders = expected.webp = expected.heif = true;
+    EXPECT_EQ(ReadText("[Slidora]\r\nImagePath=/home/u/pics/\r\nWaitSec=10\r\nDispMode=1\r\n"
+                       "DispTurn=1\r\nBGColor=FF0000\r\nGif=1\r\nInfo=1\r\nFit=1\r\nFullColor=1\r\n"
+                       "Rotate=1\r\nSubFolders=1\r\nWebp=1\r\nHeif=1"),  // no final line break
+              expected);
+}
+
+// Every member takes part in the comparison: a record differing in any one setting differs.
+TEST(SaverSettings, EqualOnlyWhenEverySettingIs) {
+    for (const SettingRow& row : kSettingTable) {
+        SCOPED_TRACE(row.key);
+        SaverSettings changed;
+        std::visit(
+            [&changed]<typename T>(T SaverSettings::*member) {
+                if constexpr (std::is_same_v<T, CString>)
+                    changed.*member = "/other/";
+                else if constexpr (std::is_same_v<T, bool>)
+                    changed.*member = !(changed.*member);
+                else
+                    changed.*member = changed.*member + 1;
+            },
+            row.field);
+        EXPECT_NE(changed, kDefaults);
+        EXPECT_EQ(changed, changed);
+    }
 }
 
 struct IntegerCase {
@@ -187,6 +203,71 @@ private:
     std::optional<std::string> old_;
 };
 
+// The distribution's files lie under the user's, key by key: the user's key, then the first system
+// folder's, then the default. Only absolute folders of XDG_CONFIG_DIRS count.
+TEST(ReadSaverSettings, UserKeysOverSystemKeysOverDefaults) {
+    TempFolder folder;
+    const std::string user = folder / "user/slidora.ini";
+    const std::string first = folder / "first", second = folder / "second";
+    for (const std::string& system : {first, second})
+        ASSERT_TRUE(std::filesystem::create_directories(system + "/slidora"));
+    ASSERT_TRUE(WriteFile(first + "/slidora/slidora.ini", "[Slidora]\nFit=1\nWaitSec=7\nWebp=1\n"));
+    ASSERT_TRUE(WriteFile(second + "/slidora/slidora.ini", "[Slidora]\nWaitSec=9\nHeif=1\n"));
+    struct Case {
+        const char* what;
+        std::string dirs;  // XDG_CONFIG_DIRS; "-" unset
+        std::string userFile;
+        int waitSec;
+        bool fit, webp, heif;
+    };
+    const Case cases[] = {
+        {"neither: defaults", folder / "none", "", 2, false, false, false},
+        {"system keys", first, "", 7, true, true, false},
+        {"user keys win", first, "[Slidora]\nFit=0\nWaitSec=3\n", 3, false, true, false},
+        {"the first folder first", first + ":" + second, "", 7, true, true, true},
+        {"the second where the first is silent", second + ":" + first, "[Slidora]\nWebp=0\n", 9,
+         true, false, true},
+        {"relative folders do not count", "relative:" + second, "", 9, false, false, true},
+        {"unset: /etc/xdg only", "-", "[Slidora]\nWaitSec=4\n", 4, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(user);
+        if (!c.userFile.empty()) {
+            std::filesystem::create_directories(folder / "user");
+            ASSERT_TRUE(WriteFile(user, c.userFile));
+        }
+        ScopedEnv dirs("XDG_CONFIG_DIRS", c.dirs == "-" ? nullptr : c.dirs.c_str());
+        SaverSettings expected;
+        expected.waitSec = c.waitSec;
+        expected.fit = c.fit;
+        expected.webp = c.webp;
+        expected.heif = c.heif;
+        if (c.dirs == "-" && std::filesystem::exists("/etc/xdg/slidora/slidora.ini"))
+            continue;  // a machine with the package installed decides its own defaults
+        EXPECT_EQ(ReadSaverSettings(user.c_str()), expected);
+    }
+}
+
+TEST(SystemSettingsFilePaths, AbsoluteFoldersOfXdgConfigDirsInOrder) {
+    struct Case {
+        const char* dirs;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {nullptr, {"/etc/xdg/slidora/slidora.ini"}},
+        {"", {"/etc/xdg/slidora/slidora.ini"}},
+        {"/a:/b/", {"/a/slidora/slidora.ini", "/b/slidora/slidora.ini"}},
+        {"rel::/c", {"/c/slidora/slidora.ini"}},
+        {"rel", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dirs ? c.dirs : "(unset)");
+        ScopedEnv dirs("XDG_CONFIG_DIRS", c.dirs);
+        EXPECT_EQ(SystemSettingsFilePaths(), c.expected);
+    }
+}
+
 TEST(SettingsFilePathFor, BesideAWritableProgramElseInTheConfigurationFolder) {
     TempFolder own;
     // Without a usable HOME the home folder is the password entry's.
@@ -248,11 +329,23 @@ TEST(CreateSettingsFolder, MakesTheMissingFoldersOfTheFile) {
 
 namespace {
 
+// The texts of the dialog's first page.
+SaverSettingsTexts FirstPage(const char* folder, const char* seconds, int placement, int order,
+                             const char* color) {
+    SaverSettingsTexts texts;
+    texts.Set(SettingOf(&SaverSettings::imagePath), folder);
+    texts.Set(SettingOf(&SaverSettings::waitSec), seconds);
+    texts.Set(SettingOf(&SaverSettings::dispMode), CString(std::to_string(placement)));
+    texts.Set(SettingOf(&SaverSettings::dispTurn), CString(std::to_string(order)));
+    texts.Set(SettingOf(&SaverSettings::bgColor), color);
+    return texts;
+}
+
 TEST(WriteSaverSettingsTexts, WritesTheFiveKeysInOrderAndKeepsTheRest) {
     TempFolder folder;
     const std::string path = folder / "slidora.ini";
     ASSERT_TRUE(WriteFile(path, "[Slidora]\nInfo=1\nWaitSec=9\nGif=1\n"));
-    const SaverSettingsTexts texts{"/pictures/", "5", -1, 1, "0000FF"};
+    const SaverSettingsTexts texts = FirstPage("/pictures/", "5", -1, 1, "0000FF");
     ASSERT_TRUE(WriteSaverSettingsTexts(path.c_str(), texts));
     EXPECT_EQ(*ReadFile(path),
               "[Slidora]\nInfo=1\nWaitSec=5\nGif=1\nImagePath=/pictures/\nDispMode=-1\n"
@@ -265,10 +358,10 @@ TEST(WriteSaverSettingsTexts, WritesOnlyTheSwitchesItIsGiven) {
     TempFolder folder;
     const std::string path = folder / "slidora.ini";
     ASSERT_TRUE(WriteFile(path, "[Slidora]\nRotate=yes\nHeif=1\nWebp=1\n"));
-    SaverSettingsTexts texts{"/pictures/", "5", 0, 0, "0000FF"};
-    texts.heif = false;
-    texts.fit = true;
-    texts.subFolders = false;
+    SaverSettingsTexts texts = FirstPage("/pictures/", "5", 0, 0, "0000FF");
+    texts.Set(SettingOf(&SaverSettings::heif), "0");
+    texts.Set(SettingOf(&SaverSettings::fit), "1");
+    texts.Set(SettingOf(&SaverSettings::subFolders), "0");
     ASSERT_TRUE(WriteSaverSettingsTexts(path.c_str(), texts));
     EXPECT_EQ(*ReadFile(path),
               "[Slidora]\nRotate=yes\nHeif=0\nWebp=1\nImagePath=/pictures/\nWaitSec=5\n"
@@ -279,7 +372,7 @@ TEST(WriteSaverSettingsTexts, WritesOnlyTheSwitchesItIsGiven) {
 TEST(WriteSaverSettingsTexts, MakesTheFolderOfANewFile) {
     TempFolder folder;
     const std::string path = folder / "config/slidora/slidora.ini";
-    const SaverSettingsTexts texts{"/pictures/", "5", 0, 0, "0000FF"};
+    const SaverSettingsTexts texts = FirstPage("/pictures/", "5", 0, 0, "0000FF");
     ASSERT_TRUE(WriteSaverSettingsTexts(path.c_str(), texts));
     EXPECT_EQ(ReadSaverSettings(path.c_str()).waitSec, 5);
 }
@@ -291,7 +384,7 @@ TEST(WriteSaverSettingsTexts, AllOrNothing) {
     const std::string path = folder / "slidora.ini";
     const std::string before = "[Slidora]\nWaitSec=9\n";
     ASSERT_TRUE(WriteFile(path, before));
-    const SaverSettingsTexts texts{"/pictures/", "5", 0, 0, "00\n00FF"};
+    const SaverSettingsTexts texts = FirstPage("/pictures/", "5", 0, 0, "00\n00FF");
     EXPECT_FALSE(WriteSaverSettingsTexts(path.c_str(), texts));
     EXPECT_EQ(*ReadFile(path), before);
     EXPECT_EQ(folder.Names(), std::set<std::string>{"slidora.ini"});

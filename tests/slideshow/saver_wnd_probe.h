@@ -35,7 +35,7 @@ public:
     // Lists the folders below again from the start, with `hook` after each folder; before Create.
     void UseFolderHook(PictureListing::FolderHook hook) {
         fileList.RemoveAll();
-        listing.Start(imagePath, kinds, std::move(hook));
+        listing.Start(settings.imagePath, Kinds(), std::move(hook));
     }
     void WaitForListing() { listing.WaitUntilDone(); }
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -34,17 +36,9 @@ namespace {
 constexpr char kBadColorText[] =
     "背景色の設定値が正しくありません。\nRGB形式（FFFFFF）で指定してください";
 
-// The photo switches' boxes and the record's fields they start from.
-const std::pair<int CSettingsDlg::*, bool SaverSettings::*> kSwitchFields[] = {
-    {&CSettingsDlg::fit, &SaverSettings::fit},
-    {&CSettingsDlg::fullColor, &SaverSettings::fullColor},
-    {&CSettingsDlg::rotate, &SaverSettings::rotate},
-    {&CSettingsDlg::subFolders, &SaverSettings::subFolders},
-    {&CSettingsDlg::webp, &SaverSettings::webp},
-    {&CSettingsDlg::heif, &SaverSettings::heif},
-};
-constexpr int kSwitchIds[] = {IDC_FIT,         IDC_FULL_COLOR, IDC_ROTATE,
-                              IDC_SUB_FOLDERS, IDC_WEBP,       IDC_HEIF};
+// The second page's check boxes, in the file's order of their keys.
+constexpr int kSwitchIds[] = {IDC_GIF,    IDC_INFO,        IDC_FIT,  IDC_FULL_COLOR,
+                              IDC_ROTATE, IDC_SUB_FOLDERS, IDC_WEBP, IDC_HEIF};
 
 // What a dialog shows at one moment.
 struct Shown {
@@ -66,13 +60,7 @@ protected:
 
     // Fills the dialog as the program does from settings read from the file.
     void Fill(const SaverSettings& settings) {
-        dialog.imagePath = settings.imagePath;
-        dialog.dispMode = settings.dispMode;
-        dialog.dispTurn = settings.dispTurn;
-        dialog.bgColorText = FormatSettingsColor(settings.bgColor);
-        dialog.waitSecText.Format("%d", settings.waitSec);
-        for (const auto& [box, field] : kSwitchFields)
-            dialog.*box = settings.*field ? BST_CHECKED : BST_UNCHECKED;
+        dialog.ShowSettings(settings);
         dialog.iniPath = iniPath.c_str();
     }
 
@@ -442,16 +430,18 @@ TEST(SettingsTemplate, HoldsEveryControlInTemplateOrder) {
          217, 9, 14},
         // The second page (写真).
         {1015, WC_BUTTON, BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, "大きい画像は画面に合わせて縮小",
-         17, 146, 170, 10},
-        {1016, WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, "JPEGをﾌﾙｶﾗｰで表示", 17, 158, 170, 10},
-        {1017, WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, "写真を撮影時の向きに回転", 17, 170, 170,
+         17, 142, 170, 10},
+        {1016, WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, "JPEGをﾌﾙｶﾗｰで表示", 17, 153, 170, 10},
+        {1017, WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, "写真を撮影時の向きに回転", 17, 164, 170,
          10},
-        {1018, WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, "ｻﾌﾞﾌｫﾙﾀﾞの画像も表示", 17, 200, 170, 10},
-        {1019, WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, "WebP画像も表示", 17, 212, 170, 10},
-        {1020, WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, "HEIC/HEIF/AVIF画像も表示", 17, 224, 170,
+        {1023, WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, "画像の情報を表示", 17, 175, 170, 10},
+        {1018, WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, "ｻﾌﾞﾌｫﾙﾀﾞの画像も表示", 17, 199, 170, 10},
+        {1024, WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, "GIF画像も表示", 17, 210, 170, 10},
+        {1019, WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, "WebP画像も表示", 17, 221, 170, 10},
+        {1020, WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, "HEIC/HEIF/AVIF画像も表示", 17, 232, 170,
          10},
-        {1021, WC_BUTTON, BS_GROUPBOX, "画像の表示方法", 11, 134, 181, 50},
-        {1022, WC_BUTTON, BS_GROUPBOX, "表示するﾌｧｲﾙ", 11, 188, 181, 50},
+        {1021, WC_BUTTON, BS_GROUPBOX, "画像の表示方法", 11, 131, 181, 57},
+        {1022, WC_BUTTON, BS_GROUPBOX, "表示するﾌｧｲﾙ", 11, 189, 181, 53},
         {1008, WC_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, kSupportPageUrl, 74, 79, 118, 14},
         {IDC_STATIC, WC_BUTTON, BS_GROUPBOX, "画像の保存してあるﾌｫﾙﾀﾞﾊﾟｽ名", 11, 134, 181, 27},
         {IDC_STATIC, WC_BUTTON, BS_GROUPBOX, "背景色", 116, 165, 76, 37},
@@ -673,8 +663,8 @@ TEST_F(SettingsDialog, TabsShowOnePageAtATime) {
                                         "表示切替時間",
                                         "秒",
                                         "表示順番"};
-    const ShownControls photoPage = {"1015", "1016", "1017", "1018",
-                                     "1019", "1020", "1021", "1022"};
+    const ShownControls photoPage = {"1015", "1016", "1017", "1018", "1019",
+                                     "1020", "1021", "1022", "1023", "1024"};
     const auto with = [&outside](const ShownControls& page) {
         ShownControls all = outside;
         all.insert(page.begin(), page.end());
@@ -713,12 +703,14 @@ TEST_F(SettingsDialog, TabsShowOnePageAtATime) {
 TEST_F(SettingsDialog, PhotoSwitchesStartFromTheFile) {
     const struct {
         const char* file;
-        std::vector<bool> checked;  // fit, full colour, rotate, sub-folders, WebP, HEIF
+        std::vector<bool> checked;  // GIF, information, fit, full colour, rotate, sub-folders,
+                                    // WebP, HEIF
     } cases[] = {
-        {"", {false, false, false, false, false, false}},
-        {"[Slidora]\nFit=1\nFullColor=1\nRotate=1\nSubFolders=1\nWebp=1\nHeif=1\n",
-         {true, true, true, true, true, true}},
-        {"[Slidora]\nFit=0\nRotate=yes\nWebp=1\n", {false, false, false, false, true, false}},
+        {"", {false, false, false, false, false, false, false, false}},
+        {"[Slidora]\nGif=1\nInfo=1\nFit=1\nFullColor=1\nRotate=1\nSubFolders=1\nWebp=1\nHeif=1\n",
+         {true, true, true, true, true, true, true, true}},
+        {"[Slidora]\nFit=0\nRotate=yes\nWebp=1\nInfo=1\n",
+         {false, true, false, false, false, false, true, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -763,11 +755,16 @@ TEST_F(SettingsDialog, PhotoSwitchesAreWrittenOnlyWhenChanged) {
          "[Slidora]\nRotate=yes\n",
          {IDC_ROTATE},
          "[Slidora]\nRotate=1\n" + firstPage},
-        {"all six turned on",
+        {"all eight turned on",
          "",
-         {IDC_HEIF, IDC_FIT, IDC_WEBP, IDC_ROTATE, IDC_SUB_FOLDERS, IDC_FULL_COLOR},
+         {IDC_HEIF, IDC_FIT, IDC_WEBP, IDC_INFO, IDC_ROTATE, IDC_SUB_FOLDERS, IDC_GIF,
+          IDC_FULL_COLOR},
          "[Slidora]\n" + firstPage +
-             "Fit=1\nFullColor=1\nRotate=1\nSubFolders=1\nWebp=1\nHeif=1\n"},
+             "Gif=1\nInfo=1\nFit=1\nFullColor=1\nRotate=1\nSubFolders=1\nWebp=1\nHeif=1\n"},
+        {"GIF and information, as the other switches",
+         "[Slidora]\nInfo=1\nGif=1\n",
+         {IDC_INFO, IDC_GIF, IDC_GIF},
+         "[Slidora]\nInfo=0\nGif=1\n" + firstPage},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -784,6 +781,50 @@ TEST_F(SettingsDialog, PhotoSwitchesAreWrittenOnlyWhenChanged) {
         EXPECT_EQ(Run(steps), 0);
         EXPECT_EQ(*ReadFile(iniPath), c.saved);
     }
+}
+
+// Under a distribution's defaults the boxes show what is in effect, and a save writes only the
+// switches the user changed: one left alone stays absent, so the system's file keeps deciding.
+TEST_F(SettingsDialog, SystemDefaultsShowAndStayTheSystemsUntilChanged) {
+    const std::string system = folder / "xdg";
+    ASSERT_TRUE(std::filesystem::create_directories(system + "/slidora"));
+    ASSERT_TRUE(WriteFile(system + "/slidora/slidora.ini", "[Slidora]\nFit=1\nWebp=1\n"));
+    const std::string saved =
+        "[Slidora]\nImagePath=/\nWaitSec=2\nDispMode=0\nDispTurn=0\n"
+        "BGColor=000000\n";
+    const struct {
+        const char* what;
+        std::vector<int> clicks;
+        std::string saved;
+    } cases[] = {
+        {"untouched", {}, saved},
+        {"one turned off", {IDC_WEBP}, saved + "Webp=0\n"},
+        {"one turned on", {IDC_HEIF}, saved + "Heif=1\n"},
+    };
+    const char* old = std::getenv("XDG_CONFIG_DIRS");
+    const std::string before = old ? old : "";
+    setenv("XDG_CONFIG_DIRS", system.c_str(), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(iniPath);
+        Fill(ReadSaverSettings(iniPath.c_str()));
+        bool fitShown = false, webpShown = false;
+        std::vector<std::function<void()>> steps = {[&] {
+            fitShown = Control(IDC_FIT)->checked;
+            webpShown = Control(IDC_WEBP)->checked;
+        }};
+        for (int id : c.clicks)
+            steps.push_back(Click(id));
+        steps.push_back(Click(IDC_SAVE_SETTINGS));
+        EXPECT_EQ(Run(steps), 0);
+        EXPECT_TRUE(fitShown);
+        EXPECT_TRUE(webpShown);
+        EXPECT_EQ(*ReadFile(iniPath), c.saved);
+    }
+    if (old)
+        setenv("XDG_CONFIG_DIRS", before.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_DIRS");
 }
 
 // Cancelling after clicking the switches leaves the file as it was.
