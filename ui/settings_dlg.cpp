@@ -234,6 +234,10 @@ void CSettingsDlg::OnBrowseFolder() {
     }
 }
 
+// Without a browser to start, the address is shown instead, for the user to open by hand.
 void CSettingsDlg::OnOpenSupportPage() {
-    OpenSupportPage(supportPageUrl);
+    if (!OpenSupportPage(supportPageUrl)) {
+        MessageBox(SupportPageNotOpenedText(supportPageUrl), SupportPageNotOpenedCaption(),
+                   MB_OK | MB_ICONINFORMATION);
+    }
 }

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -34,6 +36,46 @@ namespace {
 
 QRect RectOf(const RECT& rect) {
     return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+// A button's text as it shows: "&&" is one '&', a single '&' marks the mnemonic and shows nothing.
+QString WithoutMnemonicMarks(const QString& text) {
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+// The width a button has for its text, as the style lays the label out: a push button's face
+// inside the frame and the default button's mark, a radio button's or check box's beside the
+// indicator.
+int TextRoomOf(const QAbstractButton& button, QStyle::SubElement contents) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    const auto* push = qobject_cast<const QPushButton*>(&button);
+    if (push && push->autoDefault())
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+    return button.style()->subElementRect(contents, &option, &button).width();
+}
+
+// A text wider than the button is cut in its middle, so that both ends (of an address: where it
+// is and which page) still show; the whole text is the button's tooltip, and a mnemonic of the
+// text still works.
+void ShowButtonText(QPushButton& button, const QString& text) {
+    const QString shown = WithoutMnemonicMarks(text);
+    const int room = TextRoomOf(button, QStyle::SE_PushButtonContents);
+    if (button.fontMetrics().horizontalAdvance(shown) <= room) {
+        button.setText(text);
+        button.setToolTip(QString());
+        return;
+    }
+    QString elided = button.fontMetrics().elidedText(shown, Qt::ElideMiddle, room);
+    button.setText(elided.replace(u'&', QStringLiteral("&&")));
+    button.setShortcut(QKeySequence::mnemonic(text));
+    button.setToolTip(shown);
 }
 
 // The up-down control: two arrow buttons, one above the other, inside a thin margin where a frame
@@ -205,7 +247,7 @@ void QtControl::SetText(const char* text) {
     if (button_ && iconButton_)  // the icon shows instead of the text; its mnemonic still works
         button_->setShortcut(QKeySequence::mnemonic(value));
     else if (button_)
-        button_->setText(value);
+        ShowButtonText(*button_, value);
     else if (radio_)
         radio_->setText(value);
     else if (check_)

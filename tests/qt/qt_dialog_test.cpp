@@ -18,12 +18,11 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <vector>
 
-#include "platform/window/display.h"
+#include "qt_test_support.h"
 #include "res/resource.h"
 #include "settings/saver_settings.h"
 #include "support/temp_folder.h"
@@ -45,30 +44,6 @@ template <typename Widget>
 Widget* ControlWidget(int id) {
     QDialog* dialog = SettingsWidget();
     return dialog ? dialog->findChild<Widget*>(QStringLiteral("control%1").arg(id)) : nullptr;
-}
-
-// Runs the dialog while a timer plays the steps; a step returns false to be tried again at the
-// next tick. A script that stalls is ended by cancelling whatever is open.
-INT_PTR RunWithSteps(CDialog& dialog, std::vector<std::function<bool()>> steps) {
-    if (!AfxGetDisplay())  // the application, which the timer needs, comes with the display
-        return -2;
-    QTimer timer;
-    std::size_t next = 0;
-    int ticks = 0;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (++ticks > 500) {
-            ADD_FAILURE() << "step " << next << " never completed";
-            if (QWidget* modal = QApplication::activeModalWidget())
-                qobject_cast<QDialog*>(modal)->reject();
-            if (QDialog* settings = SettingsWidget())
-                settings->reject();
-            return;
-        }
-        if (next < steps.size() && steps[next]())
-            ++next;
-    });
-    timer.start(10);
-    return dialog.DoModal();
 }
 
 // The id of the control that has the keyboard focus, 0 for none.
@@ -331,6 +306,29 @@ TEST_F(QtSettingsDialog, SupportButtonShowsAnAmpersandOfTheAddress) {
                  }});
     EXPECT_EQ(text, "https://example.org/?a=1&&b=2");
     EXPECT_TRUE(shortcut.isEmpty());
+}
+
+// An address longer than the button is cut in its middle, both ends showing; the tooltip holds it
+// whole.
+TEST_F(QtSettingsDialog, SupportButtonCutsALongAddressInTheMiddle) {
+    const QString address =
+        "file:///usr/local/share/doc/slidora/a/very/long/folder/of/the/support/page/index.html";
+    dialog.supportPageUrl = address.toUtf8().constData();
+    QString text, tip;
+    RunWithSteps(dialog, {[&] {
+                     auto* button = ControlWidget<QPushButton>(IDC_SUPPORT_PAGE);
+                     if (!button)
+                         return false;
+                     text = button->text();
+                     tip = button->toolTip();
+                     SettingsWidget()->reject();
+                     return true;
+                 }});
+    EXPECT_TRUE(text.startsWith("file:///")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("index.html")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString();
+    EXPECT_LT(text.size(), address.size());
+    EXPECT_EQ(tip, address);
 }
 
 TEST_F(QtSettingsDialog, CloseBoxCancels) {

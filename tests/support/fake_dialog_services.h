@@ -42,8 +42,9 @@ public:
     std::vector<std::pair<std::string, std::string>> folderRequests;  // title, start folder
     struct Control;
     struct Dialog;
-    std::vector<Dialog*> dialogs;  // native dialogs not yet destroyed
-    std::vector<std::string> openedUrls;
+    std::vector<Dialog*> dialogs;         // native dialogs not yet destroyed
+    std::vector<std::string> openedUrls;  // every address asked for
+    bool urlsOpen = true;                 // false: no browser could be started
 
     struct Control : NativeControl {
         NativeControlParams params;

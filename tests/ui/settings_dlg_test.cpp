@@ -552,8 +552,25 @@ TEST_F(SettingsDialog, SupportButtonShowsTheAddressAndOpensIt) {
             EXPECT_EQ(text, c.text);
         }
         EXPECT_EQ(services->openedUrls, std::vector<std::string>{address});
+        EXPECT_TRUE(services->shownBoxes.empty());
         EXPECT_FALSE(std::filesystem::exists(iniPath));
     }
+}
+
+// Without a browser to start, a message gives the address to open by hand; the dialog stays open.
+TEST_F(SettingsDialog, SupportPageThatCannotBeOpenedShowsItsAddress) {
+    services->urlsOpen = false;
+    Fill(SaverSettings{});
+    dialog.supportPageUrl = "https://example.org/?a=1&b=2";
+    EXPECT_EQ(Run({Click(IDC_SUPPORT_PAGE), Escape()}), IDCANCEL);
+    EXPECT_EQ(services->openedUrls, std::vector<std::string>{"https://example.org/?a=1&b=2"});
+    ASSERT_EQ(services->shownBoxes.size(), 1u);
+    EXPECT_EQ(services->shownBoxes[0].text,
+              "サポートページを開けませんでした。\nブラウザで次のアドレスを開いてください。\n\n"
+              "https://example.org/?a=1&b=2");
+    EXPECT_EQ(services->shownBoxes[0].caption, "プログラムサポート");
+    EXPECT_EQ(services->shownBoxes[0].type, MB_OK | MB_ICONINFORMATION);
+    EXPECT_FALSE(std::filesystem::exists(iniPath));
 }
 
 // A save that fails says so, names the file and the system's reason, keeps the dialog open and the
