@@ -18,6 +18,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -59,6 +60,21 @@ int TextRoomOf(const QAbstractButton& button, QStyle::SubElement contents) {
     if (push && push->autoDefault())
         option.features |= QStyleOptionButton::AutoDefaultButton;
     return button.style()->subElementRect(contents, &option, &button).width();
+}
+
+// A group box's room for its title: its width less the title's indent on both sides.
+int TitleRoomOf(const QGroupBox& group) {
+    QStyleOptionGroupBox option;
+    option.initFrom(&group);
+    option.text = group.title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect title = group.style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                      QStyle::SC_GroupBoxLabel, &group);
+    return group.width() - 2 * title.left();
+}
+
+int MnemonicTextWidth(const QWidget& control, const QString& text) {
+    return control.fontMetrics().size(Qt::TextShowMnemonic, text).width();
 }
 
 // A text wider than the button is cut in its middle, so that both ends (of an address: where it
@@ -134,6 +150,12 @@ public:
     void SetVisible(bool visible) override { widget_->setVisible(visible); }
     void SetFocus() override { widget_->setFocus(Qt::OtherFocusReason); }
 
+    // Whether the control's text shows whole in its box with the dialog's font (a push button cuts
+    // a text that does not fit, so its text always fits).
+    bool TextFits() const;
+    // Shows the text again, as the font now measures it.
+    void RefitText() { SetText(text_.c_str()); }
+
     bool StartsGroup() const { return (style_ & WS_GROUP) != 0; }
     bool IsCheckedRadio() const { return radio_ && radio_->isChecked(); }
     bool HasTemplateTabStop() const { return (style_ & WS_TABSTOP) != 0; }
@@ -142,6 +164,7 @@ public:
 
 private:
     DWORD style_;
+    std::string text_;
     std::function<void()> checkChanged_;
     QWidget* widget_ = nullptr;  // owned by the dialog widget
     QPushButton* button_ = nullptr;
@@ -243,7 +266,8 @@ QtControl::QtControl(const NativeControlParams& params, QWidget* parent,
 }
 
 void QtControl::SetText(const char* text) {
-    const QString value = QString::fromUtf8(text ? text : "");
+    text_ = text ? text : "";
+    const QString value = QString::fromUtf8(text_.c_str());
     if (button_ && iconButton_)  // the icon shows instead of the text; its mnemonic still works
         button_->setShortcut(QKeySequence::mnemonic(value));
     else if (button_)
@@ -258,6 +282,21 @@ void QtControl::SetText(const char* text) {
         edit_->setText(value);
     else if (label_ && label_->pixmap().isNull())
         label_->setText(value);
+}
+
+bool QtControl::TextFits() const {
+    if (radio_)
+        return MnemonicTextWidth(*radio_, radio_->text()) <=
+               TextRoomOf(*radio_, QStyle::SE_RadioButtonContents);
+    if (check_)
+        return MnemonicTextWidth(*check_, check_->text()) <=
+               TextRoomOf(*check_, QStyle::SE_CheckBoxContents);
+    if (group_)
+        return MnemonicTextWidth(*group_, group_->title()) <= TitleRoomOf(*group_);
+    if (label_)
+        return label_->fontMetrics().horizontalAdvance(label_->text()) <=
+               label_->contentsRect().width();
+    return true;
 }
 
 void QtControl::SetChecked(bool checked) {
@@ -346,12 +385,33 @@ public:
     }
     void SetIcon(HICON icon) override { widget_->setWindowIcon(QtIconOf(icon)); }
     void Show() override {
+        FitFont();
         widget_->show();
         widget_->raise();
         widget_->activateWindow();
     }
 
 private:
+    // The controls' boxes are the template's (in dialog units, from the font's measures); should a
+    // text of the user's language not fit its box with the template's font, the dialog's font is
+    // made smaller, a pixel at a time, until every text fits whole.
+    void FitFont() {
+        static constexpr int kSmallestPixels = 8;
+        QFont font = widget_->font();
+        const auto allFit = [this] {
+            return std::all_of(controls_.begin(), controls_.end(),
+                               [](const auto& control) { return control->TextFits(); });
+        };
+        if (font.pixelSize() <= 0 || allFit())
+            return;
+        while (font.pixelSize() > kSmallestPixels && !allFit()) {
+            font.setPixelSize(font.pixelSize() - 1);
+            widget_->setFont(font);
+        }
+        for (const auto& control : controls_)
+            control->RefitText();
+    }
+
     // The tab key enters a group of radio buttons (from a WS_GROUP control to the next one) on its
     // checked button, and on the buttons that the template marks as tab stops only while none is
     // checked.
