@@ -1,15 +1,19 @@
 // The dialogs in the user's language, run as a Japanese user runs them (the test's locale is
 // ja_JP.UTF-8, as Qt reads it at start): every text of every dialog template fits its control
-// whole, in Japanese as written and in every catalogue of po/.
+// whole, in Japanese as written and in every catalogue of po/; Qt's own dialogs speak Japanese.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -203,6 +207,22 @@ TEST_F(DialogLanguage, EveryTextFitsItsControlInEveryLanguage) {
         for (const UINT id : ids)
             ExpectEveryTextFits(id);
     }
+}
+
+// The buttons of Qt's own dialogs (the choosers, the message boxes) come from Qt's catalogue of
+// the user's language, which Debian's qt6-translations-l10n holds.
+TEST_F(DialogLanguage, QtsOwnButtonsSpeakTheUsersLanguage) {
+    const QString catalogue =
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm");
+    if (!QFile::exists(catalogue))
+        SLIDORA_SKIP() << "no " << catalogue.toStdString() << " (qt6-translations-l10n)";
+    QMessageBox box(QMessageBox::Information, QString(), QString(), QMessageBox::Ok);
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    const QString ok = box.button(QMessageBox::Ok)->text();
+    const QString cancel = buttons.button(QDialogButtonBox::Cancel)->text();
+    EXPECT_NE(ok, QStringLiteral("&OK"));
+    EXPECT_NE(cancel, QStringLiteral("&Cancel"));
+    EXPECT_TRUE(cancel.contains(QStringLiteral("キャンセル"))) << cancel.toStdString();
 }
 
 }  // namespace
