@@ -64,6 +64,7 @@ private:
     // Sorts the controls that lie on the tab control into its pages.
     void CollectPages();
     void ShowPage(int page);
+    void ShowColorOnButton();
     SaverSettingsTexts TextsToSave() const;
 
     std::array<int, kPhotoSwitchCount> heldSwitches_{};  // the switches as the dialog opened

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/base/message_box.h"
@@ -50,16 +51,20 @@ QString WithoutMnemonicMarks(const QString& text) {
     return shown;
 }
 
-// The width a button has for its text, as the style lays the label out: a push button's face
-// inside the frame and the default button's mark, a radio button's or check box's beside the
-// indicator.
-int TextRoomOf(const QAbstractButton& button, QStyle::SubElement contents) {
+// Where a button's style lays its label out: a push button's face inside the frame and the default
+// button's mark, a radio button's or check box's beside the indicator.
+QRect ContentsOf(const QAbstractButton& button, QStyle::SubElement contents) {
     QStyleOptionButton option;
     option.initFrom(&button);
     const auto* push = qobject_cast<const QPushButton*>(&button);
     if (push && push->autoDefault())
         option.features |= QStyleOptionButton::AutoDefaultButton;
-    return button.style()->subElementRect(contents, &option, &button).width();
+    return button.style()->subElementRect(contents, &option, &button);
+}
+
+// The width a button has for its text.
+int TextRoomOf(const QAbstractButton& button, QStyle::SubElement contents) {
+    return ContentsOf(button, contents).width();
 }
 
 // A group box's room for its title: its width less the title's indent on both sides.
@@ -92,6 +97,20 @@ void ShowButtonText(QPushButton& button, const QString& text) {
     button.setText(elided.replace(u'&', QStringLiteral("&&")));
     button.setShortcut(QKeySequence::mnemonic(text));
     button.setToolTip(shown);
+}
+
+// A push button's face in a colour: the colour fills the face, inside a thin frame of the button's
+// text colour, which keeps a colour near the button's own grey seen.
+QPixmap SwatchFor(const QPushButton& button, const QColor& color) {
+    static constexpr int kInset = 3;
+    const QRect face = ContentsOf(button, QStyle::SE_PushButtonContents)
+                           .adjusted(kInset, kInset, -kInset, -kInset);
+    QPixmap swatch(face.size().expandedTo(QSize(1, 1)));
+    swatch.fill(color);
+    QPainter painter(&swatch);
+    painter.setPen(button.palette().color(QPalette::ButtonText));
+    painter.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
+    return swatch;
 }
 
 // The up-down control: two arrow buttons, one above the other, inside a thin margin where a frame
@@ -145,6 +164,7 @@ public:
     void SetText(const char* text) override;
     void SetChecked(bool checked) override;
     void SetIcon(HICON icon) override;
+    void SetFaceColor(std::optional<COLORREF> color) override;
     void InsertTab(int index, const char* text) override;
     void SelectTab(int index) override;
     void SetVisible(bool visible) override { widget_->setVisible(visible); }
@@ -165,6 +185,8 @@ public:
 private:
     DWORD style_;
     std::string text_;
+    HICON icon_ = nullptr;
+    std::optional<COLORREF> faceColor_;
     std::function<void()> checkChanged_;
     QWidget* widget_ = nullptr;  // owned by the dialog widget
     QPushButton* button_ = nullptr;
@@ -318,7 +340,19 @@ void QtControl::SetRadioTabStop(bool tabStop) {
         radio_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
+void QtControl::SetFaceColor(std::optional<COLORREF> color) {
+    faceColor_ = color;
+    SetIcon(icon_);
+}
+
 void QtControl::SetIcon(HICON icon) {
+    icon_ = icon;
+    if (button_ && faceColor_) {
+        const QPixmap swatch = SwatchFor(*button_, QtColorFrom(*faceColor_));
+        button_->setIcon(QIcon(swatch));
+        button_->setIconSize(swatch.size());
+        return;
+    }
     const QIcon picture = QtIconOf(icon);
     const QSize size = picture.availableSizes().value(0, QSize(16, 16));
     if (button_) {

@@ -369,6 +369,43 @@ TEST_F(QtSettingsDialog, ColorChooserGivesBlueGreenRedDigits) {
     }
 }
 
+// The colour button's face is painted in the colour the box spells blue first, and follows a
+// choice in the chooser.
+TEST_F(QtSettingsDialog, ColorButtonFaceShowsTheColor) {
+    dialog.bgColorText = "0000FF";
+    const auto faceCentre = [] {
+        auto* button = ControlWidget<QPushButton>(IDC_CHOOSE_COLOR);
+        const QImage face = button->grab().toImage();
+        return face.pixelColor(face.rect().center());
+    };
+    QColor opened, chosen;
+    RunWithSteps(dialog, {[&] {
+                              if (!ControlWidget<QPushButton>(IDC_CHOOSE_COLOR))
+                                  return false;
+                              opened = faceCentre();
+                              return true;
+                          },
+                          Click(IDC_CHOOSE_COLOR),
+                          [&] {
+                              auto* chooser =
+                                  qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+                              if (!chooser)
+                                  return false;
+                              chooser->setCurrentColor(QColor(0x12, 0x34, 0x56));
+                              chooser->accept();
+                              return true;
+                          },
+                          [&] {
+                              if (ControlWidget<QLineEdit>(IDC_BG_COLOR)->text() != "563412")
+                                  return false;
+                              chosen = faceCentre();
+                              SettingsWidget()->reject();
+                              return true;
+                          }});
+    EXPECT_EQ(opened, QColor(Qt::red));
+    EXPECT_EQ(chosen, QColor(0x12, 0x34, 0x56));
+}
+
 TEST_F(QtSettingsDialog, FolderChooserOpensOnTheFolderAndAppendsASlash) {
     const std::string start = folder / "start";
     const std::string chosen = folder / "写真";

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -408,6 +409,37 @@ TEST_F(SettingsDialog, ColorChooserStartsAtTheShownColorAndCancelKeepsIt) {
     Run({Click(IDC_CHOOSE_COLOR), Look(&shown), Escape()});
     EXPECT_EQ(services->colorStarts, std::vector<COLORREF>{RGB(255, 0, 0)});
     EXPECT_EQ(shown.color, "0000FF");
+}
+
+// The colour button's face shows the colour the box spells (blue first), from the start and after
+// each choice; a cancelled chooser leaves both as they were.
+TEST_F(SettingsDialog, ColorButtonShowsTheColorOfTheBox) {
+    const struct {
+        const char* what;
+        const char* start;
+        std::optional<COLORREF> chosen;  // none: the chooser is cancelled
+        COLORREF before, after;
+    } cases[] = {
+        {"red chosen over black", "000000", RGB(255, 0, 0), RGB(0, 0, 0), RGB(255, 0, 0)},
+        {"blue over red", "0000FF", RGB(0, 0, 255), RGB(255, 0, 0), RGB(0, 0, 255)},
+        {"cancelled", "563412", std::nullopt, RGB(0x12, 0x34, 0x56), RGB(0x12, 0x34, 0x56)},
+        {"a text too long for the box", "FF123456", std::nullopt, RGB(0x56, 0x34, 0x12),
+         RGB(0x56, 0x34, 0x12)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fill(SaverSettings{});
+        dialog.bgColorText = c.start;
+        services->colorChoice = c.chosen;
+        std::optional<COLORREF> before, after;
+        Run({[&] {
+                 before = Control(IDC_CHOOSE_COLOR)->faceColor;
+                 Click(IDC_CHOOSE_COLOR)();
+             },
+             [&] { after = Control(IDC_CHOOSE_COLOR)->faceColor; }, Escape()});
+        EXPECT_EQ(before, c.before);
+        EXPECT_EQ(after, c.after);
+    }
 }
 
 // Template 102 control by control, as the dialog's description lays it out: id, class, text,
