@@ -194,6 +194,10 @@ TEST_F(Install, TheDebianPackageHoldsTheSameFiles) {
     EXPECT_NE(depends.find("libqt6gui6"), std::string::npos) << depends;
     for (const char* library : {"libjpeg62-turbo", "libwebp7", "libwebpdemux2", "libheif1"})
         EXPECT_NE(depends.find(library), std::string::npos) << depends;
+    // xdg-open starts the browser on the support page.
+    std::string recommends;
+    ASSERT_EQ(Shell(folder, "dpkg-deb -f '" + deb.string() + "' Recommends", &recommends), 0);
+    EXPECT_NE(recommends.find("xdg-utils"), std::string::npos) << recommends;
 }
 
 }  // namespace
