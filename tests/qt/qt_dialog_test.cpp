@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -329,6 +330,36 @@ TEST_F(QtSettingsDialog, SupportButtonCutsALongAddressInTheMiddle) {
     EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString();
     EXPECT_LT(text.size(), address.size());
     EXPECT_EQ(tip, address);
+}
+
+// Qt's offscreen platform starts no browser, as a system without one: a message box gives the
+// address instead, and the dialog stays open.
+TEST_F(QtSettingsDialog, SupportButtonWithoutABrowserShowsTheAddress) {
+    dialog.supportPageUrl = "https://example.org/support/";
+    QString shownText;
+    bool selectable = false, dialogStayed = false;
+    const INT_PTR result = RunWithSteps(
+        dialog, {Click(IDC_SUPPORT_PAGE),
+                 [&] {
+                     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                     if (!box)
+                         return false;
+                     shownText = box->text();
+                     selectable = box->textInteractionFlags() & Qt::TextSelectableByMouse;
+                     box->accept();
+                     return true;
+                 },
+                 [&] {
+                     if (QApplication::activeModalWidget())
+                         return false;
+                     dialogStayed = SettingsWidget() != nullptr;
+                     SettingsWidget()->reject();
+                     return true;
+                 }});
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(shownText.endsWith("\n\nhttps://example.org/support/")) << shownText.toStdString();
+    EXPECT_TRUE(selectable);  // the address can be copied
+    EXPECT_TRUE(dialogStayed);
 }
 
 TEST_F(QtSettingsDialog, CloseBoxCancels) {
