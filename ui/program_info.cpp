@@ -1,12 +1,18 @@
 #include "ui/program_info.h"
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
 #include "platform/base/module_path.h"
+#include "platform/base/translation.h"
 #include "platform/dialog/shell.h"
 
 namespace {
+
+constexpr char kNotOpenedText[] =
+    N_("サポートページを開けませんでした。\nブラウザで次のアドレスを開いてください。\n\n%s");
+constexpr char kNotOpenedCaption[] = N_("プログラムサポート");
 
 // Bytes other than ASCII letters, digits, "-._~" and '/' percent-encoded, so that a space or a '#'
 // in a folder's name stays part of the path.
@@ -56,6 +62,18 @@ CString SupportButtonText(const char* address) {
     return text;
 }
 
-void OpenSupportPage(const char* address) {
-    ShellExecuteA(nullptr, nullptr, address, nullptr, nullptr, SW_SHOWNORMAL);
+bool OpenSupportPage(const char* address) {
+    const HINSTANCE result =
+        ShellExecuteA(nullptr, nullptr, address, nullptr, nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<std::uintptr_t>(result) > 32;
+}
+
+CString SupportPageNotOpenedText(const char* address) {
+    CString text;
+    text.Format(TranslateFormat(kNotOpenedText), address ? address : "");
+    return text;
+}
+
+const char* SupportPageNotOpenedCaption() {
+    return TranslateText(kNotOpenedCaption);
 }

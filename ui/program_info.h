@@ -26,5 +26,11 @@ CString SupportPageUrl();
 // as it is instead of taking an '&' for the mark of a mnemonic.
 CString SupportButtonText(const char* address);
 
-// Opens address in the user's browser; nothing is reported when it cannot be opened.
-void OpenSupportPage(const char* address);
+// Opens address in the user's browser; false when nothing could start one (no opener, no browser).
+bool OpenSupportPage(const char* address);
+
+// What the dialog tells when the support page could not be opened: the address, so that the user
+// can open it by hand.
+CString SupportPageNotOpenedText(const char* address);
+// The caption of that message.
+const char* SupportPageNotOpenedCaption();

@@ -84,6 +84,8 @@ void CSettingsDlg::DoDataExchange(CDataExchange* dx) {
     DDV_MaxChars(dx, waitSecText, 3);
     DDX_Text(dx, IDC_BG_COLOR, bgColorText);
     DDV_MaxChars(dx, bgColorText, 6);
+    if (!dx->m_bSaveAndValidate)
+        ShowColorOnButton();
     DDX_Text(dx, IDC_IMAGE_PATH, imagePath);
     DDX_Radio(dx, IDC_TURN_ASCENDING, dispTurn);
     for (std::size_t i = 0; i < std::size(kSettingTable); ++i) {
@@ -187,6 +189,15 @@ COLORREF CSettingsDlg::HexTextToColor(CString text) const {
     return ReadHexPrefix(text.str()).value;
 }
 
+// The colour box's text is blue first (BBGGRR), as the file holds it; the button beside it shows
+// the colour itself, so that nobody has to decode the digits. It follows the box: every time the
+// dialog shows its texts, and the box is filled by nothing else.
+void CSettingsDlg::ShowColorOnButton() {
+    if (CWnd* button = GetDlgItem(IDC_CHOOSE_COLOR))
+        button->SendMessage(BM_SETFACECOLOR, TRUE,
+                            static_cast<LPARAM>(HexTextToColor(bgColorText) & 0xFFFFFF));
+}
+
 void CSettingsDlg::OnChooseColor() {
     UpdateData(TRUE);
     CColorDialog chooser(HexTextToColor(bgColorText), CC_FULLOPEN);
@@ -244,6 +255,10 @@ void CSettingsDlg::OnBrowseFolder() {
     }
 }
 
+// Without a browser to start, the address is shown instead, for the user to open by hand.
 void CSettingsDlg::OnOpenSupportPage() {
-    OpenSupportPage(supportPageUrl);
+    if (!OpenSupportPage(supportPageUrl)) {
+        MessageBox(SupportPageNotOpenedText(supportPageUrl), SupportPageNotOpenedCaption(),
+                   MB_OK | MB_ICONINFORMATION);
+    }
 }

@@ -62,6 +62,7 @@ private:
     // Sorts the controls that lie on the tab control into its pages.
     void CollectPages();
     void ShowPage(int page);
+    void ShowColorOnButton();
     SaverSettingsTexts TextsToSave() const;
 
     // By the settings table's rows: the check boxes of its switches (BST_CHECKED or

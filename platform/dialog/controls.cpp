@@ -46,6 +46,8 @@ void DialogControl::SetNative(NativeControl* native) {
     native_->SetChecked(checked_);
     if (icon_)
         native_->SetIcon(icon_);
+    if (faceColor_)
+        native_->SetFaceColor(faceColor_);
 }
 
 void DialogControl::SetText(std::string text) {
@@ -115,6 +117,14 @@ LRESULT DialogControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam != IMAGE_ICON)
                 return 0;
             return reinterpret_cast<LRESULT>(SwapIcon(reinterpret_cast<HICON>(lParam)));
+        case BM_SETFACECOLOR:
+            if (IsButtonClass()) {
+                faceColor_ =
+                    wParam ? std::optional<COLORREF>(static_cast<COLORREF>(lParam)) : std::nullopt;
+                if (native_)
+                    native_->SetFaceColor(faceColor_);
+            }
+            return 0;
         case STM_SETICON:
             return reinterpret_cast<LRESULT>(SwapIcon(reinterpret_cast<HICON>(wParam)));
         case EM_LIMITTEXT:

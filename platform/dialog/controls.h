@@ -32,6 +32,10 @@ inline constexpr WPARAM BST_UNCHECKED = 0;
 inline constexpr WPARAM BST_CHECKED = 1;
 inline constexpr WPARAM IMAGE_ICON = 1;
 inline constexpr UINT BN_CLICKED = 0;  // notification code in the high word of WM_COMMAND
+// This platform's own: a push button's face painted in a colour, so that the colour is seen
+// rather than read (wParam TRUE and the COLORREF in lParam), or back to its own face and image
+// (wParam FALSE). The colour shows instead of the button's image.
+inline constexpr UINT BM_SETFACECOLOR = WM_USER + 0x200;
 
 // Statics.
 inline constexpr UINT STM_SETICON = 0x0170;

@@ -2,6 +2,7 @@
 // control's state and tells its native control every change.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ private:
     std::string text_;
     bool checked_ = false;
     HICON icon_ = nullptr;
+    std::optional<COLORREF> faceColor_;
     int limit_ = 0;  // 0: no limit
     std::vector<std::string> tabs_;
     int selectedTab_ = -1;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/base/win_types.h"
@@ -29,6 +30,8 @@ public:
     virtual void SetChecked(bool checked) = 0;
     // The icon a button or a static icon shows (null: none).
     virtual void SetIcon(HICON icon) = 0;
+    // The colour a push button's face is painted in, instead of its icon (none: its own face).
+    virtual void SetFaceColor(std::optional<COLORREF> color) = 0;
     // A tab control's new item at index (0 .. the item count).
     virtual void InsertTab(int index, const char* text) = 0;
     // The tab control's selected item (-1: none).

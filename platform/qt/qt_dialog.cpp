@@ -16,12 +16,16 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/base/message_box.h"
@@ -34,6 +38,79 @@ namespace {
 
 QRect RectOf(const RECT& rect) {
     return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+// A button's text as it shows: "&&" is one '&', a single '&' marks the mnemonic and shows nothing.
+QString WithoutMnemonicMarks(const QString& text) {
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+// Where a button's style lays its label out: a push button's face inside the frame and the default
+// button's mark, a radio button's or check box's beside the indicator.
+QRect ContentsOf(const QAbstractButton& button, QStyle::SubElement contents) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    const auto* push = qobject_cast<const QPushButton*>(&button);
+    if (push && push->autoDefault())
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+    return button.style()->subElementRect(contents, &option, &button);
+}
+
+// The width a button has for its text.
+int TextRoomOf(const QAbstractButton& button, QStyle::SubElement contents) {
+    return ContentsOf(button, contents).width();
+}
+
+// A group box's room for its title: its width less the title's indent on both sides.
+int TitleRoomOf(const QGroupBox& group) {
+    QStyleOptionGroupBox option;
+    option.initFrom(&group);
+    option.text = group.title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect title = group.style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                      QStyle::SC_GroupBoxLabel, &group);
+    return group.width() - 2 * title.left();
+}
+
+int MnemonicTextWidth(const QWidget& control, const QString& text) {
+    return control.fontMetrics().size(Qt::TextShowMnemonic, text).width();
+}
+
+// A text wider than the button is cut in its middle, so that both ends (of an address: where it
+// is and which page) still show; the whole text is the button's tooltip, and a mnemonic of the
+// text still works.
+void ShowButtonText(QPushButton& button, const QString& text) {
+    const QString shown = WithoutMnemonicMarks(text);
+    const int room = TextRoomOf(button, QStyle::SE_PushButtonContents);
+    if (button.fontMetrics().horizontalAdvance(shown) <= room) {
+        button.setText(text);
+        button.setToolTip(QString());
+        return;
+    }
+    QString elided = button.fontMetrics().elidedText(shown, Qt::ElideMiddle, room);
+    button.setText(elided.replace(u'&', QStringLiteral("&&")));
+    button.setShortcut(QKeySequence::mnemonic(text));
+    button.setToolTip(shown);
+}
+
+// A push button's face in a colour: the colour fills the face, inside a thin frame of the button's
+// text colour, which keeps a colour near the button's own grey seen.
+QPixmap SwatchFor(const QPushButton& button, const QColor& color) {
+    static constexpr int kInset = 3;
+    const QRect face = ContentsOf(button, QStyle::SE_PushButtonContents)
+                           .adjusted(kInset, kInset, -kInset, -kInset);
+    QPixmap swatch(face.size().expandedTo(QSize(1, 1)));
+    swatch.fill(color);
+    QPainter painter(&swatch);
+    painter.setPen(button.palette().color(QPalette::ButtonText));
+    painter.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
+    return swatch;
 }
 
 // The up-down control: two arrow buttons, one above the other, inside a thin margin where a frame
@@ -87,10 +164,17 @@ public:
     void SetText(const char* text) override;
     void SetChecked(bool checked) override;
     void SetIcon(HICON icon) override;
+    void SetFaceColor(std::optional<COLORREF> color) override;
     void InsertTab(int index, const char* text) override;
     void SelectTab(int index) override;
     void SetVisible(bool visible) override { widget_->setVisible(visible); }
     void SetFocus() override { widget_->setFocus(Qt::OtherFocusReason); }
+
+    // Whether the control's text shows whole in its box with the dialog's font (a push button cuts
+    // a text that does not fit, so its text always fits).
+    bool TextFits() const;
+    // Shows the text again, as the font now measures it.
+    void RefitText() { SetText(text_.c_str()); }
 
     bool StartsGroup() const { return (style_ & WS_GROUP) != 0; }
     bool IsCheckedRadio() const { return radio_ && radio_->isChecked(); }
@@ -100,6 +184,9 @@ public:
 
 private:
     DWORD style_;
+    std::string text_;
+    HICON icon_ = nullptr;
+    std::optional<COLORREF> faceColor_;
     std::function<void()> checkChanged_;
     QWidget* widget_ = nullptr;  // owned by the dialog widget
     QPushButton* button_ = nullptr;
@@ -201,11 +288,12 @@ QtControl::QtControl(const NativeControlParams& params, QWidget* parent,
 }
 
 void QtControl::SetText(const char* text) {
-    const QString value = QString::fromUtf8(text ? text : "");
+    text_ = text ? text : "";
+    const QString value = QString::fromUtf8(text_.c_str());
     if (button_ && iconButton_)  // the icon shows instead of the text; its mnemonic still works
         button_->setShortcut(QKeySequence::mnemonic(value));
     else if (button_)
-        button_->setText(value);
+        ShowButtonText(*button_, value);
     else if (radio_)
         radio_->setText(value);
     else if (check_)
@@ -216,6 +304,21 @@ void QtControl::SetText(const char* text) {
         edit_->setText(value);
     else if (label_ && label_->pixmap().isNull())
         label_->setText(value);
+}
+
+bool QtControl::TextFits() const {
+    if (radio_)
+        return MnemonicTextWidth(*radio_, radio_->text()) <=
+               TextRoomOf(*radio_, QStyle::SE_RadioButtonContents);
+    if (check_)
+        return MnemonicTextWidth(*check_, check_->text()) <=
+               TextRoomOf(*check_, QStyle::SE_CheckBoxContents);
+    if (group_)
+        return MnemonicTextWidth(*group_, group_->title()) <= TitleRoomOf(*group_);
+    if (label_)
+        return label_->fontMetrics().horizontalAdvance(label_->text()) <=
+               label_->contentsRect().width();
+    return true;
 }
 
 void QtControl::SetChecked(bool checked) {
@@ -237,7 +340,19 @@ void QtControl::SetRadioTabStop(bool tabStop) {
         radio_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
+void QtControl::SetFaceColor(std::optional<COLORREF> color) {
+    faceColor_ = color;
+    SetIcon(icon_);
+}
+
 void QtControl::SetIcon(HICON icon) {
+    icon_ = icon;
+    if (button_ && faceColor_) {
+        const QPixmap swatch = SwatchFor(*button_, QtColorFrom(*faceColor_));
+        button_->setIcon(QIcon(swatch));
+        button_->setIconSize(swatch.size());
+        return;
+    }
     const QIcon picture = QtIconOf(icon);
     const QSize size = picture.availableSizes().value(0, QSize(16, 16));
     if (button_) {
@@ -304,12 +419,33 @@ public:
     }
     void SetIcon(HICON icon) override { widget_->setWindowIcon(QtIconOf(icon)); }
     void Show() override {
+        FitFont();
         widget_->show();
         widget_->raise();
         widget_->activateWindow();
     }
 
 private:
+    // The controls' boxes are the template's (in dialog units, from the font's measures); should a
+    // text of the user's language not fit its box with the template's font, the dialog's font is
+    // made smaller, a pixel at a time, until every text fits whole.
+    void FitFont() {
+        static constexpr int kSmallestPixels = 8;
+        QFont font = widget_->font();
+        const auto allFit = [this] {
+            return std::all_of(controls_.begin(), controls_.end(),
+                               [](const auto& control) { return control->TextFits(); });
+        };
+        if (font.pixelSize() <= 0 || allFit())
+            return;
+        while (font.pixelSize() > kSmallestPixels && !allFit()) {
+            font.setPixelSize(font.pixelSize() - 1);
+            widget_->setFont(font);
+        }
+        for (const auto& control : controls_)
+            control->RefitText();
+    }
+
     // The tab key enters a group of radio buttons (from a WS_GROUP control to the next one) on its
     // checked button, and on the buttons that the template marks as tab stops only while none is
     // checked.

@@ -1,6 +1,9 @@
 #include "platform/qt/qt_dialog_services.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "platform/qt/qt_choosers.h"
 #include "platform/qt/qt_dialog.h"
@@ -31,8 +34,22 @@ public:
     }
 };
 
+// Qt's own dialogs (the choosers, the buttons of message boxes) speak the user's language where
+// the system has Qt's catalogue for it (Debian: qt6-translations-l10n); otherwise English.
+void UseQtCatalogue(QApplication& application) {
+    auto* catalogue = new QTranslator(&application);
+    if (catalogue->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(catalogue);
+    } else {
+        delete catalogue;
+    }
+}
+
 std::unique_ptr<QGuiApplication> MakeWidgetsApplication(int& argc, char** argv) {
-    return std::make_unique<QApplication>(argc, argv);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    UseQtCatalogue(*application);
+    return application;
 }
 
 }  // namespace

@@ -52,6 +52,8 @@ int ResultFor(int button) {
 int QtMessageBox(const char* text, const char* caption, UINT type) {
     QMessageBox box(IconFor(type), QString::fromUtf8(caption ? caption : ""),
                     QString::fromUtf8(text ? text : ""), ButtonsFor(type));
+    // A box may give an address or a path for the user to copy.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     return ResultFor(box.exec());
 }
 

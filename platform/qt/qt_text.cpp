@@ -2,7 +2,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -14,6 +13,27 @@ namespace {
 QString JapaneseFamily() {
     static const QString family = FontconfigFamilyFor("ja");
     return family;
+}
+
+// Whether a font of the family is installed, by any of its names. Qt knows a family only by its
+// name in the user's language: under a Japanese locale IPAPGothic is "IPA Pゴシック" to it.
+bool HasFamily(const QString& family) {
+    const QByteArray name = family.toUtf8();
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* fonts = nullptr;
+    if (pattern && objects &&
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.data()))) {
+        fonts = FcFontList(nullptr, pattern, objects);
+    }
+    const bool found = fonts && fonts->nfont > 0;
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    if (objects)
+        FcObjectSetDestroy(objects);
+    if (pattern)
+        FcPatternDestroy(pattern);
+    return found;
 }
 
 }  // namespace
@@ -46,7 +66,7 @@ QFont QtFontFrom(const LOGFONT& description) {
     QFont font;
     const QString face = QString::fromUtf8(
         description.lfFaceName, static_cast<int>(strnlen(description.lfFaceName, LF_FACESIZE)));
-    if (!face.isEmpty() && QFontDatabase::hasFamily(face)) {
+    if (!face.isEmpty() && HasFamily(face)) {
         font.setFamily(face);
     } else if (description.lfCharSet == SHIFTJIS_CHARSET && !JapaneseFamily().isEmpty()) {
         font.setFamily(JapaneseFamily());

@@ -222,6 +222,10 @@ TEST_F(Install, TheDebianPackageHoldsTheSameFiles) {
     expected.fit = expected.fullColor = expected.rotate = expected.subFolders = expected.webp =
         expected.heif = true;
     EXPECT_EQ(packagedDefaults, expected);
+    // xdg-open starts the browser on the support page.
+    std::string recommends;
+    ASSERT_EQ(Shell(folder, "dpkg-deb -f '" + deb.string() + "' Recommends", &recommends), 0);
+    EXPECT_NE(recommends.find("xdg-utils"), std::string::npos) << recommends;
 }
 
 }  // namespace

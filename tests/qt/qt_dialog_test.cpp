@@ -12,18 +12,18 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <vector>
 
-#include "platform/window/display.h"
+#include "qt_test_support.h"
 #include "res/resource.h"
 #include "settings/saver_settings.h"
 #include "support/temp_folder.h"
@@ -45,30 +45,6 @@ template <typename Widget>
 Widget* ControlWidget(int id) {
     QDialog* dialog = SettingsWidget();
     return dialog ? dialog->findChild<Widget*>(QStringLiteral("control%1").arg(id)) : nullptr;
-}
-
-// Runs the dialog while a timer plays the steps; a step returns false to be tried again at the
-// next tick. A script that stalls is ended by cancelling whatever is open.
-INT_PTR RunWithSteps(CDialog& dialog, std::vector<std::function<bool()>> steps) {
-    if (!AfxGetDisplay())  // the application, which the timer needs, comes with the display
-        return -2;
-    QTimer timer;
-    std::size_t next = 0;
-    int ticks = 0;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (++ticks > 500) {
-            ADD_FAILURE() << "step " << next << " never completed";
-            if (QWidget* modal = QApplication::activeModalWidget())
-                qobject_cast<QDialog*>(modal)->reject();
-            if (QDialog* settings = SettingsWidget())
-                settings->reject();
-            return;
-        }
-        if (next < steps.size() && steps[next]())
-            ++next;
-    });
-    timer.start(10);
-    return dialog.DoModal();
 }
 
 // The id of the control that has the keyboard focus, 0 for none.
@@ -334,6 +310,59 @@ TEST_F(QtSettingsDialog, SupportButtonShowsAnAmpersandOfTheAddress) {
     EXPECT_TRUE(shortcut.isEmpty());
 }
 
+// An address longer than the button is cut in its middle, both ends showing; the tooltip holds it
+// whole.
+TEST_F(QtSettingsDialog, SupportButtonCutsALongAddressInTheMiddle) {
+    const QString address =
+        "file:///usr/local/share/doc/slidora/a/very/long/folder/of/the/support/page/index.html";
+    dialog.supportPageUrl = address.toUtf8().constData();
+    QString text, tip;
+    RunWithSteps(dialog, {[&] {
+                     auto* button = ControlWidget<QPushButton>(IDC_SUPPORT_PAGE);
+                     if (!button)
+                         return false;
+                     text = button->text();
+                     tip = button->toolTip();
+                     SettingsWidget()->reject();
+                     return true;
+                 }});
+    EXPECT_TRUE(text.startsWith("file:///")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("index.html")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString();
+    EXPECT_LT(text.size(), address.size());
+    EXPECT_EQ(tip, address);
+}
+
+// Qt's offscreen platform starts no browser, as a system without one: a message box gives the
+// address instead, and the dialog stays open.
+TEST_F(QtSettingsDialog, SupportButtonWithoutABrowserShowsTheAddress) {
+    dialog.supportPageUrl = "https://example.org/support/";
+    QString shownText;
+    bool selectable = false, dialogStayed = false;
+    const INT_PTR result = RunWithSteps(
+        dialog, {Click(IDC_SUPPORT_PAGE),
+                 [&] {
+                     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                     if (!box)
+                         return false;
+                     shownText = box->text();
+                     selectable = box->textInteractionFlags() & Qt::TextSelectableByMouse;
+                     box->accept();
+                     return true;
+                 },
+                 [&] {
+                     if (QApplication::activeModalWidget())
+                         return false;
+                     dialogStayed = SettingsWidget() != nullptr;
+                     SettingsWidget()->reject();
+                     return true;
+                 }});
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(shownText.endsWith("\n\nhttps://example.org/support/")) << shownText.toStdString();
+    EXPECT_TRUE(selectable);  // the address can be copied
+    EXPECT_TRUE(dialogStayed);
+}
+
 TEST_F(QtSettingsDialog, CloseBoxCancels) {
     const INT_PTR result =
         RunWithSteps(dialog, {[] {
@@ -370,6 +399,43 @@ TEST_F(QtSettingsDialog, ColorChooserGivesBlueGreenRedDigits) {
                               }});
         EXPECT_EQ(shown, c.shown);
     }
+}
+
+// The colour button's face is painted in the colour the box spells blue first, and follows a
+// choice in the chooser.
+TEST_F(QtSettingsDialog, ColorButtonFaceShowsTheColor) {
+    dialog.bgColorText = "0000FF";
+    const auto faceCentre = [] {
+        auto* button = ControlWidget<QPushButton>(IDC_CHOOSE_COLOR);
+        const QImage face = button->grab().toImage();
+        return face.pixelColor(face.rect().center());
+    };
+    QColor opened, chosen;
+    RunWithSteps(dialog, {[&] {
+                              if (!ControlWidget<QPushButton>(IDC_CHOOSE_COLOR))
+                                  return false;
+                              opened = faceCentre();
+                              return true;
+                          },
+                          Click(IDC_CHOOSE_COLOR),
+                          [&] {
+                              auto* chooser =
+                                  qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+                              if (!chooser)
+                                  return false;
+                              chooser->setCurrentColor(QColor(0x12, 0x34, 0x56));
+                              chooser->accept();
+                              return true;
+                          },
+                          [&] {
+                              if (ControlWidget<QLineEdit>(IDC_BG_COLOR)->text() != "563412")
+                                  return false;
+                              chosen = faceCentre();
+                              SettingsWidget()->reject();
+                              return true;
+                          }});
+    EXPECT_EQ(opened, QColor(Qt::red));
+    EXPECT_EQ(chosen, QColor(0x12, 0x34, 0x56));
 }
 
 TEST_F(QtSettingsDialog, FolderChooserOpensOnTheFolderAndAppendsASlash) {

@@ -7,7 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/dialog/dialog.h"
 #include "platform/window/wnd.h"
+
+class QDialog;
 
 // Logs every message that reaches it.
 class RecorderWnd : public CWnd {
@@ -33,3 +36,10 @@ bool PumpUntil(const std::function<bool()>& done,
                std::chrono::milliseconds limit = std::chrono::milliseconds(3000));
 // Dispatches what is there now, and what arrives within a short while.
 void PumpAWhile(std::chrono::milliseconds span = std::chrono::milliseconds(100));
+
+// The dialog of the core that is shown (a QDialog with the core's controls), or null.
+QDialog* ShownDialog();
+
+// Runs the dialog while a timer plays the steps; a step returns false to be tried again at the
+// next tick. A script that stalls fails the test and is ended by cancelling whatever is open.
+INT_PTR RunWithSteps(CDialog& dialog, std::vector<std::function<bool()>> steps);

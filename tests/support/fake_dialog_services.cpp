@@ -75,5 +75,5 @@ bool FakeDialogServices::ChooseFolder(const char* title, const char* startFolder
 
 bool FakeDialogServices::OpenUrl(const char* url) {
     openedUrls.emplace_back(url);
-    return true;
+    return urlsOpen;
 }

@@ -42,8 +42,9 @@ public:
     std::vector<std::pair<std::string, std::string>> folderRequests;  // title, start folder
     struct Control;
     struct Dialog;
-    std::vector<Dialog*> dialogs;  // native dialogs not yet destroyed
-    std::vector<std::string> openedUrls;
+    std::vector<Dialog*> dialogs;         // native dialogs not yet destroyed
+    std::vector<std::string> openedUrls;  // every address asked for
+    bool urlsOpen = true;                 // false: no browser could be started
 
     struct Control : NativeControl {
         NativeControlParams params;
@@ -51,6 +52,7 @@ public:
         std::string text;
         bool checked = false;
         HICON icon = nullptr;
+        std::optional<COLORREF> faceColor;
         std::vector<std::string> tabs;
         int selectedTab = -1;
         bool visible = true;
@@ -58,6 +60,7 @@ public:
         void SetText(const char* t) override { text = t; }
         void SetChecked(bool c) override { checked = c; }
         void SetIcon(HICON i) override { icon = i; }
+        void SetFaceColor(std::optional<COLORREF> c) override { faceColor = c; }
         void InsertTab(int index, const char* t) override { tabs.insert(tabs.begin() + index, t); }
         void SelectTab(int index) override { selectedTab = index; }
         void SetVisible(bool v) override { visible = v; }

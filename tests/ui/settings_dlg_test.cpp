@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -398,6 +399,37 @@ TEST_F(SettingsDialog, ColorChooserStartsAtTheShownColorAndCancelKeepsIt) {
     EXPECT_EQ(shown.color, "0000FF");
 }
 
+// The colour button's face shows the colour the box spells (blue first), from the start and after
+// each choice; a cancelled chooser leaves both as they were.
+TEST_F(SettingsDialog, ColorButtonShowsTheColorOfTheBox) {
+    const struct {
+        const char* what;
+        const char* start;
+        std::optional<COLORREF> chosen;  // none: the chooser is cancelled
+        COLORREF before, after;
+    } cases[] = {
+        {"red chosen over black", "000000", RGB(255, 0, 0), RGB(0, 0, 0), RGB(255, 0, 0)},
+        {"blue over red", "0000FF", RGB(0, 0, 255), RGB(255, 0, 0), RGB(0, 0, 255)},
+        {"cancelled", "563412", std::nullopt, RGB(0x12, 0x34, 0x56), RGB(0x12, 0x34, 0x56)},
+        {"a text too long for the box", "FF123456", std::nullopt, RGB(0x56, 0x34, 0x12),
+         RGB(0x56, 0x34, 0x12)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fill(SaverSettings{});
+        dialog.bgColorText = c.start;
+        services->colorChoice = c.chosen;
+        std::optional<COLORREF> before, after;
+        Run({[&] {
+                 before = Control(IDC_CHOOSE_COLOR)->faceColor;
+                 Click(IDC_CHOOSE_COLOR)();
+             },
+             [&] { after = Control(IDC_CHOOSE_COLOR)->faceColor; }, Escape()});
+        EXPECT_EQ(before, c.before);
+        EXPECT_EQ(after, c.after);
+    }
+}
+
 // Template 102 control by control, as the dialog's description lays it out: id, class, text,
 // place and size in dialog units, and styles (WS_CHILD and WS_VISIBLE are implied).
 TEST(SettingsTemplate, HoldsEveryControlInTemplateOrder) {
@@ -542,8 +574,25 @@ TEST_F(SettingsDialog, SupportButtonShowsTheAddressAndOpensIt) {
             EXPECT_EQ(text, c.text);
         }
         EXPECT_EQ(services->openedUrls, std::vector<std::string>{address});
+        EXPECT_TRUE(services->shownBoxes.empty());
         EXPECT_FALSE(std::filesystem::exists(iniPath));
     }
+}
+
+// Without a browser to start, a message gives the address to open by hand; the dialog stays open.
+TEST_F(SettingsDialog, SupportPageThatCannotBeOpenedShowsItsAddress) {
+    services->urlsOpen = false;
+    Fill(SaverSettings{});
+    dialog.supportPageUrl = "https://example.org/?a=1&b=2";
+    EXPECT_EQ(Run({Click(IDC_SUPPORT_PAGE), Escape()}), IDCANCEL);
+    EXPECT_EQ(services->openedUrls, std::vector<std::string>{"https://example.org/?a=1&b=2"});
+    ASSERT_EQ(services->shownBoxes.size(), 1u);
+    EXPECT_EQ(services->shownBoxes[0].text,
+              "サポートページを開けませんでした。\nブラウザで次のアドレスを開いてください。\n\n"
+              "https://example.org/?a=1&b=2");
+    EXPECT_EQ(services->shownBoxes[0].caption, "プログラムサポート");
+    EXPECT_EQ(services->shownBoxes[0].type, MB_OK | MB_ICONINFORMATION);
+    EXPECT_FALSE(std::filesystem::exists(iniPath));
 }
 
 // A save that fails says so, names the file and the system's reason, keeps the dialog open and the
