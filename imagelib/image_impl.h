@@ -29,6 +29,16 @@ struct PictureReadHints {
     int fitHeight = 0;
 };
 
+// One read's arguments beyond the file: the hints, and the flag another thread sets to stop it.
+struct PictureRead {
+    PictureReadHints hints;
+    const std::atomic<bool>* cancel = nullptr;
+
+    // Whether the read was asked to stop: readers look between rows and then fail at once, as
+    // for a damaged file.
+    bool Cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
+};
+
 class CImageImpl {
 public:
     CImageImpl() = default;
@@ -46,10 +56,9 @@ public:
     virtual int GetColor(int x, int y, BYTE* r, BYTE* g, BYTE* b);
     virtual int SetIndex(int x, int y, int index);
     virtual int SetColor(int x, int y, BYTE r, BYTE g, BYTE b);
-    virtual int ReadFile(const CString& name);
-    // Whether another thread asked the read in progress to stop: readers look between rows and
-    // then fail at once, as for a damaged file.
-    bool ReadCancelled() const { return readCancel && readCancel->load(std::memory_order_relaxed); }
+    // Reads name (empty: the file named before) with the format's reader; orientation starts at 1.
+    // The reader's result, 0 for an implementation without one.
+    int ReadFile(const CString& name, const PictureRead& read = {});
     virtual int SaveFile(const CString& name);
 
     // Palettes.
@@ -76,15 +85,13 @@ public:
     BITMAPINFOHEADER* lpbi = nullptr;
     int transparentIndex = -1;
     CImagePalette* imagePalette = nullptr;
-    // Set by whoever reads the picture on a thread that may be told to stop; null otherwise.
-    const std::atomic<bool>* readCancel = nullptr;
-    // Set for a read by whoever wants more than the stored picture; null otherwise.
-    const PictureReadHints* readHints = nullptr;
     // How the stored picture must be turned to stand upright, as an Exif orientation (1 to 8):
     // set by a reader asked for it (PictureReadHints::upright) that found one, else 1.
     int orientation = 1;
 
 protected:
+    // The format's reader, behind ReadFile.
+    virtual int Read(const CString& name, const PictureRead& read);
     // Unlocks and frees the block, deletes the palette.
     void ReleaseBlock();
     void ReleasePalette();

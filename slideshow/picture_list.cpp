@@ -10,25 +10,12 @@
 
 #include "imagelib/image_format.h"
 #include "platform/base/file_find.h"
-#include "platform/base/text_compare.h"
 
 namespace {
 
 bool IsPictureExtension(const char* extension, const PictureKinds& kinds) {
-    struct Extension {
-        const char* text;
-        bool listed;
-    };
-    const Extension extensions[] = {
-        {"jpeg", true},       {"jpg", true},        {"bmp", true},
-        {"png", true},        {"gif", kinds.gif},   {"webp", kinds.webp},
-        {"heic", kinds.heif}, {"heif", kinds.heif}, {"avif", kinds.heif},
-    };
-    for (const Extension& known : extensions) {
-        if (known.listed && _mbsicmp(extension, known.text) == 0)
-            return true;
-    }
-    return false;
+    const ImageFormatRow* row = FindExtensionFormat(extension);
+    return row && row->makeImpl && KindsList(kinds, row->listedBy);
 }
 
 bool IsPicture(const WIN32_FIND_DATAA& entry, const PictureKinds& kinds) {
@@ -83,6 +70,20 @@ bool FirstVisit(const std::string& folder, std::set<FolderId>& visited) {
 }
 
 }  // namespace
+
+bool KindsList(const PictureKinds& kinds, FormatSwitch listedBy) {
+    switch (listedBy) {
+        case FormatSwitch::Always:
+            return true;
+        case FormatSwitch::Gif:
+            return kinds.gif;
+        case FormatSwitch::Webp:
+            return kinds.webp;
+        case FormatSwitch::Heif:
+            return kinds.heif;
+    }
+    return false;
+}
 
 void ListPictureFiles(const CString& imagePath, const PictureKinds& kinds, CStringList& fileList) {
     if (imagePath.IsEmpty())

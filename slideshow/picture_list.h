@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "imagelib/image_format.h"
 #include "platform/base/cstring.h"
 
 // The formats listed beside JPEG, BMP and PNG, each by its own switch.
@@ -14,6 +15,9 @@ struct PictureKinds {
     bool webp = false;
     bool heif = false;  // .heic, .heif and .avif
 };
+
+// Whether the show lists the pictures of a format listed by `listedBy`.
+bool KindsList(const PictureKinds& kinds, FormatSwitch listedBy);
 
 // Appends the names of the picture files of imagePath to fileList (jpeg, jpg, bmp, png, and those
 // of kinds; the extension after the last dot, without case; only regular files), in the file

@@ -134,7 +134,8 @@ struct ByteSpan {
 // One read: the state of the block parser and of the LZW decoder.
 class GifDecoder {
 public:
-    GifDecoder(CImageImpl& image, ByteSource& stream) : image_(image), source_(stream) {}
+    GifDecoder(CImageImpl& image, ByteSource& stream, const PictureRead& read)
+        : image_(image), read_(read), source_(stream) {}
 
     int Read();
 
@@ -148,6 +149,7 @@ private:
     ByteSpan NextSubBlock();
 
     CImageImpl& image_;
+    const PictureRead& read_;
     GifByteSource source_;
     BYTE colorTable_[3 * kMaxColors];
     int colorCount_ = 0;
@@ -321,7 +323,7 @@ bool GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
         rowEnd = out ? out + lineWidth : nullptr;
         return out != nullptr;
     };
-    if (image_.ReadCancelled())
+    if (read_.Cancelled())
         return false;
     if (!nextRow())
         return true;
@@ -402,7 +404,7 @@ bool GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
         if (inRow) {
             out += length;
             if (out == rowEnd) {
-                if (image_.ReadCancelled())
+                if (read_.Cancelled())
                     return false;
                 if (!nextRow())
                     return true;
@@ -416,7 +418,7 @@ bool GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
             p += n;
             left -= n;
             if (out == rowEnd) {
-                if (image_.ReadCancelled())
+                if (read_.Cancelled())
                     return false;
                 if (!nextRow())
                     return true;
@@ -427,7 +429,7 @@ bool GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
 
 }  // namespace
 
-int ReadGifStream(CImageImpl& image, ByteSource& stream) {
-    auto decoder = std::make_unique<GifDecoder>(image, stream);
+int ReadGifStream(CImageImpl& image, ByteSource& stream, const PictureRead& read) {
+    auto decoder = std::make_unique<GifDecoder>(image, stream, read);
     return decoder->Read();
 }

@@ -33,7 +33,7 @@ int StoredDepth(int bitDepth, int fileColorType) {
 
 }  // namespace
 
-int CPngImageImpl::ReadFile(const CString& name) {
+int CPngImageImpl::Read(const CString& name, const PictureRead& read) {
     std::FILE* file = OpenRegularFileStream(TakeFileName(name));
     if (file == nullptr) {
         return 0;
@@ -120,7 +120,7 @@ int CPngImageImpl::ReadFile(const CString& name) {
     // block, and an interlaced file adds each pass's pixels to the rows stored so far.
     for (int pass = 0; pass < passes; ++pass) {
         for (int y = 0; y < height; ++y) {
-            if (ReadCancelled())
+            if (read.Cancelled())
                 png_longjmp(png, 1);
             png_read_row(png, bits + static_cast<std::size_t>(height - 1 - y) * effWidth, nullptr);
         }
