@@ -5,6 +5,7 @@
 
 #include "imagelib/image_palette.h"
 #include "imagelib/packed_dib.h"
+#include "imagelib/pixel_rows.h"
 #include "platform/base/cstring.h"
 #include "platform/gdi/dib_types.h"
 
@@ -20,13 +21,19 @@ inline constexpr int COLOR_TYPE_PALETTE = 3;
 // What a reader may do beyond reading a picture as it is stored, for a show that turns and
 // shrinks what it reads anyway; readers without such a choice ignore it.
 struct PictureReadHints {
-    bool fullColor = false;  // colour JPEGs at 24 bits, not reduced to 128 colours
-    bool upright = false;    // find how the picture is stored turned (CImageImpl::orientation)
+    // Colour JPEGs at 24 bits, not reduced to 128 colours, and transparency composited over
+    // `background` instead of the fixed kAlphaBackground of 128 colours.
+    bool fullColor = false;
+    bool upright = false;  // find how the picture is stored turned (CImageImpl::orientation)
     // A picture larger than fitWidth × fitHeight (upright) is shrunk to fit inside it afterwards:
     // a reader may give a smaller picture as long as it stays at least as large as that fit (a
     // JPEG decoded at a fraction of its size). 0 × 0: full size.
     int fitWidth = 0;
     int fitHeight = 0;
+    COLORREF background = kAlphaBackground;  // 0x00BBGGRR, the show's own, in full colour only
+
+    // What the read composites transparency over.
+    COLORREF AlphaBackground() const { return fullColor ? background : kAlphaBackground; }
 };
 
 // One read's arguments beyond the file: the hints, and the flag another thread sets to stop it.

@@ -52,6 +52,7 @@ CSaverWnd::CSaverWnd(SaverSettings settings)
       waitSec(settings.waitSec),
       imagePath(std::move(settings.imagePath)) {
     readHints.fullColor = settings.fullColor;
+    readHints.background = settings.bgColor;
     readHints.upright = settings.rotate;
     ScanFolder();
     std::srand(static_cast<unsigned>(std::time(nullptr)));

@@ -275,6 +275,18 @@ void GifDecoder::SetGifPalette() {
         image_.SetPalette(colorCount_, red, green, blue);
         return;
     }
+    // In full colour the transparent entry takes the background's colour and the picture draws
+    // opaque, as pictures with alpha are composited: it then stays right when shrunk in colour,
+    // where the mask would be averaged into black.
+    if (read_.hints.fullColor) {
+        const COLORREF background = read_.hints.AlphaBackground();
+        red[transparent] = GetRValue(background);
+        green[transparent] = GetGValue(background);
+        blue[transparent] = GetBValue(background);
+        image_.transparentIndex = -1;
+        image_.SetPalette(std::max(colorCount_, transparent + 1), red, green, blue);
+        return;
+    }
     set(transparent, 0);
     for (int i = colorCount_; i < kMaxColors; ++i)
         set(i, 255);

@@ -66,7 +66,8 @@ bool CopyRows(const std::uint8_t* plane, int stride, bool alpha, bool premultipl
         const std::uint8_t* source = plane + static_cast<std::size_t>(y) * stride;
         BYTE* row = image.bits + static_cast<std::size_t>(image.height - 1 - y) * image.effWidth;
         if (alpha) {
-            CompositeOverBackground(source, image.width, AlphaPixels{true, premultiplied}, row);
+            CompositeOverBackground(source, image.width, AlphaPixels{true, premultiplied},
+                                    read.hints.AlphaBackground(), row);
         } else {
             std::memcpy(row, source, static_cast<std::size_t>(image.width) * 3);
             SwapRedBlue(row, image.width * 3);

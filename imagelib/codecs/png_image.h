@@ -14,8 +14,10 @@ public:
     int SaveFile(const CString& name) override;
 
 protected:
-    // Transparency composited over (31, 127, 255), 16-bit samples cut to 8; colour pictures
-    // become 24-bit, grey and palette pictures keep their bit depth with a palette. 0 when the
-    // file cannot be opened or the library reports an error.
+    // Transparency composited over the read's background (PictureReadHints::AlphaBackground),
+    // 16-bit samples cut to 8; colour pictures become 24-bit, grey and palette pictures keep their
+    // bit depth with a palette, except grey pictures with transparency in full colour, which
+    // become 24-bit to hold the background's colour. 0 when the file cannot be opened or the
+    // library reports an error.
     int Read(const CString& name, const PictureRead& read) override;
 };

@@ -11,8 +11,8 @@ public:
 
 protected:
     // Reads the picture as 24-bit blue-green-red, an animation its first frame on its canvas;
-    // transparency is composited over the background PNG pictures get, and colorType then has the
-    // alpha bit. 0, with no block, when the file cannot be opened, its picture does not fit the
-    // pixel-block bound, the library refuses it or the read is cancelled.
+    // transparency is composited over the read's background (PictureReadHints::AlphaBackground),
+    // and colorType then has the alpha bit. 0, with no block, when the file cannot be opened, its
+    // picture does not fit the pixel-block bound, the library refuses it or the read is cancelled.
     int Read(const CString& name, const PictureRead& read) override;
 };

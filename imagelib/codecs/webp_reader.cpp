@@ -54,7 +54,7 @@ public:
             BYTE* row =
                 image_.bits + static_cast<std::size_t>(image_.height - 1 - done_) * image_.effWidth;
             CompositeOverBackground(pixels_ + done_ * stride, image_.width,
-                                    AlphaPixels{false, false}, row);
+                                    AlphaPixels{false, false}, read_.hints.AlphaBackground(), row);
         }
         return true;
     }
