@@ -18,9 +18,16 @@ bool IsPictureExtension(const char* extension, const PictureKinds& kinds) {
     return row && row->makeImpl && KindsList(kinds, row->listedBy);
 }
 
+// A name beginning with '.' is hidden: a file the user keeps out of sight, or one another system
+// left beside a picture (macOS's "._IMG_0001.jpg" holds no picture).
+bool IsHidden(const WIN32_FIND_DATAA& entry) {
+    return entry.cFileName.GetAt(0) == '.';
+}
+
 bool IsPicture(const WIN32_FIND_DATAA& entry, const PictureKinds& kinds) {
     // Folders, and FIFOs and devices that a reader could wait on for ever.
-    if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
+    if (IsHidden(entry) ||
+        entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
         return false;
     const char* extension = GetExtension(entry.cFileName);
     return extension && IsPictureExtension(extension, kinds);
@@ -28,7 +35,7 @@ bool IsPicture(const WIN32_FIND_DATAA& entry, const PictureKinds& kinds) {
 
 // Hidden folders, and "." and "..", are never entered.
 bool IsVisitedFolder(const WIN32_FIND_DATAA& entry) {
-    return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && entry.cFileName.GetAt(0) != '.';
+    return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !IsHidden(entry);
 }
 
 // One search of the folder imagePath + relative: its pictures, named relative to imagePath, go to
