@@ -1,12 +1,5 @@
 #include "imagelib/image_file.h"
 
-#include "imagelib/codecs/bmp_image.h"
-#include "imagelib/codecs/gif_image.h"
-#include "imagelib/codecs/heif_image.h"
-#include "imagelib/codecs/jpeg_image.h"
-#include "imagelib/codecs/png_image.h"
-#include "imagelib/codecs/webp_image.h"
-
 CImageFile::CImageFile(const CString& name, int openFormat, const std::atomic<bool>* cancel,
                        const PictureReadHints* hints) {
     Open(name, openFormat, cancel, hints);
@@ -27,40 +20,16 @@ int CImageFile::Open(const CString& name, int openFormat, const std::atomic<bool
         if (!CreateImpl(filename, format))
             return 0;
     }
-    impl->readCancel = cancel;
-    impl->readHints = hints;
-    impl->orientation = 1;
-    const int result = impl->ReadFile(filename);
-    impl->readCancel = nullptr;
-    impl->readHints = nullptr;
-    return result;
+    return impl->ReadFile(filename, PictureRead{hints ? *hints : PictureReadHints{}, cancel});
 }
 
 int CImageFile::CreateImpl(const CString& name, int newFormat) {
     delete impl;
     impl = nullptr;
-    switch (newFormat) {
-        case IMAGE_FORMAT_BMP:
-            impl = new CBmpImageImpl(name);
-            break;
-        case IMAGE_FORMAT_JPG:
-            impl = new CJpgImageImpl(name);
-            break;
-        case IMAGE_FORMAT_GIF:
-            impl = new CGifImageImpl(name);
-            break;
-        case IMAGE_FORMAT_PNG:
-            impl = new CPngImageImpl(name);
-            break;
-        case IMAGE_FORMAT_WEBP:
-            impl = new CWebpImageImpl(name);
-            break;
-        case IMAGE_FORMAT_HEIF:
-            impl = new CHeifImageImpl(name);
-            break;
-        default:
-            return 0;
-    }
+    const ImageFormatRow* row = FindImageFormat(newFormat);
+    if (!row || !row->makeImpl)
+        return 0;
+    impl = row->makeImpl(name);
     return 1;
 }
 

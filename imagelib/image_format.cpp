@@ -2,24 +2,56 @@
 
 #include <cstring>
 
+#include "imagelib/codecs/bmp_image.h"
+#include "imagelib/codecs/gif_image.h"
+#include "imagelib/codecs/heif_image.h"
+#include "imagelib/codecs/jpeg_image.h"
+#include "imagelib/codecs/png_image.h"
+#include "imagelib/codecs/webp_image.h"
 #include "platform/base/text_compare.h"
 
 namespace {
 
-struct ExtensionEntry {
-    const char* extension;
-    int format;
-};
+template <class Impl>
+CImageImpl* Make(const CString& name) {
+    return new Impl(name);
+}
 
-// Sorted by extension for the binary search.
-constexpr ExtensionEntry kExtensions[] = {
-    {"AVIF", IMAGE_FORMAT_HEIF}, {"BMP", IMAGE_FORMAT_BMP},   {"GIF", IMAGE_FORMAT_GIF},
-    {"HEIC", IMAGE_FORMAT_HEIF}, {"HEIF", IMAGE_FORMAT_HEIF}, {"JPEG", IMAGE_FORMAT_JPG},
-    {"JPG", IMAGE_FORMAT_JPG},   {"PNG", IMAGE_FORMAT_PNG},   {"WEBP", IMAGE_FORMAT_WEBP},
-    {"XPM", IMAGE_FORMAT_XPM},
+constexpr ImageFormatRow kFormats[] = {
+    {IMAGE_FORMAT_BMP, {"BMP"}, Make<CBmpImageImpl>, false, FormatSwitch::Always},
+    {IMAGE_FORMAT_JPG, {"JPEG", "JPG"}, Make<CJpgImageImpl>, false, FormatSwitch::Always},
+    {IMAGE_FORMAT_GIF, {"GIF"}, Make<CGifImageImpl>, false, FormatSwitch::Gif},
+    {IMAGE_FORMAT_XPM, {"XPM"}, nullptr, false, FormatSwitch::Always},
+    {IMAGE_FORMAT_PNG, {"PNG"}, Make<CPngImageImpl>, false, FormatSwitch::Always},
+    {IMAGE_FORMAT_WEBP, {"WEBP"}, Make<CWebpImageImpl>, true, FormatSwitch::Webp},
+    {IMAGE_FORMAT_HEIF, {"HEIC", "HEIF", "AVIF"}, Make<CHeifImageImpl>, true, FormatSwitch::Heif},
 };
 
 }  // namespace
+
+std::span<const ImageFormatRow> ImageFormats() {
+    return kFormats;
+}
+
+const ImageFormatRow* FindImageFormat(int format) {
+    for (const ImageFormatRow& row : kFormats) {
+        if (row.format == format)
+            return &row;
+    }
+    return nullptr;
+}
+
+const ImageFormatRow* FindExtensionFormat(const char* ext) {
+    if (!ext)
+        return nullptr;
+    for (const ImageFormatRow& row : kFormats) {
+        for (const char* known : row.extensions) {
+            if (known && _mbsicmp(known, ext) == 0)
+                return &row;
+        }
+    }
+    return nullptr;
+}
 
 const char* GetExtension(const char* name) {
     if (!name)
@@ -31,24 +63,11 @@ const char* GetExtension(const char* name) {
 }
 
 int FormatFromExtension(const char* ext) {
-    if (!ext)
-        return IMAGE_FORMAT_UNKNOWN;
-    int lo = 0;
-    int hi = static_cast<int>(sizeof(kExtensions) / sizeof(kExtensions[0]));
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        const int c = _mbsicmp(kExtensions[mid].extension, ext);
-        if (c == 0)
-            return kExtensions[mid].format;
-        if (c < 0) {
-            lo = mid + 1;
-        } else {
-            hi = mid;
-        }
-    }
-    return IMAGE_FORMAT_UNKNOWN;
+    const ImageFormatRow* row = FindExtensionFormat(ext);
+    return row ? row->format : IMAGE_FORMAT_UNKNOWN;
 }
 
 bool IsReadOnlyFormat(int format) {
-    return format == IMAGE_FORMAT_WEBP || format == IMAGE_FORMAT_HEIF;
+    const ImageFormatRow* row = FindImageFormat(format);
+    return row && row->readOnly;
 }

@@ -144,7 +144,12 @@ int CImageImpl::SetColor(int x, int y, BYTE r, BYTE g, BYTE b) {
     return 1;
 }
 
-int CImageImpl::ReadFile(const CString& /*name*/) {
+int CImageImpl::ReadFile(const CString& name, const PictureRead& read) {
+    orientation = 1;
+    return Read(name, read);
+}
+
+int CImageImpl::Read(const CString& /*name*/, const PictureRead& /*read*/) {
     return 0;
 }
 

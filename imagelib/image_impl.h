@@ -5,6 +5,7 @@
 
 #include "imagelib/image_palette.h"
 #include "imagelib/packed_dib.h"
+#include "imagelib/pixel_rows.h"
 #include "platform/base/cstring.h"
 #include "platform/gdi/dib_types.h"
 
@@ -20,13 +21,29 @@ inline constexpr int COLOR_TYPE_PALETTE = 3;
 // What a reader may do beyond reading a picture as it is stored, for a show that turns and
 // shrinks what it reads anyway; readers without such a choice ignore it.
 struct PictureReadHints {
-    bool fullColor = false;  // colour JPEGs at 24 bits, not reduced to 128 colours
-    bool upright = false;    // find how the picture is stored turned (CImageImpl::orientation)
+    // Colour JPEGs at 24 bits, not reduced to 128 colours, and transparency composited over
+    // `background` instead of the fixed kAlphaBackground of 128 colours.
+    bool fullColor = false;
+    bool upright = false;  // find how the picture is stored turned (CImageImpl::orientation)
     // A picture larger than fitWidth × fitHeight (upright) is shrunk to fit inside it afterwards:
     // a reader may give a smaller picture as long as it stays at least as large as that fit (a
     // JPEG decoded at a fraction of its size). 0 × 0: full size.
     int fitWidth = 0;
     int fitHeight = 0;
+    COLORREF background = kAlphaBackground;  // 0x00BBGGRR, the show's own, in full colour only
+
+    // What the read composites transparency over.
+    COLORREF AlphaBackground() const { return fullColor ? background : kAlphaBackground; }
+};
+
+// One read's arguments beyond the file: the hints, and the flag another thread sets to stop it.
+struct PictureRead {
+    PictureReadHints hints;
+    const std::atomic<bool>* cancel = nullptr;
+
+    // Whether the read was asked to stop: readers look between rows and then fail at once, as
+    // for a damaged file.
+    bool Cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 };
 
 class CImageImpl {
@@ -46,10 +63,9 @@ public:
     virtual int GetColor(int x, int y, BYTE* r, BYTE* g, BYTE* b);
     virtual int SetIndex(int x, int y, int index);
     virtual int SetColor(int x, int y, BYTE r, BYTE g, BYTE b);
-    virtual int ReadFile(const CString& name);
-    // Whether another thread asked the read in progress to stop: readers look between rows and
-    // then fail at once, as for a damaged file.
-    bool ReadCancelled() const { return readCancel && readCancel->load(std::memory_order_relaxed); }
+    // Reads name (empty: the file named before) with the format's reader; orientation starts at 1.
+    // The reader's result, 0 for an implementation without one.
+    int ReadFile(const CString& name, const PictureRead& read = {});
     virtual int SaveFile(const CString& name);
 
     // Palettes.
@@ -76,15 +92,13 @@ public:
     BITMAPINFOHEADER* lpbi = nullptr;
     int transparentIndex = -1;
     CImagePalette* imagePalette = nullptr;
-    // Set by whoever reads the picture on a thread that may be told to stop; null otherwise.
-    const std::atomic<bool>* readCancel = nullptr;
-    // Set for a read by whoever wants more than the stored picture; null otherwise.
-    const PictureReadHints* readHints = nullptr;
     // How the stored picture must be turned to stand upright, as an Exif orientation (1 to 8):
     // set by a reader asked for it (PictureReadHints::upright) that found one, else 1.
     int orientation = 1;
 
 protected:
+    // The format's reader, behind ReadFile.
+    virtual int Read(const CString& name, const PictureRead& read);
     // Unlocks and frees the block, deletes the palette.
     void ReleaseBlock();
     void ReleasePalette();

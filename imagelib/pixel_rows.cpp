@@ -31,9 +31,7 @@ constexpr int kPixelsAtOnce = 4;
 // 255 × 255, and t / 255 is rounded by shifts for t up to 255 × 255 + 127. The alpha lanes come
 // out as something unused.
 template <bool premultiplied>
-Lanes8 Blend(Lanes8 colour) {
-    const Lanes8 background = {kAlphaBackgroundBlue, kAlphaBackgroundGreen, kAlphaBackgroundRed, 0,
-                               kAlphaBackgroundBlue, kAlphaBackgroundGreen, kAlphaBackgroundRed, 0};
+Lanes8 Blend(Lanes8 colour, Lanes8 background) {
     const Lanes8 alpha = __builtin_shufflevector(colour, colour, 3, 3, 3, 3, 7, 7, 7, 7);
     // background × (255 − a) + c × a + 128 as background × 255 + 128 + (c − background) × a: the
     // lanes wrap, but the sum they hold lies within them.
@@ -51,7 +49,7 @@ Lanes8 Blend(Lanes8 colour) {
 // Composites kPixelsAtOnce four-byte pixels into as many blue-green-red ones; inlined into the
 // row's loop, or the call would cost as much as the work.
 template <bool redFirst, bool premultiplied>
-[[gnu::always_inline]] inline void CompositeFour(const BYTE* pixels, BYTE* bgr) {
+[[gnu::always_inline]] inline void CompositeFour(const BYTE* pixels, Lanes8 background, BYTE* bgr) {
     Bytes16 bytes;
     std::memcpy(&bytes, pixels, sizeof bytes);
     const Lanes16 wide = __builtin_convertvector(bytes, Lanes16);
@@ -61,9 +59,9 @@ template <bool redFirst, bool premultiplied>
         low = __builtin_shufflevector(low, low, 2, 1, 0, 3, 6, 5, 4, 7);
         high = __builtin_shufflevector(high, high, 2, 1, 0, 3, 6, 5, 4, 7);
     }
-    const Lanes16 blended =
-        __builtin_shufflevector(Blend<premultiplied>(low), Blend<premultiplied>(high), 0, 1, 2, 3,
-                                4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const Lanes16 blended = __builtin_shufflevector(Blend<premultiplied>(low, background),
+                                                    Blend<premultiplied>(high, background), 0, 1, 2,
+                                                    3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const Bytes16 narrow = __builtin_convertvector(blended, Bytes16);
     BYTE out[sizeof narrow];
     std::memcpy(out, &narrow, sizeof out);
@@ -74,11 +72,20 @@ template <bool redFirst, bool premultiplied>
     std::memcpy(bgr + 9, out + 12, 3);
 }
 
+// Blue, green, red and an unused lane, twice: the background as Blend takes it.
+Lanes8 BackgroundLanes(COLORREF background) {
+    const std::uint16_t blue = GetBValue(background);
+    const std::uint16_t green = GetGValue(background);
+    const std::uint16_t red = GetRValue(background);
+    return Lanes8{blue, green, red, 0, blue, green, red, 0};
+}
+
 template <bool redFirst, bool premultiplied>
-void CompositeRow(const BYTE* pixels, int width, BYTE* bgr) {
+void CompositeRow(const BYTE* pixels, int width, COLORREF background, BYTE* bgr) {
+    const Lanes8 lanes = BackgroundLanes(background);
     int x = 0;
     for (; x + kPixelsAtOnce <= width; x += kPixelsAtOnce) {
-        CompositeFour<redFirst, premultiplied>(pixels + 4 * x, bgr + 3 * x);
+        CompositeFour<redFirst, premultiplied>(pixels + 4 * x, lanes, bgr + 3 * x);
     }
     // The last few pixels through a block of four, so that nothing is read or written past the
     // row's ends.
@@ -87,7 +94,7 @@ void CompositeRow(const BYTE* pixels, int width, BYTE* bgr) {
         BYTE in[4 * kPixelsAtOnce] = {};
         BYTE out[3 * kPixelsAtOnce];
         std::memcpy(in, pixels + 4 * x, static_cast<std::size_t>(4 * rest));
-        CompositeFour<redFirst, premultiplied>(in, out);
+        CompositeFour<redFirst, premultiplied>(in, lanes, out);
         std::memcpy(bgr + 3 * x, out, static_cast<std::size_t>(3 * rest));
     }
 }
@@ -116,10 +123,11 @@ template <bool premultiplied>
 // premultiplied colour above its alpha to 255. Returns the number of pixels done: the stores write
 // four bytes past the eight pixels, so the last pixels are left to CompositeRow.
 template <bool redFirst, bool premultiplied>
-[[gnu::target("avx2")]] int CompositeRowWide(const BYTE* pixels, int width, BYTE* bgr) {
-    const short blue = kAlphaBackgroundBlue;
-    const short green = kAlphaBackgroundGreen;
-    const short red = kAlphaBackgroundRed;
+[[gnu::target("avx2")]] int CompositeRowWide(const BYTE* pixels, int width, COLORREF colour,
+                                             BYTE* bgr) {
+    const short blue = GetBValue(colour);
+    const short green = GetGValue(colour);
+    const short red = GetRValue(colour);
     const short first = redFirst ? red : blue;
     const short third = redFirst ? blue : red;
     const __m256i background = _mm256_setr_epi16(first, green, third, 0, first, green, third, 0,
@@ -159,26 +167,28 @@ bool HasWideVectors() {
 #endif
 
 template <bool redFirst, bool premultiplied>
-void Composite(const BYTE* pixels, int width, BYTE* bgr) {
+void Composite(const BYTE* pixels, int width, COLORREF background, BYTE* bgr) {
     int done = 0;
 #if defined(__x86_64__)
     if (HasWideVectors())
-        done = CompositeRowWide<redFirst, premultiplied>(pixels, width, bgr);
+        done = CompositeRowWide<redFirst, premultiplied>(pixels, width, background, bgr);
 #endif
-    CompositeRow<redFirst, premultiplied>(pixels + 4 * done, width - done, bgr + 3 * done);
+    CompositeRow<redFirst, premultiplied>(pixels + 4 * done, width - done, background,
+                                          bgr + 3 * done);
 }
 
 }  // namespace
 
-void CompositeOverBackground(const BYTE* pixels, int width, AlphaPixels layout, BYTE* bgr) {
+void CompositeOverBackground(const BYTE* pixels, int width, AlphaPixels layout, COLORREF background,
+                             BYTE* bgr) {
     if (layout.redFirst) {
         if (layout.premultiplied)
-            Composite<true, true>(pixels, width, bgr);
+            Composite<true, true>(pixels, width, background, bgr);
         else
-            Composite<true, false>(pixels, width, bgr);
+            Composite<true, false>(pixels, width, background, bgr);
     } else if (layout.premultiplied) {
-        Composite<false, true>(pixels, width, bgr);
+        Composite<false, true>(pixels, width, background, bgr);
     } else {
-        Composite<false, false>(pixels, width, bgr);
+        Composite<false, false>(pixels, width, background, bgr);
     }
 }

@@ -7,10 +7,13 @@
 // red-green-blue to blue-green-red and back.
 void SwapRedBlue(BYTE* row, int length);
 
-// What the readers composite transparent pixels over, one colour for every format with alpha.
+// What the readers composite transparent pixels over in a read of 128 colours (and when a read
+// names no colour of its own), one colour for every format with alpha.
 inline constexpr BYTE kAlphaBackgroundRed = 31;
 inline constexpr BYTE kAlphaBackgroundGreen = 127;
 inline constexpr BYTE kAlphaBackgroundBlue = 255;
+inline constexpr COLORREF kAlphaBackground =
+    RGB(kAlphaBackgroundRed, kAlphaBackgroundGreen, kAlphaBackgroundBlue);
 
 // How four-byte pixels with alpha hold their colour.
 struct AlphaPixels {
@@ -18,5 +21,6 @@ struct AlphaPixels {
     bool premultiplied;  // colour already multiplied by alpha
 };
 
-// Composites width four-byte pixels over the alpha background into width blue-green-red pixels.
-void CompositeOverBackground(const BYTE* pixels, int width, AlphaPixels layout, BYTE* bgr);
+// Composites width four-byte pixels over background (0x00BBGGRR) into width blue-green-red pixels.
+void CompositeOverBackground(const BYTE* pixels, int width, AlphaPixels layout, COLORREF background,
+                             BYTE* bgr);

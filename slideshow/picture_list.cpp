@@ -10,30 +10,24 @@
 
 #include "imagelib/image_format.h"
 #include "platform/base/file_find.h"
-#include "platform/base/text_compare.h"
 
 namespace {
 
 bool IsPictureExtension(const char* extension, const PictureKinds& kinds) {
-    struct Extension {
-        const char* text;
-        bool listed;
-    };
-    const Extension extensions[] = {
-        {"jpeg", true},       {"jpg", true},        {"bmp", true},
-        {"png", true},        {"gif", kinds.gif},   {"webp", kinds.webp},
-        {"heic", kinds.heif}, {"heif", kinds.heif}, {"avif", kinds.heif},
-    };
-    for (const Extension& known : extensions) {
-        if (known.listed && _mbsicmp(extension, known.text) == 0)
-            return true;
-    }
-    return false;
+    const ImageFormatRow* row = FindExtensionFormat(extension);
+    return row && row->makeImpl && KindsList(kinds, row->listedBy);
+}
+
+// A name beginning with '.' is hidden: a file the user keeps out of sight, or one another system
+// left beside a picture (macOS's "._IMG_0001.jpg" holds no picture).
+bool IsHidden(const WIN32_FIND_DATAA& entry) {
+    return entry.cFileName.GetAt(0) == '.';
 }
 
 bool IsPicture(const WIN32_FIND_DATAA& entry, const PictureKinds& kinds) {
     // Folders, and FIFOs and devices that a reader could wait on for ever.
-    if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
+    if (IsHidden(entry) ||
+        entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
         return false;
     const char* extension = GetExtension(entry.cFileName);
     return extension && IsPictureExtension(extension, kinds);
@@ -41,7 +35,7 @@ bool IsPicture(const WIN32_FIND_DATAA& entry, const PictureKinds& kinds) {
 
 // Hidden folders, and "." and "..", are never entered.
 bool IsVisitedFolder(const WIN32_FIND_DATAA& entry) {
-    return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && entry.cFileName.GetAt(0) != '.';
+    return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !IsHidden(entry);
 }
 
 // One search of the folder imagePath + relative: its pictures, named relative to imagePath, go to
@@ -83,6 +77,20 @@ bool FirstVisit(const std::string& folder, std::set<FolderId>& visited) {
 }
 
 }  // namespace
+
+bool KindsList(const PictureKinds& kinds, FormatSwitch listedBy) {
+    switch (listedBy) {
+        case FormatSwitch::Always:
+            return true;
+        case FormatSwitch::Gif:
+            return kinds.gif;
+        case FormatSwitch::Webp:
+            return kinds.webp;
+        case FormatSwitch::Heif:
+            return kinds.heif;
+    }
+    return false;
+}
 
 void ListPictureFiles(const CString& imagePath, const PictureKinds& kinds, CStringList& fileList) {
     if (imagePath.IsEmpty())

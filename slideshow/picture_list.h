@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "imagelib/image_format.h"
 #include "platform/base/cstring.h"
 
 // The formats listed beside JPEG, BMP and PNG, each by its own switch.
@@ -15,9 +16,12 @@ struct PictureKinds {
     bool heif = false;  // .heic, .heif and .avif
 };
 
+// Whether the show lists the pictures of a format listed by `listedBy`.
+bool KindsList(const PictureKinds& kinds, FormatSwitch listedBy);
+
 // Appends the names of the picture files of imagePath to fileList (jpeg, jpg, bmp, png, and those
-// of kinds; the extension after the last dot, without case; only regular files), in the file
-// system's order. The names are searched for as imagePath followed by "*.*", so a folder text
+// of kinds; the extension after the last dot, without case; only regular files, and no hidden
+// ones: names beginning with '.'), in the file system's order. The names are searched for as imagePath followed by "*.*", so a folder text
 // without its trailing '/' is a prefix of names.
 void ListPictureFiles(const CString& imagePath, const PictureKinds& kinds, CStringList& fileList);
 

@@ -45,6 +45,7 @@ END_MESSAGE_MAP()
 
 CSaverWnd::CSaverWnd(SaverSettings record) : settings(std::move(record)) {
     readHints.fullColor = settings.fullColor;
+    readHints.background = settings.bgColor;
     readHints.upright = settings.rotate;
     ScanFolder();
     std::srand(static_cast<unsigned>(std::time(nullptr)));

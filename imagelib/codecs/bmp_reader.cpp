@@ -3,7 +3,7 @@
 #include "imagelib/codecs/bmp_file.h"
 #include "platform/gdi/gdi_objects.h"  // HPALETTE to HGDIOBJ
 
-int CBmpImageImpl::ReadFile(const CString& name) {
+int CBmpImageImpl::Read(const CString& name, const PictureRead& /*read*/) {
     const char* path = TakeFileName(name);
     ReleaseBlock();
     ReleasePalette();

@@ -134,7 +134,8 @@ struct ByteSpan {
 // One read: the state of the block parser and of the LZW decoder.
 class GifDecoder {
 public:
-    GifDecoder(CImageImpl& image, ByteSource& stream) : image_(image), source_(stream) {}
+    GifDecoder(CImageImpl& image, ByteSource& stream, const PictureRead& read)
+        : image_(image), read_(read), source_(stream) {}
 
     int Read();
 
@@ -148,6 +149,7 @@ private:
     ByteSpan NextSubBlock();
 
     CImageImpl& image_;
+    const PictureRead& read_;
     GifByteSource source_;
     BYTE colorTable_[3 * kMaxColors];
     int colorCount_ = 0;
@@ -273,6 +275,18 @@ void GifDecoder::SetGifPalette() {
         image_.SetPalette(colorCount_, red, green, blue);
         return;
     }
+    // In full colour the transparent entry takes the background's colour and the picture draws
+    // opaque, as pictures with alpha are composited: it then stays right when shrunk in colour,
+    // where the mask would be averaged into black.
+    if (read_.hints.fullColor) {
+        const COLORREF background = read_.hints.AlphaBackground();
+        red[transparent] = GetRValue(background);
+        green[transparent] = GetGValue(background);
+        blue[transparent] = GetBValue(background);
+        image_.transparentIndex = -1;
+        image_.SetPalette(std::max(colorCount_, transparent + 1), red, green, blue);
+        return;
+    }
     set(transparent, 0);
     for (int i = colorCount_; i < kMaxColors; ++i)
         set(i, 255);
@@ -321,7 +335,7 @@ bool GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
         rowEnd = out ? out + lineWidth : nullptr;
         return out != nullptr;
     };
-    if (image_.ReadCancelled())
+    if (read_.Cancelled())
         return false;
     if (!nextRow())
         return true;
@@ -402,7 +416,7 @@ bool GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
         if (inRow) {
             out += length;
             if (out == rowEnd) {
-                if (image_.ReadCancelled())
+                if (read_.Cancelled())
                     return false;
                 if (!nextRow())
                     return true;
@@ -416,7 +430,7 @@ bool GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
             p += n;
             left -= n;
             if (out == rowEnd) {
-                if (image_.ReadCancelled())
+                if (read_.Cancelled())
                     return false;
                 if (!nextRow())
                     return true;
@@ -427,7 +441,7 @@ bool GifDecoder::DecodeGifLzw(GifRows& rows, int lineWidth) {
 
 }  // namespace
 
-int ReadGifStream(CImageImpl& image, ByteSource& stream) {
-    auto decoder = std::make_unique<GifDecoder>(image, stream);
+int ReadGifStream(CImageImpl& image, ByteSource& stream, const PictureRead& read) {
+    auto decoder = std::make_unique<GifDecoder>(image, stream, read);
     return decoder->Read();
 }

@@ -6,13 +6,13 @@
 #include "imagelib/codecs/gif_decoder.h"
 #include "platform/base/regular_file.h"
 
-int CGifImageImpl::ReadFile(const CString& name) {
+int CGifImageImpl::Read(const CString& name, const PictureRead& read) {
     std::FILE* file = OpenRegularFileStream(TakeFileName(name));
     if (file == nullptr) {
         return 0;
     }
     FileByteSource stream(file);
-    const int result = ReadGifStream(*this, stream);
+    const int result = ReadGifStream(*this, stream, read);
     std::fclose(file);
     return result;
 }

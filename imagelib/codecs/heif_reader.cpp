@@ -59,14 +59,15 @@ bool FitsBound(const HeifSession& heif) {
 
 // Copies the decoded picture, top line first, into the bottom-up block; false when cancelled.
 bool CopyRows(const std::uint8_t* plane, int stride, bool alpha, bool premultiplied,
-              CImageImpl& image) {
+              const PictureRead& read, CImageImpl& image) {
     for (int y = 0; y < image.height; ++y) {
-        if (image.ReadCancelled())
+        if (read.Cancelled())
             return false;
         const std::uint8_t* source = plane + static_cast<std::size_t>(y) * stride;
         BYTE* row = image.bits + static_cast<std::size_t>(image.height - 1 - y) * image.effWidth;
         if (alpha) {
-            CompositeOverBackground(source, image.width, AlphaPixels{true, premultiplied}, row);
+            CompositeOverBackground(source, image.width, AlphaPixels{true, premultiplied},
+                                    read.hints.AlphaBackground(), row);
         } else {
             std::memcpy(row, source, static_cast<std::size_t>(image.width) * 3);
             SwapRedBlue(row, image.width * 3);
@@ -83,12 +84,12 @@ bool DecodePicture(HeifSession& heif, bool alpha) {
 }
 
 // Decodes the primary picture into the block made for it.
-bool DecodeIntoBlock(HeifSession& heif, bool alpha, CImageImpl& image) {
+bool DecodeIntoBlock(HeifSession& heif, bool alpha, const PictureRead& read, CImageImpl& image) {
     heif.options = heif.lib.decoding_options_alloc();
     if (!heif.options)
         return false;
     heif.options->convert_hdr_to_8bit = 1;
-    if (image.ReadCancelled() || !DecodePicture(heif, alpha))
+    if (read.Cancelled() || !DecodePicture(heif, alpha))
         return false;
     int stride = 0;
     const std::uint8_t* plane =
@@ -101,12 +102,12 @@ bool DecodeIntoBlock(HeifSession& heif, bool alpha, CImageImpl& image) {
         stride < (alpha ? 4 : 3) * image.width)
         return false;
     return CopyRows(plane, stride, alpha,
-                    heif.lib.image_handle_is_premultiplied_alpha(heif.handle) != 0, image);
+                    heif.lib.image_handle_is_premultiplied_alpha(heif.handle) != 0, read, image);
 }
 
 }  // namespace
 
-int CHeifImageImpl::ReadFile(const CString& name) {
+int CHeifImageImpl::Read(const CString& name, const PictureRead& read) {
     std::string file;
     if (!ReadRegularFile(TakeFileName(name), kMaxGlobalBlockBytes, file))
         return 0;
@@ -132,7 +133,7 @@ int CHeifImageImpl::ReadFile(const CString& name) {
         ReleaseBlock();  // a picture without pixels keeps an empty block
         return 0;
     }
-    if (!DecodeIntoBlock(heif, alpha, *this)) {
+    if (!DecodeIntoBlock(heif, alpha, read, *this)) {
         ReleaseBlock();
         return 0;
     }

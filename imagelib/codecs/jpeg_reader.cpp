@@ -28,12 +28,12 @@ constexpr int kColors = 128;
 // decodes the whole picture inside jpeg_start_decompress: the place to notice a cancelled read.
 struct JpegProgress {
     jpeg_progress_mgr standard;
-    const CImageImpl* image;
+    const PictureRead* read;
 };
 
 void StopWhenCancelled(j_common_ptr common) {
     const auto* progress = reinterpret_cast<const JpegProgress*>(common->progress);
-    if (progress->image->ReadCancelled())
+    if (progress->read->Cancelled())
         ERREXIT(common, JERR_FILE_READ);
 }
 
@@ -89,10 +89,10 @@ void ChooseScale(jpeg_decompress_struct& decoder, const PictureReadHints& hints,
 // goes. Every library call that may fail runs inside Run.
 class JpegSession {
 public:
-    JpegSession(std::FILE* file, const CImageImpl& image) : file_(file) {
+    JpegSession(std::FILE* file, const PictureRead& read) : file_(file) {
         decoder.err = UseQuietJpegErrors(errors_);
         progress_.standard.progress_monitor = StopWhenCancelled;
-        progress_.image = &image;
+        progress_.read = &read;
         created_ = Guarded([&] {
             jpeg_create_decompress(&decoder);
             decoder.progress = &progress_.standard;
@@ -139,14 +139,14 @@ private:
 
 }  // namespace
 
-int CJpgImageImpl::ReadFile(const CString& name) {
+int CJpgImageImpl::Read(const CString& name, const PictureRead& read) {
     std::FILE* file = OpenRegularFileStream(TakeFileName(name));
     if (file == nullptr) {
         return 0;
     }
-    JpegSession jpeg(file, *this);
+    JpegSession jpeg(file, read);
     jpeg_decompress_struct& decoder = jpeg.decoder;
-    const PictureReadHints hints = readHints ? *readHints : PictureReadHints{};
+    const PictureReadHints& hints = read.hints;
     bool gray = false;
     bool cmyk = false;
     bool fullColor = false;
@@ -191,7 +191,7 @@ int CJpgImageImpl::ReadFile(const CString& name) {
     orientation = storedOrientation;
     // An error until the palette is set leaves the image without a picture.
     bool blockIsProvisional = true;
-    const bool read = jpeg.Run([&] {
+    const bool decoded = jpeg.Run([&] {
         jpeg_start_decompress(&decoder);
         if (decoder.output_components != (cmyk        ? 4
                                           : fullColor ? 3
@@ -228,7 +228,7 @@ int CJpgImageImpl::ReadFile(const CString& name) {
         }
         jpeg_finish_decompress(&decoder);
     });
-    if (!read) {
+    if (!decoded) {
         if (blockIsProvisional) {
             ReleaseBlock();
         }

@@ -16,8 +16,9 @@ namespace {
 
 // What transparent pixels are composited over, as a colour record of the library (palette index
 // and grey 0).
-constexpr png_color_16 kBackground = {0, kAlphaBackgroundRed, kAlphaBackgroundGreen,
-                                      kAlphaBackgroundBlue, 0};
+png_color_16 BackgroundRecord(COLORREF background) {
+    return {0, GetRValue(background), GetGValue(background), GetBValue(background), 0};
+}
 
 // Colour without palette: red, green and blue samples, perhaps with alpha (types 2 and 6).
 bool HasColorSamples(int fileColorType) {
@@ -33,7 +34,7 @@ int StoredDepth(int bitDepth, int fileColorType) {
 
 }  // namespace
 
-int CPngImageImpl::ReadFile(const CString& name) {
+int CPngImageImpl::Read(const CString& name, const PictureRead& read) {
     std::FILE* file = OpenRegularFileStream(TakeFileName(name));
     if (file == nullptr) {
         return 0;
@@ -65,12 +66,24 @@ int CPngImageImpl::ReadFile(const CString& name) {
     int interlace = 0;
     png_get_IHDR(png, info, &fileWidth, &fileHeight, &bitDepth, &fileColorType, &interlace, nullptr,
                  nullptr);
+    // A grey picture can't hold a coloured background: in full colour, one with transparency
+    // becomes colour, composited like any other. Its transparent level becomes alpha first: the
+    // library compares it with grey pixels only, and these are colour by then.
+    const bool transparentLevel = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (read.hints.fullColor && (fileColorType & PNG_COLOR_MASK_COLOR) == 0 &&
+        ((fileColorType & PNG_COLOR_MASK_ALPHA) != 0 || transparentLevel)) {
+        if (transparentLevel)
+            png_set_tRNS_to_alpha(png);
+        png_set_gray_to_rgb(png);
+        fileColorType |= PNG_COLOR_MASK_COLOR;  // read as the colour type of its kind
+    }
 
     // Transparency is a plain blend of the stored values over the background. Without this the
     // library blends in linear light whenever the file states a gamma (gAMA, sRGB, iCCP), so the
     // same pixel would come out differently with and without those chunks.
     png_set_gamma_fixed(png, PNG_FP_1, PNG_FP_1);
-    png_set_background(png, &kBackground, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
+    const png_color_16 background = BackgroundRecord(read.hints.AlphaBackground());
+    png_set_background(png, &background, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
     if (bitDepth == 16) {
         png_set_strip_16(png);
     }
@@ -120,7 +133,7 @@ int CPngImageImpl::ReadFile(const CString& name) {
     // block, and an interlaced file adds each pass's pixels to the rows stored so far.
     for (int pass = 0; pass < passes; ++pass) {
         for (int y = 0; y < height; ++y) {
-            if (ReadCancelled())
+            if (read.Cancelled())
                 png_longjmp(png, 1);
             png_read_row(png, bits + static_cast<std::size_t>(height - 1 - y) * effWidth, nullptr);
         }

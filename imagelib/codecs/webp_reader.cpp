@@ -42,25 +42,26 @@ struct AnimationDecoderDeleter {
 // decoder finishes them, so that each band is composited while it is still in the cache.
 class BandCompositor {
 public:
-    BandCompositor(const std::uint8_t* pixels, CImageImpl& image)
-        : pixels_(pixels), image_(image) {}
+    BandCompositor(const std::uint8_t* pixels, const PictureRead& read, CImageImpl& image)
+        : pixels_(pixels), read_(read), image_(image) {}
 
     // Composites the lines above `lines` that are not yet done; false when cancelled.
     bool UpTo(int lines) {
         const std::size_t stride = std::size_t{4} * static_cast<std::size_t>(image_.width);
         for (; done_ < std::min(lines, image_.height); ++done_) {
-            if (image_.ReadCancelled())
+            if (read_.Cancelled())
                 return false;
             BYTE* row =
                 image_.bits + static_cast<std::size_t>(image_.height - 1 - done_) * image_.effWidth;
             CompositeOverBackground(pixels_ + done_ * stride, image_.width,
-                                    AlphaPixels{false, false}, row);
+                                    AlphaPixels{false, false}, read_.hints.AlphaBackground(), row);
         }
         return true;
     }
 
 private:
     const std::uint8_t* pixels_;
+    const PictureRead& read_;
     CImageImpl& image_;
     int done_ = 0;
 };
@@ -69,7 +70,7 @@ private:
 // last when flip is set, handing the lines finished after each piece to bands when given; false
 // on any error of the library and when cancelled.
 bool DecodeStill(const std::string& file, WEBP_CSP_MODE mode, BYTE* rows, int stride, int height,
-                 bool flip, const CImageImpl& image, BandCompositor* bands) {
+                 bool flip, const PictureRead& read, BandCompositor* bands) {
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config))
         return false;
@@ -88,7 +89,7 @@ bool DecodeStill(const std::string& file, WEBP_CSP_MODE mode, BYTE* rows, int st
     std::size_t given = 0;
     VP8StatusCode status = VP8_STATUS_SUSPENDED;
     while (status == VP8_STATUS_SUSPENDED && given < file.size()) {
-        if (image.ReadCancelled())
+        if (read.Cancelled())
             return false;
         given = std::min(file.size(), given + piece);
         status = WebPIUpdate(decoder.get(), data, given);
@@ -126,28 +127,28 @@ const std::uint8_t* DecodeFirstFrame(
 // Fills the block made for the picture: an opaque still picture straight into its rows, others
 // through a four-byte buffer.
 bool DecodeIntoBlock(const std::string& file, const WebPBitstreamFeatures& features,
-                     CImageImpl& image) {
+                     const PictureRead& read, CImageImpl& image) {
     if (features.has_animation) {
         std::unique_ptr<WebPAnimDecoder, AnimationDecoderDeleter> decoder;
         const std::uint8_t* canvas = DecodeFirstFrame(file, decoder, image.width, image.height);
-        return canvas != nullptr && BandCompositor(canvas, image).UpTo(image.height);
+        return canvas != nullptr && BandCompositor(canvas, read, image).UpTo(image.height);
     }
     if (features.has_alpha) {
         const int stride = 4 * image.width;
         // Left unfilled: the decoder writes every byte of it before a band is composited.
         const auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(
             static_cast<std::size_t>(stride) * static_cast<std::size_t>(image.height));
-        BandCompositor bands(pixels.get(), image);
-        return DecodeStill(file, MODE_BGRA, pixels.get(), stride, image.height, false, image,
+        BandCompositor bands(pixels.get(), read, image);
+        return DecodeStill(file, MODE_BGRA, pixels.get(), stride, image.height, false, read,
                            &bands);
     }
-    return DecodeStill(file, MODE_BGR, image.bits, image.effWidth, image.height, true, image,
+    return DecodeStill(file, MODE_BGR, image.bits, image.effWidth, image.height, true, read,
                        nullptr);
 }
 
 }  // namespace
 
-int CWebpImageImpl::ReadFile(const CString& name) {
+int CWebpImageImpl::Read(const CString& name, const PictureRead& read) {
     std::string file;
     if (!ReadRegularFile(TakeFileName(name), kMaxGlobalBlockBytes, file))
         return 0;
@@ -169,7 +170,7 @@ int CWebpImageImpl::ReadFile(const CString& name) {
         ReleaseBlock();  // a picture without pixels keeps an empty block
         return 0;
     }
-    if (!DecodeIntoBlock(file, features, *this)) {
+    if (!DecodeIntoBlock(file, features, read, *this)) {
         ReleaseBlock();
         return 0;
     }

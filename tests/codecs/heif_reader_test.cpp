@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <string>
 
 #include "imagelib/codecs/heif_library.h"
 #include "imagelib/codecs/png_image.h"
@@ -266,6 +271,47 @@ TEST(HeifLibrary, OpensTheBuiltAgainstLibraryWithEveryFunction) {
     EXPECT_EQ(LoadHeifLibrary("libslidora-no-such-library.so.0"), nullptr);
     EXPECT_EQ(LoadHeifLibrary("libc.so.6"), nullptr);  // opens, but has none of the functions
     EXPECT_EQ(LoadHeifLibrary(""), nullptr);           // the test program, which links libheif
+}
+
+// A size the kernel reports for this process in /proc/self/status ("VmPeak:", "VmSize:"), in
+// bytes; 0 when it is not there.
+std::size_t ProcessStatusBytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with(field))
+            return std::stoull(line.substr(field.size())) * 1024;
+    }
+    return 0;
+}
+
+// Reads the file under a hard limit of a few gigabytes more address space; exits with 0 when
+// the read failed and the process's peak address space grew by less than mostGrowth, 1 otherwise
+// (2 when it cannot tell).
+[[noreturn]] void ReadAndExitByPeak(const std::string& path, std::size_t mostGrowth) {
+    const std::size_t before = ProcessStatusBytes("VmPeak:");
+    const rlim_t cap = ProcessStatusBytes("VmSize:") + (rlim_t{4} << 30);
+    const rlimit limit{cap, cap};
+    if (before == 0 || setrlimit(RLIMIT_AS, &limit) != 0)
+        std::_Exit(2);
+    CHeifImageImpl heif(path.c_str());
+    const int result = heif.ReadFile("");
+    const std::size_t growth = ProcessStatusBytes("VmPeak:") - before;
+    std::fprintf(stderr, "result %d, peak address space grew by %zu MiB\n", result, growth >> 20);
+    std::_Exit(result == 0 && growth < mostGrowth ? 0 : 1);
+}
+
+// The damaged grid again, for what its read costs: the library is told a side limit that keeps
+// its pictures within the block bound (the square root of the bound in pixels), so it refuses the
+// grid's declared size before allocating it. A limit taken from the bound's bytes lets the
+// library allocate over 2 GB and still fail cleanly, so the read's result alone cannot tell: the
+// read runs in a child of its own whose peak address space may grow by far less than that.
+TEST(HeifReaderMemory, TheDamagedGridIsRefusedBeforeTheLibraryAllocatesIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: the library's threads
+    EXPECT_EXIT(ReadAndExitByPeak(SLIDORA_SOURCE_DIR
+                                  "/tests/fuzz/seeds/fuzz_heif/grid-beyond-its-tiles.heic",
+                                  std::size_t{512} << 20),
+                testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

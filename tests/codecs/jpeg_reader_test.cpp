@@ -262,8 +262,7 @@ TEST_F(JpegReaderTest, FullColorGivesTheLibrarysOwnColors) {
             const JpegRgb reference = DecodeJpegRgb(path);
             ASSERT_TRUE(reference.ok);
             CJpgImageImpl image(path.c_str());
-            image.readHints = &hints;
-            ASSERT_EQ(image.ReadFile(""), 1);
+            ASSERT_EQ(image.ReadFile("", {.hints = hints}), 1);
             EXPECT_EQ(image.depth, 24);
             EXPECT_EQ(image.colorType, COLOR_TYPE_RGB);
             EXPECT_EQ(image.imagePalette, nullptr);
@@ -283,8 +282,7 @@ TEST_F(JpegReaderTest, FullColorGivesTheLibrarysOwnColors) {
     grey.height = 8;
     grey.components = 1;
     CJpgImageImpl image(Write(grey, "grey.jpg").c_str());
-    image.readHints = &hints;
-    ASSERT_EQ(image.ReadFile(""), 1);
+    ASSERT_EQ(image.ReadFile("", {.hints = hints}), 1);
     EXPECT_EQ(image.depth, 8);
 }
 
@@ -325,8 +323,7 @@ TEST_F(JpegReaderTest, APictureToBeShrunkIsDecodedSmaller) {
         hints.fitHeight = c.fitHeight;
         hints.upright = c.upright;
         CJpgImageImpl image(Write(picture).c_str());
-        image.readHints = &hints;
-        ASSERT_EQ(image.ReadFile(""), 1);
+        ASSERT_EQ(image.ReadFile("", {.hints = hints}), 1);
         EXPECT_EQ(image.width, c.readWidth);
         EXPECT_EQ(image.height, c.readHeight);
     }
@@ -358,8 +355,7 @@ TEST_F(JpegReaderTest, TheOrientationIsFoundOnlyWhenAsked) {
         PictureReadHints hints;
         hints.upright = c.upright;
         CJpgImageImpl image(Write(picture).c_str());
-        image.readHints = &hints;
-        ASSERT_EQ(image.ReadFile(""), 1);
+        ASSERT_EQ(image.ReadFile("", {.hints = hints}), 1);
         EXPECT_EQ(image.orientation, c.orientation);
         EXPECT_EQ(image.width, 24);  // the reader itself never turns
     }

@@ -94,7 +94,6 @@ TEST(ThreadedRead, ACancelledReadFails) {
         EXPECT_EQ(picture.Open(path.c_str(), IMAGE_FORMAT_UNKNOWN, &cancel), 0);
         // The flag belongs to that one read: the next read without it succeeds.
         EXPECT_EQ(picture.Open(path.c_str(), IMAGE_FORMAT_UNKNOWN), 1);
-        EXPECT_EQ(picture.GetImpl()->readCancel, nullptr);
     }
 }
 

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     MemoryByteSource stream(data, size);
     CGifImageImpl image("");
-    const int result = ReadGifStream(image, stream);
+    const int result = ReadGifStream(image, stream, {});
     Check(result == 0 || result == 1);
     if (!image.lpbi)
         return 0;

@@ -18,8 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     hints.fitWidth = 64;
     hints.fitHeight = 48;
     CJpgImageImpl image(path.c_str());
-    if (size % 2 == 1)
-        image.readHints = &hints;
-    image.ReadFile("");
+    image.ReadFile("", {.hints = size % 2 == 1 ? hints : PictureReadHints{}});
     return 0;
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 TEST(ImageFormat, ExtensionIsTheTextAfterTheLastDot) {
     struct Case {
         const char* name;
@@ -46,4 +49,28 @@ TEST(ImageFormat, NamesResolveThroughTheSortedTable) {
         EXPECT_EQ(FormatFromExtension(GetExtension(c.name)), c.format) << c.name;
     }
     EXPECT_EQ(FormatFromExtension(nullptr), IMAGE_FORMAT_UNKNOWN);
+}
+
+// An extension in two rows would silently name only the first; a row that other code finds by its
+// format must be the one the extensions lead to.
+TEST(ImageFormat, EachExtensionNamesOneRow) {
+    std::set<std::string> seen;
+    for (const ImageFormatRow& row : ImageFormats()) {
+        EXPECT_EQ(FindImageFormat(row.format), &row) << row.format;
+        for (const char* extension : row.extensions) {
+            if (!extension)
+                continue;
+            EXPECT_TRUE(seen.insert(extension).second) << extension;
+            EXPECT_EQ(FindExtensionFormat(extension), &row) << extension;
+        }
+    }
+    EXPECT_EQ(FindImageFormat(IMAGE_FORMAT_UNKNOWN), nullptr);
+}
+
+TEST(ImageFormat, OnlyWebpAndHeifAreReadOnly) {
+    for (const int format : {IMAGE_FORMAT_BMP, IMAGE_FORMAT_JPG, IMAGE_FORMAT_GIF, IMAGE_FORMAT_PNG,
+                             IMAGE_FORMAT_XPM, IMAGE_FORMAT_UNKNOWN})
+        EXPECT_FALSE(IsReadOnlyFormat(format)) << format;
+    EXPECT_TRUE(IsReadOnlyFormat(IMAGE_FORMAT_WEBP));
+    EXPECT_TRUE(IsReadOnlyFormat(IMAGE_FORMAT_HEIF));
 }

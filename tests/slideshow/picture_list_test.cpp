@@ -40,9 +40,10 @@ Names Scan(const std::string& imagePath, bool gif = false) {
 class ScanFolder : public testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"a.JPG", "b.Jpeg", "c.bmp", "d.PNG", "e.gif", "f.tif", "g", "h.",
-                                 "x.tar.png", ".hidden.jpg", "with space.jpg", "caf\xC3\xA9.png",
-                                 "\xFF\xFE.bmp", "jpg", ".png", "k.jpg.txt", "l.jpgx", "m.pn"}) {
+        for (const char* name :
+             {"a.JPG", "b.Jpeg", "c.bmp", "d.PNG", "e.gif", "f.tif", "g", "h.", "x.tar.png",
+              ".hidden.jpg", "._IMG_0001.jpg", "with space.jpg", "caf\xC3\xA9.png", "\xFF\xFE.bmp",
+              "jpg", ".png", "k.jpg.txt", "l.jpgx", "m.pn"}) {
             ASSERT_TRUE(WriteFile(folder / name, "x")) << name;
         }
         ASSERT_TRUE(WriteFile(folder / "r.png", "x"));
@@ -55,9 +56,9 @@ protected:
     TempFolder folder;
 };
 
-const Names kPictures = {".hidden.jpg", ".png",  "\xFF\xFE.bmp",    "a.JPG",
-                         "b.Jpeg",      "c.bmp", "caf\xC3\xA9.png", "d.PNG",
-                         "link.jpg",    "r.png", "with space.jpg",  "x.tar.png"};
+// Hidden files (".hidden.jpg", macOS's "._IMG_0001.jpg", ".png") are left out like hidden folders.
+const Names kPictures = {"\xFF\xFE.bmp", "a.JPG",    "b.Jpeg", "c.bmp",          "caf\xC3\xA9.png",
+                         "d.PNG",        "link.jpg", "r.png",  "with space.jpg", "x.tar.png"};
 
 TEST_F(ScanFolder, ListsPictureExtensionsOnly) {
     EXPECT_EQ(Scan(Path()), Sorted(kPictures));
@@ -125,12 +126,12 @@ TEST_F(ScanFolder, NamesOpenTheirFiles) {
     }
 }
 
-// The names keep the order the file search gives (ascending by their upper case), with '.'
-// before letters and bytes beyond ASCII last; the list does not sort them again.
+// The names keep the order the file search gives (ascending by their upper case), with bytes
+// beyond ASCII last; the list does not sort them again.
 TEST_F(ScanFolder, KeepsTheFileSearchsOrder) {
-    const Names expected = {
-        ".hidden.jpg", ".png",     "a.JPG", "b.Jpeg",         "c.bmp",     "caf\xC3\xA9.png",
-        "d.PNG",       "link.jpg", "r.png", "with space.jpg", "x.tar.png", "\xFF\xFE.bmp"};
+    const Names expected = {"a.JPG",     "b.Jpeg",      "c.bmp", "caf\xC3\xA9.png",
+                            "d.PNG",     "link.jpg",    "r.png", "with space.jpg",
+                            "x.tar.png", "\xFF\xFE.bmp"};
     EXPECT_EQ(Listed(Path()), expected);
 }
 
@@ -257,11 +258,11 @@ Walk WalkTree(const std::string& imagePath, const PictureKinds& kinds = {},
 }
 
 // root
-// |-- z.jpg  a.jpg  note.txt  .h.jpg  e.gif
+// |-- z.jpg  a.jpg  note.txt  .h.jpg  ._a.jpg  e.gif
 // |-- C/            c1.png
 // |   `-- deep/     d.bmp
 // |       `-- deeper/  e.jpg
-// |-- m/            m.jpg
+// |-- m/            m.jpg  ._m.jpg
 // |-- .hidden/      h.jpg
 // `-- empty/
 class TreeFolder : public testing::Test {
@@ -269,8 +270,9 @@ protected:
     void SetUp() override {
         for (const char* folder : {"C/deep/deeper", "m", ".hidden", "empty"})
             ASSERT_TRUE(std::filesystem::create_directories(root / folder));
-        for (const char* file : {"z.jpg", "a.jpg", "note.txt", ".h.jpg", "e.gif", "C/c1.png",
-                                 "C/deep/d.bmp", "C/deep/deeper/e.jpg", "m/m.jpg", ".hidden/h.jpg"})
+        for (const char* file :
+             {"z.jpg", "a.jpg", "note.txt", ".h.jpg", "._a.jpg", "e.gif", "C/c1.png",
+              "C/deep/d.bmp", "C/deep/deeper/e.jpg", "m/m.jpg", "m/._m.jpg", ".hidden/h.jpg"})
             ASSERT_TRUE(WriteFile(root / file, "x")) << file;
     }
     std::string Path() const { return root.Path() + "/"; }
@@ -278,15 +280,15 @@ protected:
 };
 
 // Each folder's pictures in the file search's order, then its sub-folders in that order, each
-// with everything below it; hidden folders are passed over, hidden files are not.
+// with everything below it; hidden folders and files are passed over.
 TEST_F(TreeFolder, FolderByFolderDepthFirst) {
     const Walk walk = WalkTree(Path());
     EXPECT_TRUE(walk.whole);
     EXPECT_EQ(walk.folders, (Names{"", "C/", "C/deep/", "C/deep/deeper/", "empty/", "m/"}));
-    EXPECT_EQ(walk.pictures, (Names{".h.jpg", "a.jpg", "z.jpg", "C/c1.png", "C/deep/d.bmp",
+    EXPECT_EQ(walk.pictures, (Names{"a.jpg", "z.jpg", "C/c1.png", "C/deep/d.bmp",
                                     "C/deep/deeper/e.jpg", "m/m.jpg"}));
     // The top folder's part is what ListPictureFiles lists, and every name opens its file.
-    EXPECT_EQ(Names(walk.pictures.begin(), walk.pictures.begin() + 3), Listed(Path()));
+    EXPECT_EQ(Names(walk.pictures.begin(), walk.pictures.begin() + 2), Listed(Path()));
     for (const std::string& name : walk.pictures)
         EXPECT_TRUE(std::filesystem::is_regular_file(Path() + name)) << name;
 }
@@ -294,7 +296,7 @@ TEST_F(TreeFolder, FolderByFolderDepthFirst) {
 TEST_F(TreeFolder, TheSwitchesHoldBelowToo) {
     ASSERT_TRUE(WriteFile(root / "m/n.webp", "x"));
     const Walk walk = WalkTree(Path(), PictureKinds{.gif = true, .webp = true});
-    EXPECT_EQ(walk.pictures, (Names{".h.jpg", "a.jpg", "e.gif", "z.jpg", "C/c1.png", "C/deep/d.bmp",
+    EXPECT_EQ(walk.pictures, (Names{"a.jpg", "e.gif", "z.jpg", "C/c1.png", "C/deep/d.bmp",
                                     "C/deep/deeper/e.jpg", "m/m.jpg", "m/n.webp"}));
 }
 
@@ -310,7 +312,7 @@ TEST_F(TreeFolder, EachFolderOnceHoweverManyLinksLeadThere) {
     const Walk walk = WalkTree(Path());
     EXPECT_TRUE(walk.whole);
     EXPECT_EQ(walk.folders, (Names{"", "C/", "C/deep/", "C/deep/deeper/", "empty/", "m/", "out/"}));
-    EXPECT_EQ(walk.pictures, (Names{".h.jpg", "a.jpg", "z.jpg", "C/c1.png", "C/deep/d.bmp",
+    EXPECT_EQ(walk.pictures, (Names{"a.jpg", "z.jpg", "C/c1.png", "C/deep/d.bmp",
                                     "C/deep/deeper/e.jpg", "m/m.jpg", "out/o.jpg"}));
 }
 
@@ -323,9 +325,9 @@ TEST_F(TreeFolder, AFolderWeMayNotReadGivesNothing) {
     EXPECT_TRUE(HoldsWithoutRoot({root.Path(), root / "locked"}, [&] {
         const Walk walk = WalkTree(Path());
         return walk.whole &&
-               walk.pictures == Names{".h.jpg",   "a.jpg",        "z.jpg",
-                                      "C/c1.png", "C/deep/d.bmp", "C/deep/deeper/e.jpg",
-                                      "m/m.jpg"};
+               walk.pictures ==
+                   Names{"a.jpg",  "z.jpg", "C/c1.png", "C/deep/d.bmp", "C/deep/deeper/e.jpg",
+                         "m/m.jpg"};
     }));
 }
 
@@ -334,7 +336,7 @@ TEST_F(TreeFolder, CancelledBeforeTheNextFolder) {
     const Walk walk = WalkTree(Path(), {}, cancel, [&] { cancel = true; });
     EXPECT_FALSE(walk.whole);
     EXPECT_EQ(walk.folders, Names{""});
-    EXPECT_EQ(walk.pictures, (Names{".h.jpg", "a.jpg", "z.jpg"}));
+    EXPECT_EQ(walk.pictures, (Names{"a.jpg", "z.jpg"}));
 }
 
 TEST(TreeText, NothingToWalk) {

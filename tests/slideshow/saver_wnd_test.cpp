@@ -1,6 +1,7 @@
 // The slideshow window on the fake display: creation in both modes, the closing rules, the mouse
 // rule, the timer, painting, and the texts it draws.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <filesystem>
 
@@ -10,9 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "codecs/codec_fixtures.h"
 #include "held_folders.h"
 #include "held_reads.h"
 #include "imagelib/image_file.h"
+#include "imagelib/pixel_rows.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/paint_dc.h"
 #include "saver_wnd_probe.h"
@@ -672,6 +675,23 @@ TEST_F(SaverWndTest, FitShrinksLargerPicturesIntoTheScreenOnly) {
             EXPECT_NE(Pixel(512, 639), Pixel(0, 0));
             EXPECT_EQ(Pixel(512, 641), Pixel(0, 0));
         }
+        CloseNow();
+    }
+}
+
+// Transparency shows the background in full colour, as the fixed colour of 128 colours otherwise.
+TEST_F(SaverWndTest, ATransparentPictureShowsTheBackgroundInFullColour) {
+    PngPicture png;
+    png.width = png.height = 64;
+    png.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    png.rows.assign(64, std::vector<std::uint8_t>(4 * 64, 0));
+    ASSERT_TRUE(WritePng(folder / "clear.png", png));
+    for (const bool fullColor : {true, false}) {
+        SCOPED_TRACE(fullColor ? "full colour" : "128 colours");
+        SaverSettings settings = Settings();
+        settings.fullColor = fullColor;
+        ASSERT_NE(Open(settings, kRun), nullptr);
+        EXPECT_EQ(Pixel(512, 384), Argb(fullColor ? kBackground : kAlphaBackground));
         CloseNow();
     }
 }
