@@ -1,39 +1,15 @@
 #include "slideshow/folder_survey.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <optional>
 #include <system_error>
 #include <vector>
 
-#include "imagelib/image_format.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Which switch lists a picture of this format, if one does; nullopt for the formats always
-// listed.
-std::optional<SwitchedKind> KindOf(int format) {
-    switch (format) {
-        case IMAGE_FORMAT_GIF:
-            return KIND_GIF;
-        case IMAGE_FORMAT_WEBP:
-            return KIND_WEBP;
-        case IMAGE_FORMAT_HEIF:
-            return KIND_HEIF;
-        default:
-            return std::nullopt;
-    }
-}
-
-bool KindListed(SwitchedKind kind, const PictureKinds& kinds) {
-    return kind == KIND_GIF ? kinds.gif : kind == KIND_WEBP ? kinds.webp : kinds.heif;
-}
-
-bool IsShownFormat(int format) {
-    return format != IMAGE_FORMAT_UNKNOWN && format != IMAGE_FORMAT_XPM;
-}
 
 void AddName(FolderSurvey::Hidden& hidden, std::string extension) {
     for (char& c : extension)
@@ -78,16 +54,15 @@ FolderSurvey SurveyFolder(const CString& imagePath, const PictureKinds& kinds, b
             if (!it->is_regular_file(statError))
                 continue;
             const char* extension = GetExtension(name.c_str());
-            const int format = FormatFromExtension(extension);
-            if (!IsShownFormat(format))
+            const ImageFormatRow* row = FindExtensionFormat(extension);
+            if (!row || !row->makeImpl)
                 continue;
             if (!top && !subFolders) {
                 survey.picturesBelow = true;
                 continue;
             }
-            if (const std::optional<SwitchedKind> kind = KindOf(format);
-                kind && !KindListed(*kind, kinds))
-                AddName(survey.hidden[*kind], extension);
+            if (!KindsList(kinds, row->listedBy))
+                AddName(survey.Of(row->listedBy), extension);
         }
         // With the folders below not listed, one picture there is all there is to know.
         if (survey.picturesBelow && !subFolders)

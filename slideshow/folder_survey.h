@@ -7,22 +7,26 @@
 #include <cstddef>
 #include <string>
 
+#include "imagelib/image_format.h"
 #include "platform/base/cstring.h"
 #include "slideshow/picture_list.h"
-
-// The formats listed only by a switch of their own.
-enum SwitchedKind : std::size_t { KIND_GIF, KIND_WEBP, KIND_HEIF, SWITCHED_KIND_COUNT };
 
 struct FolderSurvey {
     struct Hidden {
         int count = 0;
         std::string names;  // their extensions in capitals as first met, "HEIC/AVIF"
     };
-    // Pictures of each switched kind whose switch is off: in the folder, and in the folders
+    // Pictures of the formats a switch lists while it is off: in the folder, and in the folders
     // below when they are listed.
-    std::array<Hidden, SWITCHED_KIND_COUNT> hidden{};
+    Hidden& Of(FormatSwitch listedBy) { return hidden[static_cast<std::size_t>(listedBy)]; }
+    const Hidden& Of(FormatSwitch listedBy) const {
+        return hidden[static_cast<std::size_t>(listedBy)];
+    }
     // The folders below, not listed, hold pictures of some kind.
     bool picturesBelow = false;
+
+private:
+    std::array<Hidden, static_cast<std::size_t>(FormatSwitch::Heif) + 1> hidden{};
 };
 
 // Looks through imagePath (and the folders below it, which the show lists with subFolders, or to

@@ -22,9 +22,13 @@ constexpr int kLinePixelsPerPoint = 2;
 
 constexpr char kNothingToShow[] = N_("このフォルダには表示できる画像がありません");
 constexpr char kTurnOnSubFolders[] = N_("ｻﾌﾞﾌｫﾙﾀﾞに画像があります：設定で「%s」をオンにしてください");
-// The check boxes' texts, as the settings dialog shows them, for each switched kind.
-constexpr const char* kKindSwitches[SWITCHED_KIND_COUNT] = {
-    N_("GIF画像も表示"), N_("WebP画像も表示"), N_("HEIC/HEIF/AVIF画像も表示")};
+// The check boxes' texts, as the settings dialog shows them, of the switches that list formats.
+constexpr struct {
+    FormatSwitch listedBy;
+    const char* text;
+} kFormatSwitches[] = {{FormatSwitch::Gif, N_("GIF画像も表示")},
+                       {FormatSwitch::Webp, N_("WebP画像も表示")},
+                       {FormatSwitch::Heif, N_("HEIC/HEIF/AVIF画像も表示")}};
 constexpr char kSubFoldersSwitch[] = N_("ｻﾌﾞﾌｫﾙﾀﾞの画像も表示");
 
 }  // namespace
@@ -41,8 +45,8 @@ std::vector<CString> NoPictureLines(const CString& imagePath, const FolderSurvey
     if (imagePath.IsEmpty())
         return {TranslateText(kNoPictureMessage)};
     std::vector<CString> lines{TranslateText(kNothingToShow)};
-    for (std::size_t kind = 0; kind < SWITCHED_KIND_COUNT; ++kind) {
-        const FolderSurvey::Hidden& hidden = survey.hidden[kind];
+    for (const auto& formatSwitch : kFormatSwitches) {
+        const FolderSurvey::Hidden& hidden = survey.Of(formatSwitch.listedBy);
         if (hidden.count == 0)
             continue;
         CString line;
@@ -50,7 +54,7 @@ std::vector<CString> NoPictureLines(const CString& imagePath, const FolderSurvey
         line.Format(TranslatePluralFormat("%d枚の%s画像：設定で「%s」をオンにしてください",
                                           "%d枚の%s画像：設定で「%s」をオンにしてください",
                                           static_cast<unsigned long>(hidden.count)),
-                    hidden.count, hidden.names.c_str(), TranslateText(kKindSwitches[kind]));
+                    hidden.count, hidden.names.c_str(), TranslateText(formatSwitch.text));
         lines.push_back(line);
     }
     if (survey.picturesBelow) {

@@ -53,10 +53,10 @@ TEST(SurveyFolder, CountsWhatTheSwitchesLeaveOut) {
         }
         const FolderSurvey survey =
             SurveyFolder((folder.Path() + "/").c_str(), c.kinds, c.subFolders);
-        EXPECT_EQ(survey.hidden[KIND_GIF].count, c.expected.gif);
-        EXPECT_EQ(survey.hidden[KIND_WEBP].count, c.expected.webp);
-        EXPECT_EQ(survey.hidden[KIND_HEIF].count, c.expected.heif);
-        EXPECT_EQ(survey.hidden[KIND_HEIF].names, c.expected.heifNames);
+        EXPECT_EQ(survey.Of(FormatSwitch::Gif).count, c.expected.gif);
+        EXPECT_EQ(survey.Of(FormatSwitch::Webp).count, c.expected.webp);
+        EXPECT_EQ(survey.Of(FormatSwitch::Heif).count, c.expected.heif);
+        EXPECT_EQ(survey.Of(FormatSwitch::Heif).names, c.expected.heifNames);
         EXPECT_EQ(survey.picturesBelow, c.expected.picturesBelow);
     }
 }
@@ -68,10 +68,10 @@ TEST(SurveyFolder, StopsAtItsBudgetAndAtMissingFolders) {
     for (int i = 0; i < 50; ++i)
         ASSERT_TRUE(WriteFile(folder / (std::to_string(i) + ".heic"), "x"));
     const std::string path = folder.Path() + "/";
-    EXPECT_EQ(SurveyFolder(path.c_str(), {}, false, 10).hidden[KIND_HEIF].count, 10);
-    EXPECT_EQ(SurveyFolder(path.c_str(), {}, false).hidden[KIND_HEIF].count, 50);
-    EXPECT_EQ(SurveyFolder((path + "missing/").c_str(), {}, true).hidden[KIND_HEIF].count, 0);
-    EXPECT_EQ(SurveyFolder("", {}, true).hidden[KIND_HEIF].count, 0);
+    EXPECT_EQ(SurveyFolder(path.c_str(), {}, false, 10).Of(FormatSwitch::Heif).count, 10);
+    EXPECT_EQ(SurveyFolder(path.c_str(), {}, false).Of(FormatSwitch::Heif).count, 50);
+    EXPECT_EQ(SurveyFolder((path + "missing/").c_str(), {}, true).Of(FormatSwitch::Heif).count, 0);
+    EXPECT_EQ(SurveyFolder("", {}, true).Of(FormatSwitch::Heif).count, 0);
 }
 
 }  // namespace

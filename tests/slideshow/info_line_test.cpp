@@ -53,10 +53,10 @@ std::vector<std::string> Lines(const char* imagePath, const FolderSurvey& survey
 TEST(NoPictureLines, NameTheSwitchThatWouldShowWhatTheFolderHolds) {
     const FolderSurvey nothing;
     FolderSurvey heic;
-    heic.hidden[KIND_HEIF] = {12, "HEIC"};
+    heic.Of(FormatSwitch::Heif) = {12, "HEIC"};
     FolderSurvey mixed;
-    mixed.hidden[KIND_GIF] = {1, "GIF"};
-    mixed.hidden[KIND_WEBP] = {3, "WEBP"};
+    mixed.Of(FormatSwitch::Gif) = {1, "GIF"};
+    mixed.Of(FormatSwitch::Webp) = {3, "WEBP"};
     mixed.picturesBelow = true;
     struct Case {
         const char* language;
