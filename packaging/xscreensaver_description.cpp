@@ -13,10 +13,14 @@
 
 namespace {
 
+// What a menu's first entry and a number's 0 say: the hack is handed nothing, and takes the value
+// of its settings file.
+constexpr char kFromFile[] = "from slidora.ini";
+
 constexpr char kHead[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<screensaver name=\"slidora\" _label=\"Slidora\">\n"
-    "\n";
+    "  <command arg=\"--root\"/>\n";
 
 constexpr char kTail[] =
     "\n"
@@ -51,24 +55,44 @@ std::string Attribute(std::string_view text) {
     return escaped;
 }
 
-// A menu: the first entry leaves the setting to the settings file, each other hands one value.
-// A colour goes to the shell quoted, for its '#'.
-std::string Select(const SettingRow& row) {
+// A menu: the first entry hands nothing, so that the setting comes from the settings file; each
+// other hands one value. The settings program shows the entry whose argument it finds on the hack's
+// command line, the first when there is none, and writes only the arguments of the entries chosen.
+std::string Menu(const SettingRow& row, const std::string& entries) {
     const std::string option = row.option;
-    std::string xml = "  <select id=\"" + Attribute(option) + "\">\n";
-    xml += "    <option id=\"" + Attribute(option + "-file") + "\" _label=\"" +
-           Attribute(std::string(row.label) + " from slidora.ini") + "\"/>\n";
+    return "  <select id=\"" + Attribute(option) + "\">\n" + "    <option id=\"" +
+           Attribute(option + "-file") + "\" _label=\"" +
+           Attribute(std::string(row.label) + ": " + kFromFile) + "\"/>\n" + entries +
+           "  </select>\n";
+}
+
+std::string MenuEntry(std::string_view id, std::string_view label, std::string_view argument) {
+    return "    <option id=\"" + Attribute(id) + "\" _label=\"" + Attribute(label) +
+           "\" arg-set=\"" + Attribute(argument) + "\"/>\n";
+}
+
+// The choices offered; a colour goes to the shell quoted, for its '#'.
+std::string ChoiceMenu(const SettingRow& row) {
+    const std::string option = row.option;
+    std::string entries;
     for (const SettingChoice& choice : row.choices) {
         if (!choice.id)
             continue;
         std::string word = choice.word;
         if (row.kind == SETTING_COLOR)
             word = std::string("'").append(word).append("'");
-        xml += "    <option id=\"" + Attribute(choice.id) + "\" _label=\"" +
-               Attribute(choice.label) + "\" arg-set=\"" + Attribute("--" + option + " " + word) +
-               "\"/>\n";
+        entries += MenuEntry(choice.id, choice.label, "--" + option + " " + word);
     }
-    return xml + "  </select>\n";
+    return Menu(row, entries);
+}
+
+// A switch is a menu too, not a check box: a box is always ticked or clear, and so would hand the
+// hack --name or nothing whatever the settings file says, while showing the other.
+std::string SwitchMenu(const SettingRow& row) {
+    const std::string option = row.option;
+    const std::string label = row.label;
+    return Menu(row, MenuEntry(option + "-on", label + ": on", "--" + option) +
+                         MenuEntry(option + "-off", label + ": off", "--no-" + option));
 }
 
 std::string Element(const SettingRow& row) {
@@ -79,41 +103,36 @@ std::string Element(const SettingRow& row) {
         case SETTING_FOLDER:
             return "  <file id=\"" + id + "\" _label=\"" + label + "\" arg=\"--" + id + " %\"/>\n";
         case SETTING_NUMBER:
+            // The settings program leaves a number at its default off the command line, so the
+            // default, 0, which the hack would refuse, stands for the settings file's value.
             return "  <number id=\"" + id + "\" type=\"spinbutton\" arg=\"--" + id + " %\"\n" +
-                   "          _label=\"" + label + "\" low=\"" + std::to_string(row.low) +
-                   "\" high=\"" + std::to_string(row.high) + "\" default=\"" +
-                   Attribute(row.defaultText) + "\"/>\n";
+                   "          _label=\"" +
+                   Attribute(std::string(row.label) + " (0: " + kFromFile + ")") +
+                   "\" low=\"0\" high=\"" + std::to_string(row.high) + "\" default=\"0\"/>\n";
         case SETTING_CHOICE:
         case SETTING_COLOR:
-            return Select(row);
+            return ChoiceMenu(row);
         case SETTING_SWITCH:
-            return "  <boolean id=\"" + id + "\" _label=\"" + label + "\" " +
-                   (row.descriptionOn ? "arg-unset=\"--no-" : "arg-set=\"--") + id + "\"/>\n";
+            return SwitchMenu(row);
     }
     return {};
 }
 
-// The hack's own arguments: a check box that starts checked is on unless its --no-name follows,
-// which the command line's order lets win.
-std::string Command() {
-    std::string arguments = "--root";
+// A number's default stands for the settings file only while the hack refuses it.
+constexpr bool NumbersRefuseZero() {
     for (const SettingRow& row : kSettingTable) {
-        if (row.kind == SETTING_SWITCH && row.descriptionOn)
-            arguments.append(" --").append(row.option);
+        if (row.kind == SETTING_NUMBER && row.low <= 0)
+            return false;
     }
-    return "  <command arg=\"" + Attribute(arguments) + "\"/>\n";
+    return true;
 }
+static_assert(NumbersRefuseZero(), "a number's 0 would no longer mean \"from slidora.ini\"");
 
-// Elements apart by a blank line; check boxes stand together.
+// Elements apart by a blank line.
 std::string Description() {
-    std::string xml = kHead + Command();
-    const SettingRow* previous = nullptr;
-    for (const SettingRow& row : kSettingTable) {
-        if (!previous || previous->kind != SETTING_SWITCH || row.kind != SETTING_SWITCH)
-            xml += "\n";
-        xml += Element(row);
-        previous = &row;
-    }
+    std::string xml = kHead;
+    for (const SettingRow& row : kSettingTable)
+        xml += "\n" + Element(row);
     return xml + kTail;
 }
 

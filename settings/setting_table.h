@@ -17,10 +17,10 @@
 // How a setting is given on the command line and offered in the XScreenSaver description.
 enum SettingKind {
     SETTING_FOLDER,  // --name DIR; a file chooser
-    SETTING_NUMBER,  // --name N within [low, high]; a spin button
+    SETTING_NUMBER,  // --name N within [low, high], low above 0; a spin button, 0 left to the file
     SETTING_CHOICE,  // --name WORD, one of the choices; a menu
     SETTING_COLOR,   // --name '#RRGGBB'; a menu of the choices' colours
-    SETTING_SWITCH,  // --name and --no-name; a check box (file text "1" on, "0" off)
+    SETTING_SWITCH,  // --name and --no-name; a menu of on and off (file text "1" on, "0" off)
 };
 
 // A word the option takes. In a choice's row, code is the value it stands for; in a colour's row,
@@ -52,9 +52,6 @@ struct SettingRow {
     const char* valueHint = nullptr;  // what a bad value is told it should be: "a folder"
     const char* help = nullptr;       // the --help description; nullptr: the option says enough
     const char* label = nullptr;      // the description's label
-    // SWITCH: the description's check box starts checked; the hack is started with --name and
-    // the cleared box hands --no-name.
-    bool descriptionOn = false;
 };
 
 inline constexpr SettingChoice kPlacementChoices[] = {
@@ -150,8 +147,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .control = IDC_FIT,
      .option = "fit",
      .help = "shrink a larger picture to fit the screen",
-     .label = "Shrink large pictures to fit the screen",
-     .descriptionOn = true},
+     .label = "Shrink large pictures to fit the screen"},
     {.key = "FullColor",
      .field = &SaverSettings::fullColor,
      .kind = SETTING_SWITCH,
@@ -159,8 +155,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .control = IDC_FULL_COLOR,
      .option = "full-color",
      .help = "show colour JPEGs in full colour",
-     .label = "Full-colour JPEGs",
-     .descriptionOn = true},
+     .label = "Full-colour JPEGs"},
     {.key = "Rotate",
      .field = &SaverSettings::rotate,
      .kind = SETTING_SWITCH,
@@ -168,8 +163,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .control = IDC_ROTATE,
      .option = "rotate",
      .help = "turn a JPEG upright as its camera recorded",
-     .label = "Turn photos upright",
-     .descriptionOn = true},
+     .label = "Turn photos upright"},
     {.key = "SubFolders",
      .field = &SaverSettings::subFolders,
      .kind = SETTING_SWITCH,
@@ -177,8 +171,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .control = IDC_SUB_FOLDERS,
      .option = "subfolders",
      .help = "show the pictures of the folders below too",
-     .label = "Include sub-folders",
-     .descriptionOn = true},
+     .label = "Include sub-folders"},
     {.key = "Webp",
      .field = &SaverSettings::webp,
      .kind = SETTING_SWITCH,
@@ -186,8 +179,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .control = IDC_WEBP,
      .option = "webp",
      .help = "show WebP files too",
-     .label = "Show WebP files too",
-     .descriptionOn = true},
+     .label = "Show WebP files too"},
     {.key = "Heif",
      .field = &SaverSettings::heif,
      .kind = SETTING_SWITCH,
@@ -195,8 +187,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .control = IDC_HEIF,
      .option = "heif",
      .help = "show HEIC, HEIF and AVIF files too",
-     .label = "Show HEIC, HEIF and AVIF files too",
-     .descriptionOn = true},
+     .label = "Show HEIC, HEIF and AVIF files too"},
 };
 
 // The row of the record's member field.

@@ -1,13 +1,17 @@
 // Starts the built program, copied into a fresh folder of its own, the way the system would, and
-// checks that the starts that open no window end at once and that no start touches the settings.
+// checks that the starts that open no window end at once, that no start touches the settings, and
+// that a quit signal ends a long-option start with zero however early it comes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -138,6 +142,43 @@ TEST_F(SlidoraStart, AFolderOptionThatCannotBeListedIsABadValue) {
             RunProgramTelling(program(), {"--root", "--folder", missing, last}, errors);
         EXPECT_EQ(ended.code, 0);
         EXPECT_EQ(ended.told, "");
+    }
+}
+
+// A daemon may end the hack with a signal at any moment of its start: SIGTERM, SIGINT and SIGHUP
+// end a long-option start with zero even while it reads the settings file or looks at the folder
+// of --folder. The preloaded hold_at_path library stops the start at the first opening of such a
+// path and says so on a pipe; the signal comes then.
+TEST_F(SlidoraStart, QuitSignalsEndALongOptionStartWithZeroFromItsBeginning) {
+    const std::string pictures = folder / "pictures";
+    ASSERT_TRUE(std::filesystem::create_directory(pictures));
+    // The sanitizers' own runtime is in the program; a dynamic one must not insist on coming
+    // before the preloaded library.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions = std::string(sanitizer ? sanitizer : "") +
+                                    (sanitizer && *sanitizer ? ":" : "") +
+                                    "verify_asan_link_order=0";
+    for (const std::string& held : {settings(), pictures}) {
+        for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(held + " " + strsignal(signal));
+            int told[2];
+            ASSERT_EQ(pipe(told), 0);
+            ChildProcess child;
+            const bool started = child.Start(
+                {program(), "--root", "--folder", pictures},
+                EnvironmentWith(
+                    {"LD_PRELOAD=" HOLD_AT_PATH, "SLIDORA_HOLD_PATH=" + held,
+                     "SLIDORA_HOLD_FD=" + std::to_string(told[1]), "ASAN_OPTIONS=" + asanOptions},
+                    {"DISPLAY", "WAYLAND_DISPLAY"}));
+            close(told[1]);
+            const std::optional<std::string> line =
+                started ? ReadLine(told[0], std::chrono::seconds(20)) : std::nullopt;
+            close(told[0]);
+            ASSERT_TRUE(started);
+            ASSERT_EQ(line, "") << "the start never reached " << held;
+            child.Signal(signal);
+            EXPECT_EQ(child.WaitExit(kAtOnce), 0);
+        }
     }
 }
 

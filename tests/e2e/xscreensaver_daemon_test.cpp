@@ -89,8 +89,11 @@ protected:
     }
 
     std::string Program() const { return home / "slidora"; }
+    // The system's settings lie in the home, so that a file installed on the machine plays no
+    // part.
     std::vector<std::string> Env() const {
-        return EnvironmentWith({"DISPLAY=" + server.Display(), "HOME=" + home.Path()},
+        return EnvironmentWith({"DISPLAY=" + server.Display(), "HOME=" + home.Path(),
+                                "XDG_CONFIG_DIRS=" + (home / "xdg")},
                                {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"});
     }
     std::vector<std::string> AsUser(const std::vector<std::string>& args) const {
@@ -115,6 +118,41 @@ protected:
         return shot;
     }
 
+    // Runs the daemon with `programs` as the one line of ~/.xscreensaver's programs: it shows the
+    // red picture on kBackground and ends when the daemon deactivates.
+    void ShowsThePictureAndEnds(const std::string& programs) {
+        const std::string settings =
+            "mode: one\nselected: 0\ntimeout: 0:30:00\nlock: False\n"
+            "fade: False\nunfade: False\nsplash: False\n"
+            "programs: " +
+            programs + " \\n\n";
+        ASSERT_TRUE(WriteFile(home / ".xscreensaver", settings));
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown((home / ".xscreensaver").c_str(), uid, gid), 0);
+        }
+        ASSERT_TRUE(daemonProcess.Start(AsUser({daemon, "-no-splash"}), Env()));
+        // The daemon answers commands once it is up.
+        ASSERT_TRUE(PollUntil([&] { return Run({command, "-time"}); }, 20s));
+        ASSERT_TRUE(Run({command, "-activate"}));
+
+        Screenshot shot;
+        ASSERT_TRUE(PollUntil(
+            [&] {
+                shot = Shoot();
+                return shot.Valid() && shot.At(512, 384) == kRed;
+            },
+            20s));
+        // The 120 x 90 picture centred at its own size on the daemon's full-screen window.
+        for (auto [x, y] : {std::pair{452, 339}, {571, 339}, {452, 428}, {571, 428}})
+            EXPECT_EQ(shot.At(x, y), kRed) << x << "," << y;
+        for (auto [x, y] : {std::pair{451, 339}, {572, 428}, {452, 338}, {571, 429}, {0, 0}})
+            EXPECT_EQ(shot.At(x, y), kBackground) << x << "," << y;
+        EXPECT_EQ(ProcessesOf(Program()).size(), 1u);
+
+        ASSERT_TRUE(Run({command, "-deactivate"}));
+        EXPECT_TRUE(PollUntil([&] { return ProcessesOf(Program()).empty(); }, 10s));
+    }
+
     PrivateXServer server;
     TempFolder home;
     TempFolder shots;
@@ -127,36 +165,19 @@ protected:
 
 TEST_F(XScreenSaverDaemon, RunsSlidoraAsItsHackAndEndsIt) {
     // The colour goes through the shell that the daemon runs such a command line with.
-    const std::string settings =
-        "mode: one\nselected: 0\ntimeout: 0:30:00\nlock: False\n"
-        "fade: False\nunfade: False\nsplash: False\n"
-        "programs: " +
-        Program() + " --root --folder " + (home / "pictures") + " --background '#002040' \\n\n";
-    ASSERT_TRUE(WriteFile(home / ".xscreensaver", settings));
-    if (geteuid() == 0) {
-        ASSERT_EQ(chown((home / ".xscreensaver").c_str(), uid, gid), 0);
-    }
-    ASSERT_TRUE(daemonProcess.Start(AsUser({daemon, "-no-splash"}), Env()));
-    // The daemon answers commands once it is up.
-    ASSERT_TRUE(PollUntil([&] { return Run({command, "-time"}); }, 20s));
-    ASSERT_TRUE(Run({command, "-activate"}));
+    ShowsThePictureAndEnds(Program() + " --root --folder " + (home / "pictures") +
+                           " --background '#002040'");
+}
 
-    Screenshot shot;
-    ASSERT_TRUE(PollUntil(
-        [&] {
-            shot = Shoot();
-            return shot.Valid() && shot.At(512, 384) == kRed;
-        },
-        20s));
-    // The 120 x 90 picture centred at its own size on the daemon's full-screen window.
-    for (auto [x, y] : {std::pair{452, 339}, {571, 339}, {452, 428}, {571, 428}})
-        EXPECT_EQ(shot.At(x, y), kRed) << x << "," << y;
-    for (auto [x, y] : {std::pair{451, 339}, {572, 428}, {452, 338}, {571, 429}, {0, 0}})
-        EXPECT_EQ(shot.At(x, y), kBackground) << x << "," << y;
-    EXPECT_EQ(ProcessesOf(Program()).size(), 1u);
-
-    ASSERT_TRUE(Run({command, "-deactivate"}));
-    EXPECT_TRUE(PollUntil([&] { return ProcessesOf(Program()).empty(); }, 10s));
+// The README's line hands nothing but --root, as XScreenSaver's settings leave it while every
+// option says "from slidora.ini": the folder comes from the user's file beside the program, the
+// background from the system's file under it.
+TEST_F(XScreenSaverDaemon, TheReadmesLineShowsWhatTheSettingsFilesSay) {
+    ASSERT_TRUE(
+        WriteFile(home / "slidora.ini", "[Slidora]\nImagePath=" + (home / "pictures/") + "\n"));
+    std::filesystem::create_directories(home / "xdg/slidora");
+    ASSERT_TRUE(WriteFile(home / "xdg/slidora/slidora.ini", "[Slidora]\nBGColor=402000\n"));
+    ShowsThePictureAndEnds(Program() + " --root");
 }
 
 }  // namespace

@@ -122,20 +122,15 @@ TEST_F(Install, TheXScreenSaverDescriptionIsValidAndEveryOptionParses) {
     std::string err;
     EXPECT_EQ(Shell(folder, "xmllint --noout '" + xml + "'", nullptr, &err), 0) << err;
     const std::string text = ReadFile(xml).value_or("");
-    // The photo switches' boxes start checked: the command turns them on, a cleared box off.
-    EXPECT_NE(text.find("<command arg=\"--root --fit --full-color --rotate --subfolders --webp "
-                        "--heif\"/>"),
-              std::string::npos);
-    EXPECT_NE(text.find("arg-unset=\"--no-fit\""), std::string::npos);
-    EXPECT_NE(text.find("arg-set=\"--gif\""), std::string::npos);
     const std::regex arg(R"re(\barg(-set|-unset)?="([^"]*)")re");
     std::vector<std::string> options;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), arg);
          it != std::sregex_iterator(); ++it) {
         options.push_back(std::regex_replace((*it)[2].str(), std::regex("%"), "5"));
     }
-    // folder, wait, three placements, two orders, four colours, eight switches and the command.
-    EXPECT_EQ(options.size(), 20u);
+    // folder, wait, three placements, two orders, four colours, eight switches on and off, and
+    // the command.
+    EXPECT_EQ(options.size(), 28u);
     for (const std::string& option : options) {
         SCOPED_TRACE(option);
         EXPECT_EQ(Shell(folder, "'" + prefix + "/bin/slidora' --root " + option + " --version",
@@ -145,6 +140,55 @@ TEST_F(Install, TheXScreenSaverDescriptionIsValidAndEveryOptionParses) {
     }
     // And the check itself would see a bad one.
     EXPECT_EQ(Shell(folder, "'" + prefix + "/bin/slidora' --root --wait 0 --version"), 1);
+}
+
+// XScreenSaver's settings program shows each control as the hack's command line in ~/.xscreensaver
+// sets it (the first entry of a menu, a number's default, when it finds no argument of theirs),
+// and writes back only the arguments of a menu's chosen entry and of a number away from its
+// default. For the README's "slidora --root" every control must then say "from slidora.ini" and
+// hand nothing, so that what it shows is what runs, before a save and after one.
+TEST_F(Install, TheXScreenSaverDescriptionLeavesEveryUntouchedSettingToTheFile) {
+    if (FindProgram("xmllint").empty())
+        SLIDORA_SKIP() << "xmllint (libxml2-utils) is not installed";
+    const std::string xml = prefix + "/share/xscreensaver/config/slidora.xml";
+    const auto query = [&](const std::string& path) {
+        std::string out;
+        std::string err;
+        EXPECT_EQ(Shell(folder, "xmllint --xpath '" + path + "' '" + xml + "'", &out, &err), 0)
+            << path << ": " << err;
+        if (!out.empty() && out.back() == '\n')
+            out.pop_back();
+        return out;
+    };
+    EXPECT_EQ(query("string(/screensaver/command/@arg)"), "--root");
+    // A check box is ticked or clear, never "as the file says".
+    EXPECT_EQ(query("count(//boolean)"), "0");
+    // Eight switches, placement, order and background; each menu's first entry hands nothing and
+    // says so, every other hands its value.
+    EXPECT_EQ(query("count(//select)"), "11");
+    EXPECT_EQ(query("count(//select/option[1][@arg-set])"), "0");
+    EXPECT_EQ(query("count(//select/option[1][contains(@_label, \"from slidora.ini\")])"), "11");
+    EXPECT_EQ(query("count(//select/option[position() > 1][not(@arg-set)])"), "0");
+    // A switch's menu turns it on or off.
+    EXPECT_EQ(query("string(//select[@id=\"fit\"]/option[2]/@arg-set)"), "--fit");
+    EXPECT_EQ(query("string(//select[@id=\"fit\"]/option[3]/@arg-set)"), "--no-fit");
+    // The seconds' default is a value the program refuses, so it can only mean "from the file";
+    // every value it takes can be chosen.
+    EXPECT_EQ(query("count(//number)"), "1");
+    const std::string unset = query("string(//number[@id=\"wait\"]/@default)");
+    ASSERT_FALSE(unset.empty());
+    EXPECT_EQ(query("string(//number[@id=\"wait\"]/@low)"), unset);
+    EXPECT_NE(query("string(//number[@id=\"wait\"]/@_label)").find("from slidora.ini"),
+              std::string::npos);
+    const auto parses = [&](const std::string& seconds) {
+        return Shell(folder,
+                     "'" + prefix + "/bin/slidora' --root --wait '" + seconds + "' --version") == 0;
+    };
+    EXPECT_FALSE(parses(unset));
+    const int high = std::stoi(query("string(//number[@id=\"wait\"]/@high)"));
+    EXPECT_TRUE(parses(std::to_string(high)));
+    EXPECT_FALSE(parses(std::to_string(high + 1)));
+    EXPECT_TRUE(parses("1"));
 }
 
 TEST_F(Install, TheManualPageRendersWithoutWarnings) {
