@@ -77,14 +77,14 @@ TEST(LoadDialogTemplate, SettingsTemplateHasItsControlsInOrder) {
     EXPECT_EQ(dialog->cx, 203);
     EXPECT_EQ(dialog->cy, 267);
     EXPECT_EQ(dialog->caption, "画像表示 スクリーンセーバ");
-    ASSERT_EQ(dialog->items.size(), 36u);
+    ASSERT_EQ(dialog->items.size(), 38u);
     EXPECT_EQ(dialog->items.front().id, 1009);
     EXPECT_EQ(dialog->items.front().style & BS_TYPEMASK, BS_DEFPUSHBUTTON);
     EXPECT_EQ(dialog->items[12].style & BS_TYPEMASK, BS_AUTOCHECKBOX);
-    EXPECT_EQ(dialog->items[20].id, 1008);
+    EXPECT_EQ(dialog->items[22].id, 1008);
     // The support button's text is the configured address (empty for the page that comes with
     // the program, which the dialog names as it starts), not the placeholder.
-    EXPECT_EQ(dialog->items[20].text.find('@'), std::string::npos);
+    EXPECT_EQ(dialog->items[22].text.find('@'), std::string::npos);
     EXPECT_EQ(dialog->items.back().id, 1014);
     EXPECT_EQ(dialog->items.back().className, WC_TABCONTROL);
     EXPECT_EQ(LoadDialogTemplate(4242), nullptr);
@@ -147,7 +147,7 @@ TEST_F(DialogTest, PlacesControlsFromDialogUnitsWithTheFontsMetrics) {
     EXPECT_EQ(services->dialogFont.lfHeight, -15);  // 9 points at 120 dots per inch
     EXPECT_EQ(clientWidth, MulDiv(203, 6, 4));
     EXPECT_EQ(clientHeight, MulDiv(267, 12, 8));
-    EXPECT_EQ(count, 36u);
+    EXPECT_EQ(count, 38u);
     EXPECT_EQ(save.left, MulDiv(95, 6, 4));
     EXPECT_EQ(save.top, MulDiv(247, 12, 8));
     EXPECT_EQ(save.right - save.left, MulDiv(50, 6, 4));
