@@ -947,27 +947,34 @@ PngPicture SolidPicture(int width, int height, COLORREF color) {
     return picture;
 }
 
-// With their switches on, a WebP and a HEIC file show in turn, each centred.
+// Each switch shows its own format, centred, and only it: with the WebP and the HEIC file side
+// by side, --webp shows the green WebP alone and --heif the blue HEIC alone. (Both shown in turn
+// would be sampled by screenshots slower than the interval, which can keep meeting one picture.)
 TEST_F(PhotosOnX, WebpAndHeicFilesShowWithTheirSwitches) {
     ASSERT_TRUE(WriteWebp(Pictures() + "/a.webp", SolidPicture(300, 200, kGreen)));
     ASSERT_TRUE(WriteHeic(Pictures() + "/b.heic", SolidPicture(320, 240, kBlue)));
     WriteSettings(1, 0);
-    StartSlidora({"--full-screen", "--webp", "--heif"});
-    bool sawWebp = false;
-    bool sawHeic = false;
-    ASSERT_TRUE(PollUntil(
-        [&] {
-            const Screenshot shot = Shoot();
-            if (!shot.Valid())
-                return false;
-            // Inside the larger picture only; beside the smaller one.
-            if (Near(shot.At(960, 540), kGreen) && shot.At(805, 540) == kBackground)
-                sawWebp = true;
-            if (Near(shot.At(960, 540), kBlue) && Near(shot.At(805, 540), kBlue))
-                sawHeic = true;
-            return sawWebp && sawHeic;
-        },
-        kAppears));
+    struct Case {
+        const char* option;
+        COLORREF color;
+        COLORREF beside;  // at (805, 540): left of the 300-pixel WebP, inside the 320-pixel HEIC
+    } cases[] = {{"--webp", kGreen, kBackground}, {"--heif", kBlue, kBlue}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        StartSlidora({"--full-screen", c.option});
+        ASSERT_TRUE(PollUntil(
+            [&] {
+                const Screenshot shot = Shoot();
+                return shot.Valid() && Near(shot.At(960, 540), c.color) &&
+                       (c.beside == kBackground ? shot.At(805, 540) == kBackground
+                                                : Near(shot.At(805, 540), c.beside));
+            },
+            kAppears));
+        // The other format never shows: a few intervals later the picture is the same.
+        EXPECT_TRUE(KeepsRunning());
+        EXPECT_TRUE(Near(Shoot().At(960, 540), c.color));
+        slidora.Kill();
+    }
 }
 
 }  // namespace
