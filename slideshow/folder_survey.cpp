@@ -1,11 +1,9 @@
 #include "slideshow/folder_survey.h"
 
-#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
 #include <vector>
-
 
 namespace {
 
@@ -15,14 +13,8 @@ void AddName(FolderSurvey::Hidden& hidden, std::string extension) {
     for (char& c : extension)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     ++hidden.count;
-    std::size_t at = 0;
-    while (at <= hidden.names.size()) {
-        const std::size_t end = std::min(hidden.names.find('/', at), hidden.names.size());
-        if (hidden.names.compare(at, end - at, extension) == 0)
-            return;
-        at = end + 1;
-    }
-    hidden.names += hidden.names.empty() ? extension : "/" + extension;
+    if (("/" + hidden.names + "/").find("/" + extension + "/") == std::string::npos)
+        hidden.names += hidden.names.empty() ? extension : "/" + extension;
 }
 
 }  // namespace
@@ -32,11 +24,7 @@ FolderSurvey SurveyFolder(const CString& imagePath, const PictureKinds& kinds, b
     FolderSurvey survey;
     if (imagePath.IsEmpty())
         return survey;
-    // The folder a search of imagePath + "*.*" lists: the text up to its last '/'.
-    const std::string& text = imagePath.str();
-    const std::size_t slash = text.rfind('/');
-    std::vector<std::pair<fs::path, bool>> pending{
-        {slash == std::string::npos ? fs::path(".") : fs::path(text.substr(0, slash + 1)), true}};
+    std::vector<std::pair<fs::path, bool>> pending{{SearchedFolder(imagePath), true}};
     while (!pending.empty() && budget > 0) {
         const auto [folder, top] = pending.back();
         pending.pop_back();
@@ -53,16 +41,15 @@ FolderSurvey SurveyFolder(const CString& imagePath, const PictureKinds& kinds, b
             }
             if (!it->is_regular_file(statError))
                 continue;
-            const char* extension = GetExtension(name.c_str());
-            const ImageFormatRow* row = FindExtensionFormat(extension);
-            if (!row || !row->makeImpl)
+            const ImageFormatRow* row = PictureFormatOf(name.c_str());
+            if (!row)
                 continue;
             if (!top && !subFolders) {
                 survey.picturesBelow = true;
                 continue;
             }
             if (!KindsList(kinds, row->listedBy))
-                AddName(survey.Of(row->listedBy), extension);
+                AddName(survey.Of(row->listedBy), GetExtension(name.c_str()));
         }
         // With the folders below not listed, one picture there is all there is to know.
         if (survey.picturesBelow && !subFolders)

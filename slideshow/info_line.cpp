@@ -76,47 +76,33 @@ LONG FontHeightForPoints(int points, int logPixelsY) {
 
 namespace {
 
-// The font of the show's texts: the Japanese default face at `points` points.
-LOGFONT InfoFont(CDC& dc, int points) {
+// Runs draw(dc) on a device context of the window's own, white text without background in the
+// Japanese default face at `points` points selected into it.
+template <typename Draw>
+void WithInfoFont(CWnd& wnd, int points, Draw draw) {
+    CDC* dc = wnd.GetDC();
+    if (!dc)
+        return;
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(kTextColor);
     LOGFONT description{};
-    description.lfHeight = FontHeightForPoints(points, dc.GetDeviceCaps(LOGPIXELSY));
+    description.lfHeight = FontHeightForPoints(points, dc->GetDeviceCaps(LOGPIXELSY));
     description.lfWeight = FW_NORMAL;
     description.lfCharSet = SHIFTJIS_CHARSET;
     description.lfClipPrecision = CLIP_LH_ANGLES;
-    return description;
+    CFont font;
+    font.CreateFontIndirect(&description);
+    CFont* previous = dc->SelectObject(&font);
+    draw(*dc);
+    dc->SelectObject(previous);
+    font.DeleteObject();
+    wnd.ReleaseDC(dc);
 }
 
 }  // namespace
 
 void CSaverWnd::DrawInfoText(int x, int y, CString text, int points) {
-    CDC* dc = GetDC();
-    if (!dc)
-        return;
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(kTextColor);
-    const LOGFONT description = InfoFont(*dc, points);
-    CFont font;
-    font.CreateFontIndirect(&description);
-    CFont* previous = dc->SelectObject(&font);
-    dc->TextOut(x, y, text, text.GetLength());
-    dc->SelectObject(previous);
-    font.DeleteObject();
-    ReleaseDC(dc);
-}
-
-int CSaverWnd::InfoTextWidth(const CString& text, int points) {
-    CDC* dc = GetDC();
-    if (!dc)
-        return 0;
-    const LOGFONT description = InfoFont(*dc, points);
-    CFont font;
-    font.CreateFontIndirect(&description);
-    CFont* previous = dc->SelectObject(&font);
-    const SIZE size = dc->GetTextExtent(text, text.GetLength());
-    dc->SelectObject(previous);
-    font.DeleteObject();
-    ReleaseDC(dc);
-    return size.cx;
+    WithInfoFont(*this, points, [&](CDC& dc) { dc.TextOut(x, y, text, text.GetLength()); });
 }
 
 void CSaverWnd::DrawInfoLine(int W, int H, int w, int h) {
@@ -135,13 +121,15 @@ void CSaverWnd::DrawNoPictureMessage(int W, int H) {
     const std::vector<CString> lines =
         noPictureLines.empty() ? std::vector<CString>{TranslateText(kNoPictureMessage)}
                                : noPictureLines;
-    POINT place = NoPicturePlace(W, H, points);
-    const int lineHeight = kLinePixelsPerPoint * points;
-    for (const CString& line : lines) {
-        int x = place.x;
-        if (const int width = InfoTextWidth(line, points); width > 0)
-            x = std::max(0, (W - width) / 2);
-        DrawInfoText(showArea.left + x, showArea.top + place.y, line, points);
-        place.y += lineHeight;
-    }
+    const POINT place = NoPicturePlace(W, H, points);
+    WithInfoFont(*this, points, [&](CDC& dc) {
+        int y = showArea.top + place.y;
+        for (const CString& line : lines) {
+            int x = place.x;
+            if (const LONG width = dc.GetTextExtent(line, line.GetLength()).cx; width > 0)
+                x = std::max(0, (W - static_cast<int>(width)) / 2);
+            dc.TextOut(showArea.left + x, y, line, line.GetLength());
+            y += kLinePixelsPerPoint * points;
+        }
+    });
 }

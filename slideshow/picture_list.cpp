@@ -13,11 +13,6 @@
 
 namespace {
 
-bool IsPictureExtension(const char* extension, const PictureKinds& kinds) {
-    const ImageFormatRow* row = FindExtensionFormat(extension);
-    return row && row->makeImpl && KindsList(kinds, row->listedBy);
-}
-
 // A name beginning with '.' is hidden: a file the user keeps out of sight, or one another system
 // left beside a picture (macOS's "._IMG_0001.jpg" holds no picture).
 bool IsHidden(const WIN32_FIND_DATAA& entry) {
@@ -29,8 +24,8 @@ bool IsPicture(const WIN32_FIND_DATAA& entry, const PictureKinds& kinds) {
     if (IsHidden(entry) ||
         entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
         return false;
-    const char* extension = GetExtension(entry.cFileName);
-    return extension && IsPictureExtension(extension, kinds);
+    const ImageFormatRow* format = PictureFormatOf(entry.cFileName);
+    return format && KindsList(kinds, format->listedBy);
 }
 
 // Hidden folders, and "." and "..", are never entered.
@@ -59,13 +54,6 @@ void SearchFolder(const CString& imagePath, const CString& relative, const Pictu
     FindClose(search);
 }
 
-// The folder a search of text + "*.*" lists: the text up to its last '/'.
-std::string SearchedFolder(const CString& text) {
-    const std::string& path = text.str();
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
-}
-
 // Folders are told apart by device and inode, so that links to a folder seen before lead nowhere.
 using FolderId = std::pair<dev_t, ino_t>;
 
@@ -77,6 +65,17 @@ bool FirstVisit(const std::string& folder, std::set<FolderId>& visited) {
 }
 
 }  // namespace
+
+std::string SearchedFolder(const CString& text) {
+    const std::string& path = text.str();
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+const ImageFormatRow* PictureFormatOf(const char* name) {
+    const ImageFormatRow* row = FindExtensionFormat(GetExtension(name));
+    return row && row->makeImpl ? row : nullptr;
+}
 
 bool KindsList(const PictureKinds& kinds, FormatSwitch listedBy) {
     switch (listedBy) {

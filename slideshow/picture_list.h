@@ -19,6 +19,13 @@ struct PictureKinds {
 // Whether the show lists the pictures of a format listed by `listedBy`.
 bool KindsList(const PictureKinds& kinds, FormatSwitch listedBy);
 
+// The format of a file named so (by the extension after its last dot, without case) when it is a
+// picture the show can read, whatever switch lists it; null otherwise.
+const ImageFormatRow* PictureFormatOf(const char* name);
+
+// The folder a search of text + "*.*" lists: the text up to its last '/' ("." without one).
+std::string SearchedFolder(const CString& text);
+
 // Appends the names of the picture files of imagePath to fileList (jpeg, jpg, bmp, png, and those
 // of kinds; the extension after the last dot, without case; only regular files, and no hidden
 // ones: names beginning with '.'), in the file system's order. The names are searched for as imagePath followed by "*.*", so a folder text

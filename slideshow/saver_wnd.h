@@ -69,8 +69,6 @@ public:
     // Draws one line of white text, without background, at (x, y) of the client area in the
     // Japanese default face of `points` points, through a device context of its own.
     void DrawInfoText(int x, int y, CString text, int points);
-    // The width DrawInfoText gives the text; 0 when it cannot be measured.
-    int InfoTextWidth(const CString& text, int points);
 
 protected:
     afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
