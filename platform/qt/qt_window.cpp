@@ -105,6 +105,10 @@ void SurfaceWindow::PresentThroughBackingStore(const QRect& area) {
 }
 
 bool SurfaceWindow::event(QEvent* event) {
+    if (event->type() == QEvent::UpdateRequest) {
+        DisplayFrameDue(hwnd_);
+        return true;
+    }
     // The window manager's close request is the system command; closing is the program's call.
     if (event->type() == QEvent::Close) {
         event->ignore();
@@ -234,6 +238,11 @@ QtNativeWindow::~QtNativeWindow() {
 void QtNativeWindow::Present(const RECT& area) {
     if (window_)
         window_->PresentArea(ToQRect(area));
+}
+
+void QtNativeWindow::RequestFrame() {
+    if (window_)
+        window_->requestUpdate();
 }
 
 void QtNativeWindow::SetCursor(const CursorObject* cursor) {

@@ -65,6 +65,8 @@ public:
 
     void Present(const RECT& area) override;
     void SetCursor(const CursorObject* cursor) override;
+    // Qt's update request, paced by the screen's refresh rate.
+    void RequestFrame() override;
     SurfaceWindow* Window() const { return window_.data(); }
 
 private:

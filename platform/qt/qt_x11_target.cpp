@@ -3,6 +3,8 @@
 #include <xcb/xcb.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 
 #include "platform/qt/qt_x11.h"
@@ -51,6 +53,9 @@ X11TargetWindow::X11TargetWindow(xcb_connection_t* connection, std::uint32_t tar
                           XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK, values);
     }
     presenter_ = std::make_unique<X11SurfacePresenter>(connection_, drawable_, depth);
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&frameTimer_, &QTimer::timeout, [this] { DisplayFrameDue(hwnd_); });
     if (watch_)
         watch_->Watch(drawable_, hwnd_);
     QCoreApplication::instance()->installNativeEventFilter(this);
@@ -79,6 +84,14 @@ void X11TargetWindow::CoverTarget() {
     xcb_configure_window(connection_, drawable_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
                          size);
     xcb_map_window(connection_, drawable_);
+}
+
+void X11TargetWindow::RequestFrame() {
+    if (frameTimer_.isActive())
+        return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal rate = screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 60;
+    frameTimer_.start(std::max(1, static_cast<int>(1000 / rate)));
 }
 
 void X11TargetWindow::Present(const RECT& area) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QTimer>
 #include <cstdint>
 #include <memory>
 
@@ -29,6 +30,8 @@ public:
     void Present(const RECT& area) override;
     // The target's pointer is its owner's business.
     void SetCursor(const CursorObject*) override {}
+    // There is no Qt window to ask: a timer of one refresh interval of the primary screen.
+    void RequestFrame() override;
 
     // Exposure: shown again from the surface; the target's new size: taken by the child and
     // reported to the core.
@@ -49,4 +52,5 @@ private:
     std::unique_ptr<X11SurfacePresenter> presenter_;
     int width_ = 0;  // the target's size as last reported
     int height_ = 0;
+    QTimer frameTimer_;
 };

@@ -40,6 +40,9 @@ public:
     virtual void Present(const RECT& area) = 0;
     // The pointer shape while the pointer is over this window; null shows no pointer at all.
     virtual void SetCursor(const CursorObject* cursor) = 0;
+    // Asks for one DisplayFrameDue of this window when the screen is ready for its next frame
+    // (at the screen's refresh rate); requests made before it comes give one.
+    virtual void RequestFrame() = 0;
 };
 
 struct NativeWindowParams {
@@ -138,5 +141,8 @@ void DisplayWindowGone(HWND window);
 // - a window that covers a foreign window (leaveInputToParent) took that window's new size: the
 //   core resizes its surface, posts WM_SIZE and invalidates the whole window;
 void DisplayWindowResized(HWND window, int width, int height);
-// - a timer started with StartTimer elapsed.
+// - a timer started with StartTimer elapsed;
 void DisplayTimerElapsed(std::uint64_t key);
+// - the frame a window asked for (NativeWindow::RequestFrame) is due: the core posts it
+//   WM_FRAMEDUE.
+void DisplayFrameDue(HWND window);

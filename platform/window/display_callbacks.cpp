@@ -34,3 +34,7 @@ void DisplayWindowGone(HWND window) {
 void DisplayTimerElapsed(std::uint64_t key) {
     MarkTimerElapsed(key);
 }
+
+void DisplayFrameDue(HWND window) {
+    ::PostMessage(window, WM_FRAMEDUE, 0, 0);
+}

@@ -377,6 +377,12 @@ BOOL CWnd::KillTimer(UINT_PTR id) {
     return m_hWnd ? ::KillTimer(m_hWnd, id) : FALSE;
 }
 
+void CWnd::RequestFrame() {
+    WindowRecord* record = FindWindowRecord(m_hWnd);
+    if (record && record->native)
+        record->native->RequestFrame();
+}
+
 CDC* CWnd::GetDC() {
     HDC dc = ::GetDC(m_hWnd);
     if (!dc)

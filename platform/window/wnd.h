@@ -153,6 +153,10 @@ public:
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc);
     BOOL KillTimer(UINT_PTR id);
 
+    // Asks for one WM_FRAMEDUE when the screen is ready for the window's next frame: frames drawn
+    // at its pace, one request each. Nothing when the window has no native window.
+    void RequestFrame();
+
     // A device context over the client area's surface, for drawing outside WM_PAINT. ReleaseDC
     // shows what was drawn and frees it. Null when the window does not exist.
     CDC* GetDC();

@@ -97,3 +97,11 @@ void DrainMessages() {
             EndPaint(msg.hwnd, &paint);
     }
 }
+
+bool FakeDisplay::Window::GiveFrame() {
+    if (frameRequests == 0)
+        return false;
+    frameRequests = 0;
+    DisplayFrameDue(params.hwnd);
+    return true;
+}

@@ -71,6 +71,7 @@ public:
         FakeDisplay* owner;
         NativeWindowParams params;
         int presents = 0;
+        int frameRequests = 0;  // RequestFrame calls since the last frame given (GiveFrame)
         RECT presented{};  // the area of the last present
         const CursorObject* cursor = nullptr;
         bool cursorSet = false;
@@ -84,6 +85,9 @@ public:
             cursor = c;
             cursorSet = true;
         }
+        void RequestFrame() override { ++frameRequests; }
+        // The frame asked for is due, as at the screen's next refresh: false when none was asked.
+        bool GiveFrame();
     };
     Window* WindowOf(HWND hwnd);
 
