@@ -22,6 +22,7 @@ struct PictureReader::Shared {
     std::mutex mutex;
     std::condition_variable changed;
     ReadFunction read = &PictureReader::ReadPicture;
+    FrameFunction makeFrame;
 
     // Requests are numbered; `requested` is the newest, `reading` the one the thread works on
     // (0: none), `finished` the one whose picture waits in `picture`.
@@ -30,6 +31,7 @@ struct PictureReader::Shared {
     std::uint64_t reading = 0;
     std::uint64_t finished = 0;
     CImageFile* picture = nullptr;
+    std::unique_ptr<ShowFrame> frame;  // instead of the picture, with a frame function
 
     std::atomic<bool> cancel{false};  // the read in progress should stop
     bool stop = false;                // the thread should end
@@ -47,6 +49,7 @@ struct PictureReader::Shared {
             cancel.store(true, std::memory_order_relaxed);
         delete picture;
         picture = nullptr;
+        frame.reset();
     }
 
     // The thread: takes the newest request, reads it unlocked, keeps the picture when no newer
@@ -60,10 +63,17 @@ struct PictureReader::Shared {
             const std::uint64_t serial = requested;
             const CString path = requestedPath;
             const ReadFunction readNow = read;
+            const FrameFunction frameNow = makeFrame;
             reading = serial;
             cancel.store(false, std::memory_order_relaxed);
             lock.unlock();
             CImageFile* result = readNow(path, &cancel);
+            std::unique_ptr<ShowFrame> made;
+            if (frameNow && result && !cancel.load(std::memory_order_relaxed)) {
+                made = std::make_unique<ShowFrame>(frameNow(*result));
+                delete result;
+                result = nullptr;
+            }
             lock.lock();
             reading = 0;
             if (stop || serial != requested) {
@@ -73,6 +83,7 @@ struct PictureReader::Shared {
             }
             delete picture;
             picture = result;
+            frame = std::move(made);
             finished = serial;
             const HWND window = notifyWindow;
             const UINT message = notifyMessage;
@@ -133,6 +144,13 @@ CImageFile* PictureReader::Take() {
     return picture;
 }
 
+std::unique_ptr<ShowFrame> PictureReader::TakeFrame() {
+    std::lock_guard lock(shared_->mutex);
+    if (shared_->finished != shared_->requested)
+        return nullptr;
+    return std::move(shared_->frame);
+}
+
 bool PictureReader::Busy() const {
     std::lock_guard lock(shared_->mutex);
     return shared_->finished != shared_->requested;
@@ -161,6 +179,11 @@ void PictureReader::WaitUntilIdle() {
 void PictureReader::SetReadFunction(ReadFunction read) {
     std::lock_guard lock(shared_->mutex);
     shared_->read = std::move(read);
+}
+
+void PictureReader::SetFrameFunction(FrameFunction frame) {
+    std::lock_guard lock(shared_->mutex);
+    shared_->makeFrame = std::move(frame);
 }
 
 CImageFile* PictureReader::ReadPicture(const CString& path, const std::atomic<bool>* cancel) {

@@ -15,6 +15,7 @@
 #include "platform/base/cstring.h"
 #include "platform/base/win_types.h"
 #include "platform/window/messages.h"
+#include "slideshow/show_frame.h"
 
 class CImageFile;
 
@@ -23,6 +24,10 @@ public:
     // How a path becomes a picture; the read should stop early, and may fail, once *cancel is set.
     using ReadFunction =
         std::function<CImageFile*(const CString& path, const std::atomic<bool>* cancel)>;
+
+    // What a moving show makes of a picture read, on the reading thread; the picture is freed
+    // then, and only the frame kept.
+    using FrameFunction = std::function<ShowFrame(CImageFile& picture)>;
 
     PictureReader();
     PictureReader(const PictureReader&) = delete;
@@ -38,6 +43,8 @@ public:
     // The picture of the last Start once its read has finished (a picture that could not be read
     // is a CImageFile without pixels), else null. The caller owns it.
     CImageFile* Take();
+    // With a frame function: the frame of the last Start once it is made, else null.
+    std::unique_ptr<ShowFrame> TakeFrame();
     // Whether the read of the last Start is still going on.
     bool Busy() const;
     // Cancels the read in progress and frees the picture not taken.
@@ -49,6 +56,8 @@ public:
     void WaitUntilIdle();
     // Replaces how pictures are read (tests): takes effect from the next Start.
     void SetReadFunction(ReadFunction read);
+    // Makes every picture read from the next Start on into a frame (null: keeps pictures).
+    void SetFrameFunction(FrameFunction frame);
 
     // The ordinary read: the file's format follows from its extension.
     static CImageFile* ReadPicture(const CString& path, const std::atomic<bool>* cancel);

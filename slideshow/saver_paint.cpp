@@ -38,6 +38,10 @@ void CSaverWnd::OnPaint() {
 }
 
 void CSaverWnd::PaintShowArea(CDC& dc) {
+    if (composer) {
+        PaintMovingShow(dc);
+        return;
+    }
     const int W = showArea.right - showArea.left;
     const int H = showArea.bottom - showArea.top;
     if (!image) {

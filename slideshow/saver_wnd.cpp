@@ -41,6 +41,7 @@ ON_WM_PAINT()
 ON_WM_TIMER()
 ON_MESSAGE(WM_SAVER_PICTURE_READ, &CSaverWnd::OnPictureRead)
 ON_MESSAGE(WM_SAVER_PICTURES_LISTED, &CSaverWnd::OnPicturesListed)
+ON_MESSAGE(WM_FRAMEDUE, &CSaverWnd::OnFrameDue)
 END_MESSAGE_MAP()
 
 CSaverWnd::CSaverWnd(SaverSettings record) : settings(std::move(record)) {
@@ -57,7 +58,7 @@ CSaverWnd::CSaverWnd(SaverSettings record) : settings(std::move(record)) {
     // screen, so that is the first guess at the area, which Create corrects. Asking for the size
     // starts the display, so any other read starts first and overlaps the display's start and the
     // making of the window.
-    if (settings.fit)
+    if (settings.fit || Moves())
         UseShowArea(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     else
         UseShowArea(0, 0);
@@ -188,9 +189,12 @@ void CSaverWnd::PlaceImage(int W, int H, int w, int h, int& x, int& y) const {
 void CSaverWnd::ShowNextImage() {
     if (fileList.IsEmpty())
         return;
-    Invalidate(TRUE);
-    delete image;
-    image = nullptr;
+    // A moving show keeps its picture on screen until the next one is there to fade in.
+    if (!Moves()) {
+        Invalidate(TRUE);
+        delete image;
+        image = nullptr;
+    }
     const int position = TakeNextPosition();
     currentName = NameAt(position);
     // Normally the reader holds this very picture already, or is reading it.
@@ -199,6 +203,11 @@ void CSaverWnd::ShowNextImage() {
         reader.Start(settings.imagePath + currentName);
     }
     imagePending = true;
+    if (Moves()) {
+        if (ShowFrameRead())
+            ReadAhead();
+        return;
+    }
     const bool taken = TakePictureRead();
     UpdateWindow();
     if (taken)
@@ -221,9 +230,10 @@ void CSaverWnd::UseShowArea(int W, int H) {
     const bool fitted = settings.fit && !isPreview;
     hints.fitWidth = fitted ? W : 0;
     hints.fitHeight = fitted ? H : 0;
-    const bool changed =
-        hints.fitWidth != readHints.fitWidth || hints.fitHeight != readHints.fitHeight;
+    bool changed = hints.fitWidth != readHints.fitWidth || hints.fitHeight != readHints.fitHeight;
     readHints = hints;
+    if (Moves())
+        changed = UseFrameLayout(W, H) || changed;
     if (hints.fullColor || hints.upright || fitted) {
         reader.SetReadFunction([hints](const CString& path, const std::atomic<bool>* cancel) {
             return ReadPreparedPicture(path, hints, cancel);
@@ -254,6 +264,11 @@ CString CSaverWnd::NameAt(int position) {
 
 // The reader also says when the next step's picture is ready; it waits there until its tick.
 LRESULT CSaverWnd::OnPictureRead(WPARAM, LPARAM) {
+    if (Moves()) {
+        if (imagePending && ShowFrameRead())
+            ReadAhead();
+        return 0;
+    }
     if (imagePending && TakePictureRead()) {
         Invalidate(TRUE);
         UpdateWindow();
@@ -315,6 +330,8 @@ void CSaverWnd::OnDestroy() {
     listingPending = false;
     delete image;
     image = nullptr;
+    if (composer)
+        composer->Clear();
     if (fileList.GetCount() != 0)
         fileList.RemoveAll();
     delete[] order;

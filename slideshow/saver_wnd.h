@@ -10,6 +10,9 @@
 // pictures exist: the one shown and the next.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "imagelib/image_impl.h"
@@ -20,6 +23,7 @@
 #include "slideshow/picture_list.h"
 #include "slideshow/picture_listing.h"
 #include "slideshow/picture_reader.h"
+#include "slideshow/show_composer.h"
 
 class CImageFile;
 
@@ -88,7 +92,19 @@ protected:
     afx_msg void OnTimer(UINT_PTR idEvent);
     afx_msg LRESULT OnPictureRead(WPARAM, LPARAM);
     afx_msg LRESULT OnPicturesListed(WPARAM, LPARAM);
+    afx_msg LRESULT OnFrameDue(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
+
+    // The moving show (a fade or a pan): the reader makes frames, which the composer shows on
+    // the clock, one frame each time the screen is ready for one while something moves.
+    bool Moves() const { return settings.fade > 0 || settings.pan; }
+    // The reader's frames for a show area of W × H; true when that is a change.
+    bool UseFrameLayout(int W, int H);
+    // Shows the frame read, when its read has finished: its fade and path start now, and so does
+    // its interval. False while the read goes on.
+    bool ShowFrameRead();
+    // The show area at this moment, and the information line over it.
+    void PaintMovingShow(CDC& dc);
 
     // Starts reading the picture of the step that comes next.
     void ReadAhead();
@@ -150,4 +166,14 @@ protected:
     bool listingPending = false;  // they are still being listed
     // The message shown without pictures, one text a line; found once the list is known empty.
     std::vector<CString> noPictureLines;
+
+    // The moving show's; null without motion.
+    std::unique_ptr<ShowComposer> composer;
+    // Milliseconds of a steady clock: the moving show's time.
+    std::function<std::int64_t()> clock;
+    // The frames' layout: the area they are made for, and the shown picture's drawn size.
+    int frameAreaWidth = -1;
+    int frameAreaHeight = -1;
+    int drawnWidth = 0;
+    int drawnHeight = 0;
 };

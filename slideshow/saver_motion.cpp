@@ -1,0 +1,85 @@
+// The moving show: frames prepared on the reading thread, faded and panned on the clock, drawn one
+// each time the screen is ready for one, while anything moves; between pictures that stand still
+// nothing runs.
+#include <chrono>
+#include <cstdlib>
+
+#include "imagelib/image_file.h"
+#include "platform/window/paint_dc.h"
+#include "slideshow/placement.h"
+#include "slideshow/saver_wnd.h"
+
+namespace {
+
+std::int64_t SteadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+// The placement's random number and the pan's direction are taken for each frame on the reading
+// thread; the pan's turns come one after the other, so that no two pictures in a row move alike.
+bool CSaverWnd::UseFrameLayout(int W, int H) {
+    if (!composer) {
+        composer = std::make_unique<ShowComposer>(settings.fade, settings.bgColor);
+        clock = &SteadyMilliseconds;
+    }
+    if (W == frameAreaWidth && H == frameAreaHeight)
+        return false;
+    frameAreaWidth = W;
+    frameAreaHeight = H;
+    FrameLayout layout;
+    layout.areaWidth = W;
+    layout.areaHeight = H;
+    layout.preview = isPreview;
+    layout.fit = settings.fit;
+    layout.dispMode = settings.dispMode;
+    layout.pan = settings.pan;
+    layout.durationMs = static_cast<int>(TimerInterval(settings.waitSec)) + settings.fade;
+    layout.background = settings.bgColor;
+    auto turns = std::make_shared<unsigned>(static_cast<unsigned>(std::rand()));
+    reader.SetFrameFunction([layout, turns](CImageFile& picture) {
+        const int r = layout.dispMode == DISP_MODE_RANDOM ? std::rand() : 0;
+        return PrepareShowFrame(picture, layout, r, (*turns)++);
+    });
+    return true;
+}
+
+bool CSaverWnd::ShowFrameRead() {
+    std::unique_ptr<ShowFrame> frame = reader.TakeFrame();
+    if (!frame)
+        return false;
+    imagePending = false;
+    drawnWidth = frame->drawnWidth;
+    drawnHeight = frame->drawnHeight;
+    composer->Show(std::move(*frame), clock());
+    SetTimer(SAVER_TIMER_ID, TimerInterval(settings.waitSec), nullptr);
+    RequestFrame();
+    return true;
+}
+
+LRESULT CSaverWnd::OnFrameDue(WPARAM, LPARAM) {
+    if (!composer)
+        return 0;
+    InvalidateRect(&showArea, FALSE);
+    UpdateWindow();
+    if (composer->Moving(clock()))
+        RequestFrame();
+    return 0;
+}
+
+void CSaverWnd::PaintMovingShow(CDC& dc) {
+    const int W = showArea.right - showArea.left;
+    const int H = showArea.bottom - showArea.top;
+    if (!composer->HasFrame()) {
+        dc.FillSolidRect(&showArea, settings.bgColor);
+        if (!imagePending && !listingPending)
+            DrawNoPictureMessage(W, H);
+        return;
+    }
+    composer->Render(*dc.m_hDC->surface, showArea, clock());
+    if (settings.info)
+        DrawInfoLine(W, H, drawnWidth, drawnHeight);
+}
