@@ -30,11 +30,22 @@ PanView ZoomedView(int w, int h, unsigned corner, bool portrait) {
 }
 
 // A view of still's size moved to the far end of each axis the picture overflows; the direction
-// along x by the seed, down along y except for a portrait, which keeps its top.
+// along x by the seed, down along y except for a portrait, which keeps its top: overflowing only
+// downwards, it zooms in about the middle of its top edge instead.
 PanView AcrossView(int w, int h, const PanView& still, unsigned seed, bool portrait,
                    PanView* start) {
     *start = still;
     PanView end = still;
+    if (portrait && still.width >= w) {
+        start->y = 0;
+        // No closer than keeps the top third whole, where the place can hold it.
+        const double third = h / 3.0;
+        const double part = still.height > third
+                                ? std::max(kPanLeastPart, third / still.height)
+                                : kPanLeastPart;
+        const double zw = still.width * part;
+        return PanView{still.x + (still.width - zw) / 2, 0, zw, still.height * part};
+    }
     if (still.width < w) {
         const bool rightwards = (seed & 1u) == 0;
         start->x = rightwards ? 0 : w - still.width;

@@ -30,7 +30,8 @@ inline constexpr double kPanLeastPart = 0.75;
 //   about one of its corners; a portrait picture (taller than wide) keeps its top edge, where
 //   faces are, and drifts only sideways.
 // - A picture larger than its place (still is a part of it) moves across itself at its own
-//   scale, along each axis it overflows; a portrait one keeps its top edge.
+//   scale, along each axis it overflows; a portrait one keeps its top edge (overflowing only
+//   downwards, it zooms in about the middle of that edge).
 // The view never leaves the picture and, shown in a place of still's size, never moves a corner
 // faster than kPanPixelsPerSecond: a short time gives a shorter path.
 PanPath PlanPan(int w, int h, const PanView& still, int durationMs, unsigned seed);

@@ -29,15 +29,17 @@ void DrawnSize(CImageFile& picture, const FrameLayout& layout, int& w, int& h) {
     }
 }
 
-// The whole pixels a path's views touch, with the one beyond each edge that filtering reads.
+// The whole pixels a path's views touch, with the one beyond each edge that filtering reads when
+// the view moves.
 RECT ReachedPixels(const PanPath& path, int w, int h) {
+    const int margin = path.from == path.to ? 0 : 1;
     const auto low = [](double a, double b) { return static_cast<int>(std::floor(std::min(a, b))); };
     const auto high = [](double a, double b) { return static_cast<int>(std::ceil(std::max(a, b))); };
     const PanView& a = path.from;
     const PanView& b = path.to;
-    return RECT{std::max(low(a.x, b.x) - 1, 0), std::max(low(a.y, b.y) - 1, 0),
-                std::min(high(a.x + a.width, b.x + b.width) + 1, w),
-                std::min(high(a.y + a.height, b.y + b.height) + 1, h)};
+    return RECT{std::max(low(a.x, b.x) - margin, 0), std::max(low(a.y, b.y) - margin, 0),
+                std::min(high(a.x + a.width, b.x + b.width) + margin, w),
+                std::min(high(a.y + a.height, b.y + b.height) + margin, h)};
 }
 
 PanView Moved(PanView view, const RECT& by) {

@@ -13,6 +13,8 @@ public:
     ~SaverWndProbe() override { ++deleted; }
 
     using CSaverWnd::currentName;
+    using CSaverWnd::clock;
+    using CSaverWnd::composer;
     using CSaverWnd::cursor;
     using CSaverWnd::fileList;
     using CSaverWnd::firstMouseX;
