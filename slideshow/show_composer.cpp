@@ -36,8 +36,9 @@ ShowComposer::ShowComposer(int fadeMs, COLORREF background)
     : fadeMs_(std::max(fadeMs, 0)), background_(SurfaceColor(background)) {}
 
 void ShowComposer::Show(ShowFrame frame, std::int64_t now) {
-    // Only the frame shown is kept under a new one: a fade that had not ended is cut short.
-    previous_ = std::move(current_);
+    // Only the frame shown is kept under a new one, and only to fade from: a fade that had not
+    // ended is cut short.
+    previous_ = fadeMs_ > 0 ? std::move(current_) : nullptr;
     current_ = std::make_unique<Layer>(Layer{std::move(frame), now});
 }
 
