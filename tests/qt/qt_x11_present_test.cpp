@@ -104,6 +104,7 @@ OwnSegments CountOwnSegments() {
 struct ServerKind {
     const char* name;
     std::vector<std::string> xvfbOptions;
+    const char* host;   // "" for the local socket
     bool sharedMemory;  // the path the presenter should take
 };
 void PrintTo(const ServerKind& kind, std::ostream* out) {
@@ -116,7 +117,7 @@ protected:
         if (FindProgram("Xvfb").empty())
             SLIDORA_SKIP() << "Xvfb is not installed";
         ASSERT_TRUE(server_.Start(320, 240, GetParam().xvfbOptions)) << "Xvfb did not start";
-        connection_ = xcb_connect(server_.Display().c_str(), nullptr);
+        connection_ = xcb_connect((GetParam().host + server_.Display()).c_str(), nullptr);
         ASSERT_EQ(xcb_connection_has_error(connection_), 0);
         screen_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
     }
@@ -270,8 +271,11 @@ TEST_P(X11PresentTest, PresenterLeavesNoSegmentBehind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Servers, X11PresentTest,
-    ::testing::Values(ServerKind{"WithSharedMemory", {}, true},
-                      ServerKind{"WithoutSharedMemory", {"-extension", "MIT-SHM"}, false}),
+    ::testing::Values(ServerKind{"WithSharedMemory", {}, "", true},
+                      ServerKind{"WithoutSharedMemory", {"-extension", "MIT-SHM"}, "", false},
+                      // A client over TCP may be on another machine: the server refuses to
+                      // attach a segment that only its owner may read.
+                      ServerKind{"OverTcp", {"-listen", "tcp"}, "127.0.0.1", false}),
     [](const ::testing::TestParamInfo<ServerKind>& info) { return info.param.name; });
 
 }  // namespace
