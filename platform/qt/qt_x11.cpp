@@ -25,6 +25,27 @@ int BitsPerPixel(xcb_connection_t* connection, std::uint8_t depth) {
     return 0;
 }
 
+// Bytes of width × height 32-bit pixels; the sizes are a window's or a surface's, far below
+// overflowing.
+std::size_t PixelBytes(int width, int height) {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
+// Gathers width × height pixels from (left, top) of the surface into packed rows at `to`, their
+// bytes swapped when `swap`.
+void CopyRows(const Surface& surface, int left, int top, int width, int height, bool swap,
+              std::uint32_t* to) {
+    for (int r = 0; r < height; ++r, to += width) {
+        const std::uint32_t* from = surface.Row(top + r) + left;
+        if (swap) {
+            std::transform(from, from + width, to,
+                           [](std::uint32_t p) { return __builtin_bswap32(p); });
+        } else {
+            std::copy(from, from + width, to);
+        }
+    }
+}
+
 }  // namespace
 
 xcb_connection_t* QtX11Connection() {
@@ -92,17 +113,22 @@ std::optional<X11WindowGeometry> X11PresentableWindow(xcb_connection_t* connecti
 
 X11SurfacePresenter::X11SurfacePresenter(xcb_connection_t* connection, std::uint32_t window,
                                          std::uint8_t depth)
-    : connection_(connection), window_(window), depth_(depth), gc_(xcb_generate_id(connection)) {
+    : connection_(connection),
+      window_(window),
+      depth_(depth),
+      gc_(xcb_generate_id(connection)),
+      swap_(xcb_get_setup(connection)->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) {
     const std::uint32_t noExposures = 0;
     xcb_create_gc(connection_, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
 }
 
 X11SurfacePresenter::~X11SurfacePresenter() {
+    shared_.reset();
     xcb_free_gc(connection_, gc_);
 }
 
 // The surface's words are 0xAARRGGBB, which is the byte layout of a 32-bit true-colour pixel on a
-// little-endian server; a request carries as many whole rows as the server takes at once.
+// little-endian server.
 void X11SurfacePresenter::Put(const Surface& surface, const RECT& area, int windowWidth,
                               int windowHeight) {
     const int left = std::max<int>(area.left, 0);
@@ -111,41 +137,58 @@ void X11SurfacePresenter::Put(const Surface& surface, const RECT& area, int wind
     const int bottom = std::min({static_cast<int>(area.bottom), surface.height, windowHeight});
     if (left >= right || top >= bottom)
         return;
-    const int width = right - left;
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    if (!PutShared(surface, left, top, right - left, bottom - top, windowWidth, windowHeight))
+        PutImage(surface, left, top, right - left, bottom - top);
+    xcb_flush(connection_);
+}
+
+// One segment serves every put into the window: made for the largest part of the surface the
+// window shows, and made again when the window or the surface grows.
+bool X11SurfacePresenter::PutShared(const Surface& surface, int left, int top, int width,
+                                    int height, int windowWidth, int windowHeight) {
+    if (sharedRefused_)
+        return false;
+    if (!shared_ || shared_->Bytes() < PixelBytes(width, height)) {
+        shared_.reset();
+        shared_ = X11SharedSegment::Attach(connection_,
+                                           PixelBytes(std::min(surface.width, windowWidth),
+                                                      std::min(surface.height, windowHeight)));
+        if (!shared_) {
+            sharedRefused_ = true;
+            return false;
+        }
+    }
+    shared_->WaitUntilRead();
+    CopyRows(surface, left, top, width, height, swap_, shared_->Words());
+    shared_->Put(window_, gc_, depth_, width, height, left, top);
+    return true;
+}
+
+// A request carries as many whole rows as the server takes at once. Whole rows in the server's
+// byte order go out straight from the surface; anything else is gathered (and swapped) into a
+// strip first.
+void X11SurfacePresenter::PutImage(const Surface& surface, int left, int top, int width,
+                                   int height) {
+    const std::size_t rowBytes = PixelBytes(width, 1);
     const std::size_t maxBytes =
         static_cast<std::size_t>(xcb_get_maximum_request_length(connection_)) * 4 - 64;
     const int rowsPerRequest = static_cast<int>(std::max<std::size_t>(maxBytes / rowBytes, 1));
-    const bool swap = xcb_get_setup(connection_)->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST;
-    // Whole rows in the server's byte order go out straight from the surface; anything else is
-    // gathered (and swapped) into a strip first.
-    const bool direct = !swap && left == 0 && width == surface.width;
+    const bool direct = !swap_ && left == 0 && width == surface.width;
     std::vector<std::uint32_t> strip;
-    for (int y = top; y < bottom; y += rowsPerRequest) {
-        const int rows = std::min(rowsPerRequest, bottom - y);
-        const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(rows);
+    for (int y = top; y < top + height; y += rowsPerRequest) {
+        const int rows = std::min(rowsPerRequest, top + height - y);
         const std::uint32_t* pixels = surface.Row(y);
         if (!direct) {
-            strip.resize(count);
-            for (int r = 0; r < rows; ++r) {
-                const std::uint32_t* from = surface.Row(y + r) + left;
-                std::uint32_t* to = strip.data() + static_cast<std::size_t>(r) * width;
-                if (swap) {
-                    std::transform(from, from + width, to,
-                                   [](std::uint32_t p) { return __builtin_bswap32(p); });
-                } else {
-                    std::copy(from, from + width, to);
-                }
-            }
+            strip.resize(PixelBytes(width, rows) / 4);
+            CopyRows(surface, left, y, width, rows, swap_, strip.data());
             pixels = strip.data();
         }
         xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_,
                       static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows),
                       static_cast<std::int16_t>(left), static_cast<std::int16_t>(y), 0, depth_,
-                      static_cast<std::uint32_t>(count * 4),
+                      static_cast<std::uint32_t>(PixelBytes(width, rows)),
                       reinterpret_cast<const std::uint8_t*>(pixels));
     }
-    xcb_flush(connection_);
 }
 
 bool X11DestroyWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {

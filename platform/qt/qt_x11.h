@@ -6,10 +6,12 @@
 #include <QAbstractNativeEventFilter>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 
 #include "platform/gdi/surface.h"
+#include "platform/qt/qt_x11_shm.h"
 #include "platform/window/messages.h"
 
 // The connection of Qt's xcb platform; null on any other platform (offscreen, ...).
@@ -38,8 +40,9 @@ struct X11WindowGeometry {
 std::optional<X11WindowGeometry> X11PresentableWindow(xcb_connection_t* connection,
                                                       std::uint32_t window);
 
-// Puts parts of a surface into an X window straight from the surface's memory: one copy, with no
-// image of the window kept by Qt in between.
+// Puts parts of a surface into an X window: through memory shared with the server (MIT-SHM) when
+// the server has it and can attach our segment, otherwise in put-image requests straight from the
+// surface's memory. Either way no image of the window is kept by Qt in between.
 class X11SurfacePresenter {
 public:
     // `depth` is the window's, one that X11PresentableWindow accepts.
@@ -51,11 +54,22 @@ public:
     // Puts the part `area` of the surface at the same place of the window, clipped to both.
     void Put(const Surface& surface, const RECT& area, int windowWidth, int windowHeight);
 
+    // True when the last Put that had pixels to put went through shared memory.
+    bool UsesSharedMemory() const { return shared_ != nullptr; }
+
 private:
+    // False when the server has no segment of ours to take the pixels.
+    bool PutShared(const Surface& surface, int left, int top, int width, int height,
+                   int windowWidth, int windowHeight);
+    void PutImage(const Surface& surface, int left, int top, int width, int height);
+
     xcb_connection_t* connection_;
     std::uint32_t window_;
     std::uint8_t depth_;
     std::uint32_t gc_;
+    bool swap_;  // the server wants its pixels' bytes the other way round (MSB first)
+    std::unique_ptr<X11SharedSegment> shared_;
+    bool sharedRefused_ = false;
 };
 
 // Watches the X events for the DestroyNotify of our windows and reports it (DisplayWindowGone).
