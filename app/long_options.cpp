@@ -50,18 +50,6 @@ std::optional<Option> SplitOption(std::string_view argument) {
     return Option{argument.substr(0, equals), argument.substr(equals + 1)};
 }
 
-std::optional<long> ParseDecimal(std::string_view text) {
-    if (text.empty() || text.size() > 9)
-        return std::nullopt;
-    long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 // Built by appending: g++ 12 at -O3 gives a false -Wrestrict for a literal + a temporary string.
 std::string Quoted(std::string_view text) {
     std::string quoted = "'";
@@ -104,6 +92,7 @@ std::string RangeText(const SettingRow& row) {
 std::string ValueHint(const SettingRow& row) {
     switch (row.kind) {
         case SETTING_NUMBER:
+        case SETTING_NUMBER_MENU:
             return std::string(row.valueHint) + " from " + RangeText(row);
         case SETTING_CHOICE:
             return OfferedWords(row, ", ", " or ");
@@ -139,8 +128,9 @@ bool ParseSettingValue(Parser& p, const SettingRow& row, std::string_view value)
             Give(o, row, CString(std::move(folder)));
             return true;
         }
-        case SETTING_NUMBER: {
-            const std::optional<long> number = ParseDecimal(value);
+        case SETTING_NUMBER:
+        case SETTING_NUMBER_MENU: {
+            const std::optional<long> number = ParseSettingNumber(value);
             if (!number || *number < row.low || *number > row.high)
                 return bad();
             Give(o, row, static_cast<int>(*number));
@@ -233,6 +223,7 @@ std::string SettingUsageLine(const SettingRow& row) {
             head += std::string(" ") + row.valueName;
             break;
         case SETTING_NUMBER:
+        case SETTING_NUMBER_MENU:
             head += std::string(" ") + row.valueName;
             help.append(", ").append(RangeText(row));
             break;

@@ -26,8 +26,9 @@ constexpr char kTail[] =
     "\n"
     "  <_description>\n"
     "Shows the pictures of one folder (BMP, JPEG, PNG; GIF, WebP, HEIC, HEIF and AVIF when\n"
-    "asked) one at a time on a background colour, switching every few seconds. Settings left at\n"
-    "\"from slidora.ini\" come from slidora's own settings file (slidora /c edits it).\n"
+    "asked) one at a time on a background colour, switching every few seconds, with a fade or a\n"
+    "slow pan and zoom when asked. Settings left at \"from slidora.ini\" come from slidora's own\n"
+    "settings file (slidora /c edits it).\n"
     "  </_description>\n"
     "</screensaver>\n";
 
@@ -104,11 +105,13 @@ std::string Element(const SettingRow& row) {
             return "  <file id=\"" + id + "\" _label=\"" + label + "\" arg=\"--" + id + " %\"/>\n";
         case SETTING_NUMBER:
             // The settings program leaves a number at its default off the command line, so the
-            // default, 0, which the hack would refuse, stands for the settings file's value.
+            // default, 0, which the hack refuses (the table keeps such a number's low above 0),
+            // stands for the settings file's value.
             return "  <number id=\"" + id + "\" type=\"spinbutton\" arg=\"--" + id + " %\"\n" +
                    "          _label=\"" +
                    Attribute(std::string(row.label) + " (0: " + kFromFile + ")") +
                    "\" low=\"0\" high=\"" + std::to_string(row.high) + "\" default=\"0\"/>\n";
+        case SETTING_NUMBER_MENU:  // 0 is a value, so only a menu keeps "from slidora.ini"
         case SETTING_CHOICE:
         case SETTING_COLOR:
             return ChoiceMenu(row);
@@ -117,16 +120,6 @@ std::string Element(const SettingRow& row) {
     }
     return {};
 }
-
-// A number's default stands for the settings file only while the hack refuses it.
-constexpr bool NumbersRefuseZero() {
-    for (const SettingRow& row : kSettingTable) {
-        if (row.kind == SETTING_NUMBER && row.low <= 0)
-            return false;
-    }
-    return true;
-}
-static_assert(NumbersRefuseZero(), "a number's 0 would no longer mean \"from slidora.ini\"");
 
 // Elements apart by a blank line.
 std::string Description() {

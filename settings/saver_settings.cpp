@@ -52,13 +52,19 @@ CString FetchWhole(const char* key, const char* defaultText, const char* path) {
     }
 }
 
+// A number as atoi reads it, taken into the row's range: one too large for a long is its end.
+int NumberInRange(const SettingRow& row, const char* text) {
+    return static_cast<int>(std::clamp<long>(std::strtol(text, nullptr, 10), row.low, row.high));
+}
+
 // A value from the file, or a row's default text, into the record.
 void SetFromText(SaverSettings& settings, const SettingRow& row, const char* text) {
-    const auto set = [&settings, text]<typename T>(T SaverSettings::*member) {
+    const auto set = [&settings, &row, text]<typename T>(T SaverSettings::*member) {
         if constexpr (std::is_same_v<T, CString>)
             settings.*member = text;
         else if constexpr (std::is_same_v<T, int>)
-            settings.*member = std::atoi(text);
+            settings.*member =
+                row.kind == SETTING_NUMBER_MENU ? NumberInRange(row, text) : std::atoi(text);
         else if constexpr (std::is_same_v<T, COLORREF>)
             settings.*member = ParseSettingsColor(text);
         else

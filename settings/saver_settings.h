@@ -40,8 +40,8 @@ struct SaverSettings {
     bool subFolders;   // list the folders below imagePath too
     bool webp;         // list WebP files too
     bool heif;         // list HEIC, HEIF and AVIF files too
-    int fade = 0;      // milliseconds the next picture fades in over the last; 0 cuts
-    bool pan = false;  // every picture moves slowly: zooming and drifting
+    int fade;          // milliseconds the next picture fades in over the last; 0: a cut
+    bool pan;          // move each picture slowly (zoom and drift) for its whole interval
 
     bool operator==(const SaverSettings&) const = default;
 };

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <variant>
@@ -18,13 +19,17 @@
 enum SettingKind {
     SETTING_FOLDER,  // --name DIR; a file chooser
     SETTING_NUMBER,  // --name N within [low, high], low above 0; a spin button, 0 left to the file
+    // --name N within [low, high], where 0 may be a value; a menu of the choices' numbers. The
+    // file's value is read into the range, so that its users need no check of their own.
+    SETTING_NUMBER_MENU,
     SETTING_CHOICE,  // --name WORD, one of the choices; a menu
     SETTING_COLOR,   // --name '#RRGGBB'; a menu of the choices' colours
     SETTING_SWITCH,  // --name and --no-name; a menu of on and off (file text "1" on, "0" off)
 };
 
-// A word the option takes. In a choice's row, code is the value it stands for; in a colour's row,
-// the word is a colour the description offers and code is unused.
+// A word the option takes. In a choice's row, code is the value it stands for; in a number menu's
+// row, the word is the number code in decimal; in a colour's row, the word is a colour the
+// description offers and code is unused.
 struct SettingChoice {
     const char* word;
     int code;
@@ -39,16 +44,16 @@ using SettingField = std::variant<CString SaverSettings::*, int SaverSettings::*
 struct SettingRow {
     const char* key;          // in the section [Slidora]
     SettingField field;       // the record's member; the key's value goes there
-    SettingKind kind;         // matches the field: FOLDER CString, NUMBER and CHOICE int, ...
+    SettingKind kind;         // matches the field: FOLDER CString, NUMBER(_MENU), CHOICE int, ...
     const char* defaultText;  // what a missing key reads as, converted like a value from the file
-    int low = 0;              // NUMBER: the values the dialog and the option accept
+    int low = 0;              // NUMBER(_MENU): the values the dialog and the option accept
     int high = 0;
     std::span<const SettingChoice> choices = {};
     // The settings dialog's control (res/resource.h): the edit box of a folder, number or colour,
     // the first radio button of a choice, the check box of a switch. 0: set by hand only.
     int control = 0;
     const char* option = nullptr;     // the long option, without "--"; also the description's id
-    const char* valueName = nullptr;  // the value in --help: DIR, SECONDS, '#RRGGBB'
+    const char* valueName = nullptr;  // the value in --help: DIR, SECONDS, MS, '#RRGGBB'
     const char* valueHint = nullptr;  // what a bad value is told it should be: "a folder"
     const char* help = nullptr;       // the --help description; nullptr: the option says enough
     const char* label = nullptr;      // the description's label
@@ -72,6 +77,16 @@ inline constexpr SettingChoice kBackgroundChoices[] = {
     {"#303030", 0, "grey", "Dark grey background"},
     {"#102040", 0, "navy", "Navy background"},
     {"#FFFFFF", 0, "white", "White background"},
+};
+
+// The ids are unique across the description, hence "fade-" before each.
+inline constexpr SettingChoice kFadeChoices[] = {
+    {"0", 0, "fade-none", "No fade"},
+    {"500", 500, "fade-500", "Fade over half a second"},
+    {"1000", 1000, "fade-1000", "Fade over 1 second"},
+    {"2000", 2000, "fade-2000", "Fade over 2 seconds"},
+    {"3000", 3000, "fade-3000", "Fade over 3 seconds"},
+    {"5000", 5000, "fade-5000", "Fade over 5 seconds"},
 };
 
 // In the file's order: the file is read, and the dialog's keys written, in this order.
@@ -188,6 +203,27 @@ inline constexpr SettingRow kSettingTable[] = {
      .option = "heif",
      .help = "show HEIC, HEIF and AVIF files too",
      .label = "Show HEIC, HEIF and AVIF files too"},
+    {.key = "Fade",
+     .field = &SaverSettings::fade,
+     .kind = SETTING_NUMBER_MENU,
+     .defaultText = "0",  // a cut
+     .low = 0,
+     .high = 10000,
+     .choices = kFadeChoices,
+     .control = IDC_FADE,
+     .option = "fade",
+     .valueName = "MS",
+     .valueHint = "whole milliseconds",
+     .help = "milliseconds each new picture fades in",
+     .label = "Fade"},
+    {.key = "Pan",
+     .field = &SaverSettings::pan,
+     .kind = SETTING_SWITCH,
+     .defaultText = "0",
+     .control = IDC_PAN,
+     .option = "pan",
+     .help = "move each picture slowly, zooming and drifting",
+     .label = "Move pictures slowly (pan and zoom)"},
 };
 
 // The row of the record's member field.
@@ -208,6 +244,29 @@ CString FormatSettingNumber(int value);
 // decimal, a colour as BBGGRR, a switch as 1 or 0.
 CString SettingValueText(const SaverSettings& settings, const SettingRow& row);
 
+// A number as an option gives it: up to nine decimal digits and nothing else.
+constexpr std::optional<long> ParseSettingNumber(std::string_view text) {
+    if (text.empty() || text.size() > 9)
+        return std::nullopt;
+    long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// A number menu offers values the option takes, each written as the option reads it.
+constexpr bool OffersNumbersInRange(const SettingRow& row) {
+    for (const SettingChoice& choice : row.choices) {
+        if (choice.code < row.low || choice.code > row.high ||
+            ParseSettingNumber(choice.word) != choice.code)
+            return false;
+    }
+    return !row.choices.empty();
+}
+
 // The table's own rules, checked when it is compiled.
 constexpr bool SettingRowIsConsistent(const SettingRow& row) {
     const std::size_t field = row.field.index();
@@ -215,7 +274,11 @@ constexpr bool SettingRowIsConsistent(const SettingRow& row) {
         case SETTING_FOLDER:
             return field == 0 && row.valueName && row.valueHint;
         case SETTING_NUMBER:
-            return field == 1 && row.low <= row.high && row.valueName && row.valueHint;
+            return field == 1 && 0 < row.low && row.low <= row.high && row.valueName &&
+                   row.valueHint;
+        case SETTING_NUMBER_MENU:
+            return field == 1 && row.low <= row.high && row.valueName && row.valueHint &&
+                   OffersNumbersInRange(row);
         case SETTING_CHOICE:
             return field == 1 && !row.choices.empty();
         case SETTING_COLOR:

@@ -38,12 +38,33 @@ bool IsSwitchBox(const SettingRow& row) {
     return row.kind == SETTING_SWITCH && row.control != 0;
 }
 
+// The second page's controls besides its check boxes.
+constexpr int kPhotoPageIds[] = {IDC_PHOTO_FRAME, IDC_FILES_FRAME, IDC_MOTION_FRAME,
+                                 IDC_FADE_LABEL,  IDC_FADE,        IDC_FADE_SPIN};
+
+// Each arrow of the fade's spin moves it by a tenth of a second.
+constexpr UDACCEL kFadeStep = {0, 100};
+
 bool OnPhotoPage(int id) {
-    if (id == IDC_PHOTO_FRAME || id == IDC_FILES_FRAME)
+    if (std::find(std::begin(kPhotoPageIds), std::end(kPhotoPageIds), id) !=
+        std::end(kPhotoPageIds))
         return true;
     return std::any_of(
         std::begin(kSettingTable), std::end(kSettingTable),
         [id](const SettingRow& row) { return IsSwitchBox(row) && row.control == id; });
+}
+
+// The most characters a number of the row's range takes.
+int MaxDigits(const SettingRow& row) {
+    return std::max(FormatSettingNumber(row.low).GetLength(),
+                    FormatSettingNumber(row.high).GetLength());
+}
+
+// The spin moves a position outside its range to the nearer end and writes it into its box, so
+// values from the file outside the range show (and save) as the end.
+void ShowInSpin(CSpinButtonCtrl& spin, const SettingRow& row, const CString& text) {
+    spin.SetRange(static_cast<short>(row.low), static_cast<short>(row.high));
+    spin.SetPos(std::atoi(text));
 }
 
 // Whether the item lies wholly inside the frame (dialog units).
@@ -81,7 +102,7 @@ void CSettingsDlg::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, IDC_WAIT_SPIN, waitSpin);
     DDX_Radio(dx, IDC_DISP_CENTER, dispMode);
     DDX_Text(dx, IDC_WAIT_SEC, waitSecText);
-    DDV_MaxChars(dx, waitSecText, 3);
+    DDV_MaxChars(dx, waitSecText, MaxDigits(SettingOf(&SaverSettings::waitSec)));
     DDX_Text(dx, IDC_BG_COLOR, bgColorText);
     DDV_MaxChars(dx, bgColorText, 6);
     if (!dx->m_bSaveAndValidate)
@@ -92,6 +113,9 @@ void CSettingsDlg::DoDataExchange(CDataExchange* dx) {
         if (IsSwitchBox(kSettingTable[i]))
             DDX_Check(dx, kSettingTable[i].control, switches_[i]);
     }
+    DDX_Control(dx, IDC_FADE_SPIN, fadeSpin);
+    DDX_Text(dx, IDC_FADE, fadeText);
+    DDV_MaxChars(dx, fadeText, MaxDigits(SettingOf(&SaverSettings::fade)));
 }
 
 void CSettingsDlg::ShowSettings(const SaverSettings& settings) {
@@ -100,6 +124,7 @@ void CSettingsDlg::ShowSettings(const SaverSettings& settings) {
     dispMode = settings.dispMode;
     dispTurn = settings.dispTurn;
     bgColorText = SettingValueText(settings, SettingOf(&SaverSettings::bgColor));
+    fadeText = heldFadeText_ = SettingValueText(settings, SettingOf(&SaverSettings::fade));
     for (std::size_t i = 0; i < std::size(kSettingTable); ++i) {
         if (const auto* member = std::get_if<bool SaverSettings::*>(&kSettingTable[i].field))
             switches_[i] = settings.**member ? BST_CHECKED : BST_UNCHECKED;
@@ -121,11 +146,9 @@ BOOL CSettingsDlg::OnInitDialog() {
     }
     SetDlgItemText(IDC_LIBRARY_BANNER, kLibraryBanner);
     SetDlgItemText(IDC_SUPPORT_PAGE, SupportButtonText(supportPageUrl));
-    // The spin moves a position outside its range to the nearer end and writes it into the
-    // seconds box, so values from the file outside the range show (and save) as the end.
-    const SettingRow& wait = SettingOf(&SaverSettings::waitSec);
-    waitSpin.SetRange(wait.low, wait.high);
-    waitSpin.SetPos(std::atoi(waitSecText));
+    ShowInSpin(waitSpin, SettingOf(&SaverSettings::waitSec), waitSecText);
+    ShowInSpin(fadeSpin, SettingOf(&SaverSettings::fade), fadeText);
+    fadeSpin.SetAccel(1, &kFadeStep);
     tab.InsertItem(1, TranslateText(kTabText));
     tab.InsertItem(1, TranslateText(kPhotoTabText));
     CollectPages();
@@ -229,8 +252,9 @@ void CSettingsDlg::OnSaveSettings() {
     EndDialog(0);
 }
 
-// A photo switch is written only when its box differs from the file's value (or the default the
-// file left it at), so that a save that changes nothing there leaves those lines as they were.
+// The fade and a photo switch are written only when their box differs from the file's value (or
+// the default the file left it at), so that a save that changes nothing there leaves those lines
+// as they were.
 SaverSettingsTexts CSettingsDlg::TextsToSave() const {
     SaverSettingsTexts texts;
     texts.Set(SettingOf(&SaverSettings::imagePath), imagePath);
@@ -238,6 +262,8 @@ SaverSettingsTexts CSettingsDlg::TextsToSave() const {
     texts.Set(SettingOf(&SaverSettings::dispMode), FormatSettingNumber(dispMode));
     texts.Set(SettingOf(&SaverSettings::dispTurn), FormatSettingNumber(dispTurn));
     texts.Set(SettingOf(&SaverSettings::bgColor), bgColorText);
+    if (fadeText != heldFadeText_)
+        texts.Set(SettingOf(&SaverSettings::fade), fadeText);
     for (std::size_t i = 0; i < std::size(kSettingTable); ++i) {
         const bool checked = switches_[i] == BST_CHECKED;
         if (IsSwitchBox(kSettingTable[i]) && checked != (heldSwitches_[i] == BST_CHECKED))

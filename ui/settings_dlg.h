@@ -1,7 +1,7 @@
 // The settings dialog: on its first tab page the picture folder, the seconds per picture, the
-// placement, the order and the background colour, on its second (写真) the photo switches, saved
-// to the settings file by its 設定 button; above the pages the program's information and support
-// page.
+// placement, the order and the background colour, on its second (写真) the photo switches and the
+// show's motion (fade and pan), saved to the settings file by its 設定 button; above the pages the
+// program's information and support page.
 #pragma once
 
 #include <array>
@@ -24,8 +24,10 @@ public:
     CString iniPath;
     CTabCtrl tab;
     CSpinButtonCtrl waitSpin;
+    CSpinButtonCtrl fadeSpin;
     int dispMode = 0;  // placement: 0 centred, 1 random; -1 when no button is selected
     CString waitSecText;
+    CString fadeText;     // milliseconds
     CString bgColorText;  // six hex digits, BBGGRR
     CString imagePath;
     int dispTurn = 0;  // order: 0 ascending, 1 random; -1 when no button is selected
@@ -34,8 +36,9 @@ public:
     CString supportPageUrl = SupportPageUrl();
 
     // Fills the controls from the settings in effect, before DoModal: the first page's values,
-    // and a check box for each switch of the settings table that has one. 設定 writes the switches
-    // the user changed only, so that one left alone keeps its line or its absence.
+    // the fade, and a check box for each switch of the settings table that has one. 設定 writes
+    // the fade and the switches only when the user changed them, so that one left alone keeps its
+    // line or its absence.
     void ShowSettings(const SaverSettings& settings);
 
     // The number that text spells in hexadecimal (the last character the lowest digit); the
@@ -69,5 +72,6 @@ private:
     // BST_UNCHECKED), now and as ShowSettings left them.
     std::array<int, std::size(kSettingTable)> switches_{};
     std::array<int, std::size(kSettingTable)> heldSwitches_{};
+    CString heldFadeText_;
     std::array<std::vector<HWND>, kPageCount> pages_;
 };

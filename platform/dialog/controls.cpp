@@ -149,11 +149,18 @@ LRESULT DialogControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case UDM_GETBUDDY:
             return reinterpret_cast<LRESULT>(buddy_);
+        case UDM_SETACCEL: {
+            const auto* accel = reinterpret_cast<const UDACCEL*>(lParam);
+            if (!IsUpDown() || wParam == 0 || !accel || accel[0].nInc == 0)
+                return FALSE;
+            step_ = static_cast<int>(std::min<UINT>(accel[0].nInc, 0x7FFF));
+            return TRUE;
+        }
         case WM_KEYDOWN:
             // The up arrow moves toward the range's upper end, however the range is ordered.
             if (IsUpDown() && (style_ & UDS_ARROWKEYS) && (wParam == VK_UP || wParam == VK_DOWN)) {
                 const int toward = upper_ >= lower_ ? 1 : -1;
-                MoveTo(pos_ + (wParam == VK_UP ? toward : -toward));
+                MoveTo(pos_ + (wParam == VK_UP ? toward : -toward) * step_);
             }
             return 0;
         case TCM_GETITEMCOUNT:
@@ -229,6 +236,11 @@ int CSpinButtonCtrl::SetPos(int pos) {
 
 int CSpinButtonCtrl::GetPos() const {
     return Signed16(static_cast<std::uintptr_t>(::SendMessage(m_hWnd, UDM_GETPOS, 0, 0)));
+}
+
+BOOL CSpinButtonCtrl::SetAccel(int count, const UDACCEL* accel) {
+    return static_cast<BOOL>(SendMessage(UDM_SETACCEL, static_cast<WPARAM>(std::max(count, 0)),
+                                         reinterpret_cast<LPARAM>(accel)));
 }
 
 CWnd* CSpinButtonCtrl::GetBuddy() const {

@@ -51,6 +51,12 @@ inline constexpr UINT UDM_SETPOS = WM_USER + 103;
 inline constexpr UINT UDM_GETPOS = WM_USER + 104;
 inline constexpr UINT UDM_SETBUDDY = WM_USER + 105;
 inline constexpr UINT UDM_GETBUDDY = WM_USER + 106;
+inline constexpr UINT UDM_SETACCEL = WM_USER + 107;
+// An acceleration: after nSec seconds of a held arrow, each step moves by nInc.
+struct UDACCEL {
+    UINT nSec;
+    UINT nInc;
+};
 
 // Tab controls. TCM_SETCURSEL selects silently, as the program asks; TCM_SETCURFOCUS selects as
 // the user does: the dialog gets WM_NOTIFY TCN_SELCHANGING (a non-zero result keeps the old tab),
@@ -85,6 +91,10 @@ public:
     int SetPos(int pos);
     int GetPos() const;
     CWnd* GetBuddy() const;
+    // UDM_SETACCEL. Every step moves by the first acceleration's increment: a held arrow repeats
+    // at that step and does not speed up. FALSE, with the step as it was, for no acceleration or
+    // an increment of 0.
+    BOOL SetAccel(int count, const UDACCEL* accel);
 };
 
 // The framework's tab control.

@@ -60,6 +60,7 @@ private:
     int lower_ = 100;
     int upper_ = 0;
     int pos_ = 0;
+    int step_ = 1;  // what an arrow adds, UDM_SETACCEL's first increment
     HWND buddy_ = nullptr;
     NativeControl* native_ = nullptr;
 };

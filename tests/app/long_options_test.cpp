@@ -116,6 +116,7 @@ TEST(ParseLongOptions, EachValueAndWhatItSets) {
         int waitSec, dispMode, dispTurn;
         COLORREF bgColor;
         bool gif, info;
+        int fade = 0;
     };
     const Expect cases[] = {
         {{"--folder", "pics"}, "pics/", 2, 0, 0, 0, false, false},
@@ -129,6 +130,9 @@ TEST(ParseLongOptions, EachValueAndWhatItSets) {
         {{"--background", "#0000ff"}, "", 2, 0, 0, RGB(0, 0, 255), false, false},
         {{"--gif", "--no-gif"}, "", 2, 0, 0, 0, false, false},
         {{"--info"}, "", 2, 0, 0, 0, false, true},
+        {{"--fade", "0"}, "", 2, 0, 0, 0, false, false, 0},
+        {{"--fade=500"}, "", 2, 0, 0, 0, false, false, 500},
+        {{"--fade", "10000"}, "", 2, 0, 0, 0, false, false, 10000},
     };
     for (const Expect& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -144,6 +148,7 @@ TEST(ParseLongOptions, EachValueAndWhatItSets) {
         expected.bgColor = c.bgColor;
         expected.gif = c.gif;
         expected.info = c.info;
+        expected.fade = c.fade;
         EXPECT_EQ(ApplyOverrides(base, parsed.overrides), expected);
     }
 }
@@ -162,6 +167,11 @@ TEST(ParseLongOptions, BadValuesGiveOneClearLine) {
          "bad value '99999999999999999999' for --wait: whole seconds from 1 to 359"},
         {{"--wait"}, "--wait needs a value"},
         {{"--wait="}, "bad value '' for --wait: whole seconds from 1 to 359"},
+        {{"--fade", "10001"}, "bad value '10001' for --fade: whole milliseconds from 0 to 10000"},
+        {{"--fade", "-1"}, "bad value '-1' for --fade: whole milliseconds from 0 to 10000"},
+        {{"--fade", "0.5"}, "bad value '0.5' for --fade: whole milliseconds from 0 to 10000"},
+        {{"--fade="}, "bad value '' for --fade: whole milliseconds from 0 to 10000"},
+        {{"--fade"}, "--fade needs a value"},
         {{"--placement", "middle"}, "bad value 'middle' for --placement: centre, random or corner"},
         {{"--order", "ascending"}, "bad value 'ascending' for --order: list or random"},
         {{"--background", "0000FF"}, "bad value '0000FF' for --background: a colour '#RRGGBB'"},
@@ -255,6 +265,8 @@ TEST(LongOptionsUsage, ListsTheSettingsOfTheTable) {
         "\n  --background '#RRGGBB'\n",
         "\n  --gif, --no-gif     show GIF files too, or not\n",
         "\n  --info, --no-info   draw the information line, or not\n",
+        "\n  --fade MS           milliseconds each new picture fades in, 0 to 10000\n",
+        "\n  --pan, --no-pan     move each picture slowly, zooming and drifting, or not\n",
     };
     for (const char* line : lines)
         EXPECT_NE(usage.find(line), std::string::npos) << line << "\nin:\n" << usage;

@@ -128,9 +128,9 @@ TEST_F(Install, TheXScreenSaverDescriptionIsValidAndEveryOptionParses) {
          it != std::sregex_iterator(); ++it) {
         options.push_back(std::regex_replace((*it)[2].str(), std::regex("%"), "5"));
     }
-    // folder, wait, three placements, two orders, four colours, eight switches on and off, and
-    // the command.
-    EXPECT_EQ(options.size(), 28u);
+    // folder, wait, three placements, two orders, four colours, nine switches on and off, six
+    // fades, and the command.
+    EXPECT_EQ(options.size(), 36u);
     for (const std::string& option : options) {
         SCOPED_TRACE(option);
         EXPECT_EQ(Shell(folder, "'" + prefix + "/bin/slidora' --root " + option + " --version",
@@ -140,6 +140,7 @@ TEST_F(Install, TheXScreenSaverDescriptionIsValidAndEveryOptionParses) {
     }
     // And the check itself would see a bad one.
     EXPECT_EQ(Shell(folder, "'" + prefix + "/bin/slidora' --root --wait 0 --version"), 1);
+    EXPECT_EQ(Shell(folder, "'" + prefix + "/bin/slidora' --root --fade 10001 --version"), 1);
 }
 
 // XScreenSaver's settings program shows each control as the hack's command line in ~/.xscreensaver
@@ -163,15 +164,19 @@ TEST_F(Install, TheXScreenSaverDescriptionLeavesEveryUntouchedSettingToTheFile) 
     EXPECT_EQ(query("string(/screensaver/command/@arg)"), "--root");
     // A check box is ticked or clear, never "as the file says".
     EXPECT_EQ(query("count(//boolean)"), "0");
-    // Eight switches, placement, order and background; each menu's first entry hands nothing and
-    // says so, every other hands its value.
-    EXPECT_EQ(query("count(//select)"), "11");
+    // Nine switches, placement, order, background and fade; each menu's first entry hands nothing
+    // and says so, every other hands its value.
+    EXPECT_EQ(query("count(//select)"), "13");
     EXPECT_EQ(query("count(//select/option[1][@arg-set])"), "0");
-    EXPECT_EQ(query("count(//select/option[1][contains(@_label, \"from slidora.ini\")])"), "11");
+    EXPECT_EQ(query("count(//select/option[1][contains(@_label, \"from slidora.ini\")])"), "13");
     EXPECT_EQ(query("count(//select/option[position() > 1][not(@arg-set)])"), "0");
     // A switch's menu turns it on or off.
     EXPECT_EQ(query("string(//select[@id=\"fit\"]/option[2]/@arg-set)"), "--fit");
     EXPECT_EQ(query("string(//select[@id=\"fit\"]/option[3]/@arg-set)"), "--no-fit");
+    // The fade takes 0, so it cannot be a number whose 0 means the file: a menu whose second
+    // entry is no fade at all.
+    EXPECT_EQ(query("string(//select[@id=\"fade\"]/option[2]/@arg-set)"), "--fade 0");
+    EXPECT_EQ(query("count(//number[@id=\"fade\"])"), "0");
     // The seconds' default is a value the program refuses, so it can only mean "from the file";
     // every value it takes can be chosen.
     EXPECT_EQ(query("count(//number)"), "1");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <string>
 
 #include "platform/dialog/controls.h"
@@ -75,16 +76,16 @@ TEST(LoadDialogTemplate, SettingsTemplateHasItsControlsInOrder) {
     const DialogTemplate* dialog = LoadDialogTemplate(kSettingsTemplate);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->cx, 203);
-    EXPECT_EQ(dialog->cy, 267);
+    EXPECT_EQ(dialog->cy, 312);
     EXPECT_EQ(dialog->caption, "画像表示 スクリーンセーバ");
-    ASSERT_EQ(dialog->items.size(), 38u);
+    ASSERT_EQ(dialog->items.size(), 43u);
     EXPECT_EQ(dialog->items.front().id, 1009);
     EXPECT_EQ(dialog->items.front().style & BS_TYPEMASK, BS_DEFPUSHBUTTON);
     EXPECT_EQ(dialog->items[12].style & BS_TYPEMASK, BS_AUTOCHECKBOX);
-    EXPECT_EQ(dialog->items[22].id, 1008);
+    EXPECT_EQ(dialog->items[27].id, 1008);
     // The support button's text is the configured address (empty for the page that comes with
     // the program, which the dialog names as it starts), not the placeholder.
-    EXPECT_EQ(dialog->items[22].text.find('@'), std::string::npos);
+    EXPECT_EQ(dialog->items[27].text.find('@'), std::string::npos);
     EXPECT_EQ(dialog->items.back().id, 1014);
     EXPECT_EQ(dialog->items.back().className, WC_TABCONTROL);
     EXPECT_EQ(LoadDialogTemplate(4242), nullptr);
@@ -146,10 +147,10 @@ TEST_F(DialogTest, PlacesControlsFromDialogUnitsWithTheFontsMetrics) {
     EXPECT_EQ(std::string(services->dialogFont.lfFaceName), "IPAPGothic");
     EXPECT_EQ(services->dialogFont.lfHeight, -15);  // 9 points at 120 dots per inch
     EXPECT_EQ(clientWidth, MulDiv(203, 6, 4));
-    EXPECT_EQ(clientHeight, MulDiv(267, 12, 8));
-    EXPECT_EQ(count, 38u);
+    EXPECT_EQ(clientHeight, MulDiv(312, 12, 8));
+    EXPECT_EQ(count, 43u);
     EXPECT_EQ(save.left, MulDiv(95, 6, 4));
-    EXPECT_EQ(save.top, MulDiv(247, 12, 8));
+    EXPECT_EQ(save.top, MulDiv(292, 12, 8));
     EXPECT_EQ(save.right - save.left, MulDiv(50, 6, 4));
     EXPECT_EQ(save.bottom - save.top, MulDiv(14, 12, 8));
     // The up-down control sits on its buddy's right edge; the buddy gives up the room.
@@ -298,27 +299,42 @@ TEST_F(DialogTest, SpinPositionIsClampedAndWrittenIntoTheBuddy) {
 }
 
 // The arrows step toward the range's upper end (downward for a reversed range) and stop at its
-// ends.
+// ends; an acceleration makes each step its first increment, one that cannot be is refused.
 TEST_F(DialogTest, SpinArrowKeysStepAndStopAtTheEnds) {
+    const UDACCEL byHundreds[] = {{0, 100}, {2, 1000}};
+    const UDACCEL byNothing[] = {{0, 0}};
     const struct {
         short lower, upper;
         int start;
         UINT key;
         int presses;
         int expected;
+        std::span<const UDACCEL> accel = {};  // empty: none set
+        BOOL accepted = TRUE;
     } cases[] = {
-        {1, 359, 5, VK_UP, 2, 7},   {1, 359, 358, VK_UP, 5, 359},  {1, 359, 2, VK_DOWN, 5, 1},
-        {100, 0, 50, VK_UP, 3, 47}, {100, 0, 99, VK_DOWN, 3, 100},
+        {1, 359, 5, VK_UP, 2, 7},
+        {1, 359, 358, VK_UP, 5, 359},
+        {1, 359, 2, VK_DOWN, 5, 1},
+        {100, 0, 50, VK_UP, 3, 47},
+        {100, 0, 99, VK_DOWN, 3, 100},
+        {0, 10000, 250, VK_UP, 2, 450, byHundreds},
+        {0, 10000, 9950, VK_UP, 1, 10000, byHundreds},
+        {0, 10000, 50, VK_DOWN, 2, 0, byHundreds},
+        {0, 10000, 50, VK_UP, 2, 52, byNothing, FALSE},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
         ProbeDialog dialog;
         dialog.endAfterProbe = false;
         HWND spinHwnd = nullptr;
+        BOOL accepted = TRUE;
         dialog.probe = [&](ProbeDialog& self) {
             CSpinButtonCtrl spin;
             spin.m_hWnd = spinHwnd = self.GetDlgItem(1011)->m_hWnd;
             spin.SetRange(c.lower, c.upper);
             spin.SetPos(c.start);
+            if (!c.accel.empty())
+                accepted = spin.SetAccel(static_cast<int>(c.accel.size()), c.accel.data());
         };
         // One key a step: the display's events run before each message is taken.
         std::string shown;
@@ -334,6 +350,7 @@ TEST_F(DialogTest, SpinArrowKeysStepAndStopAtTheEnds) {
         display->QueueEvent([&] { press(c.presses); });
         dialog.DoModal();
         EXPECT_EQ(shown, std::to_string(c.expected));
+        EXPECT_EQ(accepted, c.accepted);
     }
 }
 

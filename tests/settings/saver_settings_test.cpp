@@ -44,6 +44,8 @@ TEST(ReadSaverSettings, MissingFileGivesDefaultsAndStaysMissing) {
     EXPECT_EQ(settings.bgColor, 0u);
     EXPECT_FALSE(settings.gif);
     EXPECT_FALSE(settings.info);
+    EXPECT_EQ(settings.fade, 0);  // a cut, as before there was a fade
+    EXPECT_FALSE(settings.pan);
     EXPECT_TRUE(folder.Names().empty());
 }
 
@@ -65,10 +67,12 @@ TEST(ReadSaverSettings, AllKeys) {
     expected.dispTurn = 1;
     expected.bgColor = RGB(0, 0, 255);
     expected.gif = expected.info = expected.fit = expected.fullColor = expected.rotate =
-        expected.subFolders = expected.webp = expected.heif = true;
+        expected.subFolders = expected.webp = expected.heif = expected.pan = true;
+    expected.fade = 2500;
     EXPECT_EQ(ReadText("[Slidora]\r\nImagePath=/home/u/pics/\r\nWaitSec=10\r\nDispMode=1\r\n"
                        "DispTurn=1\r\nBGColor=FF0000\r\nGif=1\r\nInfo=1\r\nFit=1\r\nFullColor=1\r\n"
-                       "Rotate=1\r\nSubFolders=1\r\nWebp=1\r\nHeif=1"),  // no final line break
+                       "Rotate=1\r\nSubFolders=1\r\nWebp=1\r\nHeif=1\r\nFade=2500\r\n"
+                       "Pan=1"),  // no final line break
               expected);
 }
 
@@ -94,21 +98,40 @@ TEST(SaverSettings, EqualOnlyWhenEverySettingIs) {
 
 struct IntegerCase {
     const char* text;
-    int expected;
+    std::optional<int> expected;  // nothing: beyond an int, where atoi's result is the library's
+    int fade;                     // the same number, taken into 0 .. 10000
 };
 
+// The numbers read as atoi reads them; the fade's is then taken into its range.
 TEST(ReadSaverSettings, IntegersAsAtoi) {
     const IntegerCase cases[] = {
-        {"5", 5},  {" 5", 5},    {"\t7", 7},  {"abc", 0}, {"", 0},      {"-3", -3},
-        {"+4", 4}, {"12ab", 12}, {"0x10", 0}, {"1.9", 1}, {"\"8\"", 8}, {"- 3", 0},
+        {"5", 5, 5},
+        {" 5", 5, 5},
+        {"\t7", 7, 7},
+        {"abc", 0, 0},
+        {"", 0, 0},
+        {"-3", -3, 0},
+        {"+4", 4, 4},
+        {"12ab", 12, 12},
+        {"0x10", 0, 0},
+        {"1.9", 1, 1},
+        {"\"8\"", 8, 8},
+        {"- 3", 0, 0},
+        {"10000", 10000, 10000},
+        {"10001", 10001, 10000},
+        {"-99999", -99999, 0},
+        {"99999999999999999999", std::nullopt, 10000},
     };
     for (const IntegerCase& c : cases) {
         std::string value = c.text;
         SaverSettings settings = ReadText("[Slidora]\nWaitSec=" + value + "\nDispMode=" + value +
-                                          "\nDispTurn=" + value + "\n");
-        EXPECT_EQ(settings.waitSec, c.expected) << "'" << value << "'";
-        EXPECT_EQ(settings.dispMode, c.expected) << "'" << value << "'";
-        EXPECT_EQ(settings.dispTurn, c.expected) << "'" << value << "'";
+                                          "\nDispTurn=" + value + "\nFade=" + value + "\n");
+        if (c.expected) {
+            EXPECT_EQ(settings.waitSec, *c.expected) << "'" << value << "'";
+            EXPECT_EQ(settings.dispMode, *c.expected) << "'" << value << "'";
+            EXPECT_EQ(settings.dispTurn, *c.expected) << "'" << value << "'";
+        }
+        EXPECT_EQ(settings.fade, c.fade) << "'" << value << "'";
     }
 }
 
@@ -149,10 +172,11 @@ TEST(ReadSaverSettings, FlagsByFirstByte) {
         {"true", false}, {"yes", false}, {"01", false},  {" 1", true},  // blanks are trimmed
     };
     for (const FlagCase& c : cases) {
-        SaverSettings settings =
-            ReadText(std::string("[Slidora]\nGif=") + c.text + "\nInfo=" + c.text + "\n");
+        SaverSettings settings = ReadText(std::string("[Slidora]\nGif=") + c.text +
+                                          "\nInfo=" + c.text + "\nPan=" + c.text + "\n");
         EXPECT_EQ(settings.gif, c.expected) << "'" << c.text << "'";
         EXPECT_EQ(settings.info, c.expected) << "'" << c.text << "'";
+        EXPECT_EQ(settings.pan, c.expected) << "'" << c.text << "'";
     }
 }
 

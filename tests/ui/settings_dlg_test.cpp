@@ -38,8 +38,8 @@ constexpr char kBadColorText[] =
     "背景色の設定値が正しくありません。\nRGB形式（FFFFFF）で指定してください";
 
 // The second page's check boxes, in the file's order of their keys.
-constexpr int kSwitchIds[] = {IDC_GIF,    IDC_INFO,        IDC_FIT,  IDC_FULL_COLOR,
-                              IDC_ROTATE, IDC_SUB_FOLDERS, IDC_WEBP, IDC_HEIF};
+constexpr int kSwitchIds[] = {IDC_GIF,         IDC_INFO, IDC_FIT,  IDC_FULL_COLOR, IDC_ROTATE,
+                              IDC_SUB_FOLDERS, IDC_WEBP, IDC_HEIF, IDC_PAN};
 
 // What a dialog shows at one moment.
 struct Shown {
@@ -132,17 +132,19 @@ TEST_F(SettingsDialog, DefaultsShowAndSaveAsTheFileKeysThem) {
               "[Slidora]\nImagePath=/\nWaitSec=2\nDispMode=0\nDispTurn=0\nBGColor=000000\n");
 }
 
-// Loading limits the seconds box to 3 characters and the colour box to 6.
+// Loading limits the seconds box to 3 characters, the fade's to 5 and the colour box to 6.
 TEST_F(SettingsDialog, LoadingLimitsTheTextBoxes) {
     Fill(SaverSettings{});
-    LRESULT seconds = 0, color = 0, folderBox = 0;
+    LRESULT seconds = 0, fade = 0, color = 0, folderBox = 0;
     Run({[&] {
              seconds = SendMessage(Control(IDC_WAIT_SEC)->params.hwnd, EM_GETLIMITTEXT, 0, 0);
+             fade = SendMessage(Control(IDC_FADE)->params.hwnd, EM_GETLIMITTEXT, 0, 0);
              color = SendMessage(Control(IDC_BG_COLOR)->params.hwnd, EM_GETLIMITTEXT, 0, 0);
              folderBox = SendMessage(Control(IDC_IMAGE_PATH)->params.hwnd, EM_GETLIMITTEXT, 0, 0);
          },
          Escape()});
     EXPECT_EQ(seconds, 3);
+    EXPECT_EQ(fade, 5);
     EXPECT_EQ(color, 6);
     EXPECT_EQ(folderBox, 0);  // no limit
 }
@@ -439,15 +441,15 @@ TEST(SettingsTemplate, HoldsEveryControlInTemplateOrder) {
               WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT);
     EXPECT_EQ(dialog->exStyle, WS_EX_APPWINDOW);
     EXPECT_EQ(dialog->cx, 203);
-    EXPECT_EQ(dialog->cy, 267);
+    EXPECT_EQ(dialog->cy, 312);
     EXPECT_EQ(dialog->caption, "画像表示 スクリーンセーバ");
     EXPECT_EQ(dialog->pointSize, 9);
     EXPECT_EQ(dialog->faceName, "ＭＳ Ｐゴシック");
 
     constexpr DWORD kReadOnlyEdit = WS_BORDER | ES_READONLY | ES_AUTOHSCROLL;
     const DialogItemTemplate expected[] = {
-        {1009, WC_BUTTON, BS_DEFPUSHBUTTON | WS_TABSTOP, "設定(&S)", 95, 247, 50, 14},
-        {2, WC_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, "ｷｬﾝｾﾙ(&C)", 146, 247, 50, 14},
+        {1009, WC_BUTTON, BS_DEFPUSHBUTTON | WS_TABSTOP, "設定(&S)", 95, 292, 50, 14},
+        {2, WC_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, "ｷｬﾝｾﾙ(&C)", 146, 292, 50, 14},
         {1000, WC_EDIT, kReadOnlyEdit | WS_TABSTOP, "", 14, 143, 157, 14},
         {1005, WC_BUTTON, BS_ICON | BS_LEFT | BS_TOP | WS_TABSTOP, "", 173, 143, 15, 14},
         {1004, WC_BUTTON, BS_AUTORADIOBUTTON | WS_GROUP, "中央表示", 17, 176, 43, 10},
@@ -472,8 +474,16 @@ TEST(SettingsTemplate, HoldsEveryControlInTemplateOrder) {
         {1019, WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, "WebP画像も表示", 17, 218, 170, 10},
         {1020, WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, "HEIC/HEIF/AVIF画像も表示", 17, 228, 170,
          10},
+        {1025, WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, "ゆっくり動かす(パン・ズーム)", 17, 255,
+         170, 10},
+        {1028, WC_STATIC, SS_LEFT, "フェード(ミリ秒)", 17, 269, 68, 8},
+        {1026, WC_EDIT, kReadOnlyEdit, "", 88, 266, 34, 14},
+        {1027, UPDOWN_CLASS,
+         UDS_ARROWKEYS | UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | WS_TABSTOP, "Spin2",
+         117, 265, 9, 14},
         {1021, WC_BUTTON, BS_GROUPBOX, "画像の表示方法", 11, 131, 181, 53},
         {1022, WC_BUTTON, BS_GROUPBOX, "表示するﾌｧｲﾙ", 11, 186, 181, 55},
+        {1029, WC_BUTTON, BS_GROUPBOX, "画像の動き", 11, 243, 181, 43},
         {1008, WC_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, kSupportPageUrl, 74, 79, 118, 14},
         {IDC_STATIC, WC_BUTTON, BS_GROUPBOX, "画像の保存してあるﾌｫﾙﾀﾞﾊﾟｽ名", 11, 134, 181, 27},
         {IDC_STATIC, WC_BUTTON, BS_GROUPBOX, "背景色", 116, 165, 76, 37},
@@ -490,7 +500,7 @@ TEST(SettingsTemplate, HoldsEveryControlInTemplateOrder) {
         {IDC_STATIC, WC_BUTTON, BS_GROUPBOX, "表示順番", 69, 165, 44, 37},
         {1035, WC_STATIC, SS_RIGHT | WS_GROUP, "", 7, 100, 189, 8},
         {IDC_STATIC, WC_STATIC, SS_ICON, "128", 16, 7, 20, 21},  // the text names the icon
-        {1014, WC_TABCONTROL, 0, "Tab1", 7, 119, 189, 124},
+        {1014, WC_TABCONTROL, 0, "Tab1", 7, 119, 189, 169},
     };
     ASSERT_EQ(dialog->items.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -712,8 +722,8 @@ TEST_F(SettingsDialog, TabsShowOnePageAtATime) {
                                         "表示切替時間",
                                         "秒",
                                         "表示順番"};
-    const ShownControls photoPage = {"1015", "1016", "1017", "1018", "1019",
-                                     "1020", "1021", "1022", "1023", "1024"};
+    const ShownControls photoPage = {"1015", "1016", "1017", "1018", "1019", "1020", "1021", "1022",
+                                     "1023", "1024", "1025", "1026", "1027", "1028", "1029"};
     const auto with = [&outside](const ShownControls& page) {
         ShownControls all = outside;
         all.insert(page.begin(), page.end());
@@ -748,35 +758,46 @@ TEST_F(SettingsDialog, TabsShowOnePageAtATime) {
     EXPECT_EQ(selected, (std::vector<int>{0, 1, 0}));
 }
 
-// Each box starts as the file holds its switch; a value other than 1 reads as off.
+// Each box starts as the file holds its switch, a value other than 1 reading as off; the fade's
+// box as the file holds it, taken into its range.
 TEST_F(SettingsDialog, PhotoSwitchesStartFromTheFile) {
     const struct {
         const char* file;
         std::vector<bool> checked;  // GIF, information, fit, full colour, rotate, sub-folders,
-                                    // WebP, HEIF
+                                    // WebP, HEIF, pan
+        const char* fade = "0";
     } cases[] = {
-        {"", {false, false, false, false, false, false, false, false}},
-        {"[Slidora]\nGif=1\nInfo=1\nFit=1\nFullColor=1\nRotate=1\nSubFolders=1\nWebp=1\nHeif=1\n",
-         {true, true, true, true, true, true, true, true}},
-        {"[Slidora]\nFit=0\nRotate=yes\nWebp=1\nInfo=1\n",
-         {false, true, false, false, false, false, true, false}},
+        {"", {false, false, false, false, false, false, false, false, false}},
+        {"[Slidora]\nGif=1\nInfo=1\nFit=1\nFullColor=1\nRotate=1\nSubFolders=1\nWebp=1\nHeif=1\n"
+         "Pan=1\nFade=1500\n",
+         {true, true, true, true, true, true, true, true, true},
+         "1500"},
+        {"[Slidora]\nFit=0\nRotate=yes\nWebp=1\nInfo=1\nPan=on\nFade=-40\n",
+         {false, true, false, false, false, false, true, false, false}},
+        {"[Slidora]\nFade=20000\n",
+         {false, false, false, false, false, false, false, false, false},
+         "10000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         WriteFile(iniPath, c.file);
         Fill(ReadSaverSettings(iniPath.c_str()));
         std::vector<bool> checked;
+        std::string fade;
         Run({[&] {
                  for (int id : kSwitchIds)
                      checked.push_back(Control(id)->checked);
+                 fade = Control(IDC_FADE)->text;
              },
              Escape()});
         EXPECT_EQ(checked, c.checked);
+        EXPECT_EQ(fade, c.fade);
     }
 }
 
-// A switch is written only when its box differs from the file's value (or the default when the
-// file has none): untouched, or clicked back, the file keeps its bytes.
+// A switch or the fade is written only when its box differs from the file's value (or the default
+// when the file has none): untouched, or clicked back, the file keeps its bytes. The fade's arrows
+// step by a tenth of a second.
 TEST_F(SettingsDialog, PhotoSwitchesAreWrittenOnlyWhenChanged) {
     const std::string firstPage =
         "ImagePath=/\nWaitSec=2\nDispMode=0\nDispTurn=0\nBGColor=000000\n";
@@ -785,6 +806,7 @@ TEST_F(SettingsDialog, PhotoSwitchesAreWrittenOnlyWhenChanged) {
         std::string file;
         std::vector<int> clicks;
         std::string saved;
+        std::vector<UINT> fadeKeys = {};  // pressed on the fade's spin after the clicks
     } cases[] = {
         {"untouched, absent", "", {}, "[Slidora]\n" + firstPage},
         {"untouched, odd values",
@@ -804,12 +826,36 @@ TEST_F(SettingsDialog, PhotoSwitchesAreWrittenOnlyWhenChanged) {
          "[Slidora]\nRotate=yes\n",
          {IDC_ROTATE},
          "[Slidora]\nRotate=1\n" + firstPage},
-        {"all eight turned on",
+        {"all nine turned on",
          "",
-         {IDC_HEIF, IDC_FIT, IDC_WEBP, IDC_INFO, IDC_ROTATE, IDC_SUB_FOLDERS, IDC_GIF,
+         {IDC_HEIF, IDC_FIT, IDC_PAN, IDC_WEBP, IDC_INFO, IDC_ROTATE, IDC_SUB_FOLDERS, IDC_GIF,
           IDC_FULL_COLOR},
          "[Slidora]\n" + firstPage +
-             "Gif=1\nInfo=1\nFit=1\nFullColor=1\nRotate=1\nSubFolders=1\nWebp=1\nHeif=1\n"},
+             "Gif=1\nInfo=1\nFit=1\nFullColor=1\nRotate=1\nSubFolders=1\nWebp=1\nHeif=1\nPan=1\n"},
+        {"fade stepped up, absent",
+         "",
+         {},
+         "[Slidora]\n" + firstPage + "Fade=200\n",
+         {VK_UP, VK_UP}},
+        {"fade stepped back",
+         "[Slidora]\nFade=1500\n",
+         {},
+         "[Slidora]\nFade=1500\n" + firstPage,
+         {VK_UP, VK_DOWN}},
+        {"fade down to none, with pan",
+         "[Slidora]\nFade=150\n",
+         {IDC_PAN},
+         "[Slidora]\nFade=0\n" + firstPage + "Pan=1\n",
+         {VK_DOWN, VK_DOWN}},
+        {"untouched, odd fade",
+         "[Slidora]\nFade=12ab\nPan=yes\n",
+         {},
+         "[Slidora]\nFade=12ab\nPan=yes\n" + firstPage},
+        {"fade held at its top",
+         "[Slidora]\nFade=99999\n",
+         {},
+         "[Slidora]\nFade=99999\n" + firstPage,
+         {VK_UP}},
         {"GIF and information, as the other switches",
          "[Slidora]\nInfo=1\nGif=1\n",
          {IDC_INFO, IDC_GIF, IDC_GIF},
@@ -826,6 +872,11 @@ TEST_F(SettingsDialog, PhotoSwitchesAreWrittenOnlyWhenChanged) {
             [this] { PostMessage(Control(IDC_TAB)->params.hwnd, TCM_SETCURFOCUS, 1, 0); });
         for (int id : c.clicks)
             steps.push_back(Click(id));
+        for (UINT key : c.fadeKeys) {
+            steps.push_back([this, key] {
+                PostMessage(Control(IDC_FADE_SPIN)->params.hwnd, WM_KEYDOWN, key, 1);
+            });
+        }
         steps.push_back(Click(IDC_SAVE_SETTINGS));
         EXPECT_EQ(Run(steps), 0);
         EXPECT_EQ(*ReadFile(iniPath), c.saved);
