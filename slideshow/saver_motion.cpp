@@ -65,7 +65,9 @@ LRESULT CSaverWnd::OnFrameDue(WPARAM, LPARAM) {
         return 0;
     InvalidateRect(&showArea, FALSE);
     UpdateWindow();
-    if (composer->Moving(clock()))
+    // Asked of the moment drawn, not of the clock now: a frame drawn just before a fade's end is
+    // followed by the one that shows its end.
+    if (composer->Moving(drawnAt))
         RequestFrame();
     return 0;
 }
@@ -79,7 +81,8 @@ void CSaverWnd::PaintMovingShow(CDC& dc) {
             DrawNoPictureMessage(W, H);
         return;
     }
-    composer->Render(*dc.m_hDC->surface, showArea, clock());
+    drawnAt = clock();
+    composer->Render(*dc.m_hDC->surface, showArea, drawnAt);
     if (settings.info)
         DrawInfoLine(W, H, drawnWidth, drawnHeight);
 }

@@ -169,8 +169,9 @@ protected:
 
     // The moving show's; null without motion.
     std::unique_ptr<ShowComposer> composer;
-    // Milliseconds of a steady clock: the moving show's time.
+    // Milliseconds of a steady clock: the moving show's time, and the moment last drawn.
     std::function<std::int64_t()> clock;
+    std::int64_t drawnAt = 0;
     // The frames' layout: the area they are made for, and the shown picture's drawn size.
     int frameAreaWidth = -1;
     int frameAreaHeight = -1;

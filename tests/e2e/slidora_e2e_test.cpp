@@ -625,6 +625,98 @@ TEST_F(SlidoraOnX, HackWindowsThatDoNotExistEndWithAFailure) {
     EXPECT_EQ(slidora.WaitExit(kEnds), 1);
 }
 
+// ---- The moving show ----
+
+// Whether c lies between a and b in every channel, and is neither of them: a mix of the two.
+bool MixOf(COLORREF c, COLORREF a, COLORREF b) {
+    const auto within = [](int v, int x, int y) { return v >= std::min(x, y) && v <= std::max(x, y); };
+    return c != a && c != b && within(GetRValue(c), GetRValue(a), GetRValue(b)) &&
+           within(GetGValue(c), GetGValue(a), GetGValue(b)) &&
+           within(GetBValue(c), GetBValue(a), GetBValue(b));
+}
+
+class SlidoraFading : public SlidoraOnX {
+protected:
+    void ExpectFadeOnScreen();
+};
+
+// Two full-screen pictures with a long fade: a screenshot during it shows the two mixed, evenly
+// over the screen, and one after it the new picture alone; a key during a fade ends the show.
+void SlidoraFading::ExpectFadeOnScreen() {
+    AddPicture("a.bmp", kScreenWidth, kScreenHeight, kRed);
+    AddPicture("b.bmp", kScreenWidth, kScreenHeight, kBlue);
+    WriteSettings(5, 0, "Fade=2500\n");
+    ASSERT_TRUE(Xdotool({"mousemove", "300", "300"}));
+    StartSlidora({"/s"});
+    ASSERT_TRUE(WaitForColor(512, 384, kRed).Valid());
+    Screenshot mixed;
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            mixed = Shoot();
+            return mixed.Valid() && MixOf(mixed.At(512, 384), kRed, kBlue);
+        },
+        kAppears));
+    EXPECT_EQ(mixed.At(0, 0), mixed.At(512, 384));
+    EXPECT_EQ(mixed.At(1023, 767), mixed.At(512, 384));
+    const Screenshot after = WaitForColor(512, 384, kBlue);
+    ASSERT_TRUE(after.Valid());
+    ExpectPictureAt(after, kScreen, 0, 0, kScreenWidth, kScreenHeight, kBlue);
+    // The next fade, back to red: a key in its middle.
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            const Screenshot shot = Shoot();
+            return shot.Valid() && MixOf(shot.At(512, 384), kRed, kBlue);
+        },
+        kAppears));
+    ASSERT_TRUE(Xdotool({"key", "a"}));
+    EXPECT_EQ(slidora.WaitExit(kEnds), 0);
+}
+
+TEST_F(SlidoraFading, AFadeShowsBothPicturesMixedThenTheNewOne) {
+    ExpectFadeOnScreen();
+}
+
+// An X server without shared memory (a remote display, or one that refuses it) is shown the
+// same frames the slower way.
+class SlidoraWithoutSharedMemory : public SlidoraFading {
+protected:
+    bool StartServer() override {
+        return server.Start(screenWidth, screenHeight, {"-extension", "MIT-SHM"});
+    }
+};
+
+TEST_F(SlidoraWithoutSharedMemory, AFadeShowsBothPicturesMixedThenTheNewOne) {
+    ExpectFadeOnScreen();
+}
+
+// A slow pan over a picture larger than the screen: the screen changes from moment to moment,
+// and the picture's own colours fill it (no background shows in it).
+TEST_F(SlidoraOnX, APanMovesAcrossAPictureLargerThanTheScreen) {
+    const std::string path = Pictures() + "/rings.bmp";
+    ASSERT_TRUE(Run({IMGPATTERN, "rings", "2400", "1600", "24", path}));
+    WriteSettings(30, 0, "Pan=1\n");
+    ASSERT_TRUE(Xdotool({"mousemove", "300", "300"}));
+    StartSlidora({"/s"});
+    Screenshot first;
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            first = Shoot();
+            return first.Valid() && first.At(512, 384) != kBackground;
+        },
+        kAppears));
+    Screenshot later;
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            later = Shoot();
+            return later.Valid() && later.rgb != first.rgb;
+        },
+        kAppears));
+    for (const auto& [x, y] : {std::pair{0, 0}, {1023, 0}, {0, 767}, {1023, 767}})
+        EXPECT_NE(later.At(x, y), kBackground) << x << "," << y;
+    ASSERT_TRUE(Xdotool({"key", "a"}));
+    EXPECT_EQ(slidora.WaitExit(kEnds), 0);
+}
+
 // ---- Several monitors ----
 
 // Two monitors side by side on a real X server, Xorg with the dummy driver: the primary 800 x 600

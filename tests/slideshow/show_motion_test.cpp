@@ -118,6 +118,20 @@ TEST_F(ShowMotionTest, AFadeFollowsTheClockAndThenRests) {
     EXPECT_FALSE(FrameAt(3300));
 }
 
+// The clock goes on between drawing a frame and asking whether anything still moves: a frame
+// drawn a moment before the fade's end is followed by one that shows its end.
+TEST_F(ShowMotionTest, TheFadesLastMomentIsAlwaysDrawn) {
+    Open(Settings(1000, false));
+    window->clock = [this] { return now++; };
+    now = 999;
+    ASSERT_TRUE(native->GiveFrame());
+    Pump();
+    EXPECT_NE(Pixel(32, 24), kRed);
+    ASSERT_TRUE(native->GiveFrame());
+    Pump();
+    EXPECT_EQ(Pixel(32, 24), kRed);
+}
+
 // A pan keeps asking for frames for the picture's whole time: its interval and the fade.
 TEST_F(ShowMotionTest, APanMovesForTheWholeIntervalAndFade) {
     Open(Settings(500, true));

@@ -12,7 +12,11 @@ struct Screenshot {
     int height = 0;
     std::string rgb;  // 3 bytes a pixel, rows top-down
 
-    bool Valid() const { return rgb.size() == static_cast<std::size_t>(width) * height * 3; }
+    // A screenshot of a screen, not the empty one a wait that timed out gives.
+    bool Valid() const {
+        return width > 0 && height > 0 &&
+               rgb.size() == static_cast<std::size_t>(width) * height * 3;
+    }
     COLORREF At(int x, int y) const {
         const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
         return RGB(static_cast<BYTE>(rgb[at]), static_cast<BYTE>(rgb[at + 1]),
