@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/base/processor_features.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -154,23 +156,13 @@ template <bool redFirst, bool premultiplied>
     return x;
 }
 
-// Asked at the first use rather than at start-up, when the compiler's record of the processor's
-// features may not be filled in yet.
-bool HasWideVectors() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
-
 #endif
 
 template <bool redFirst, bool premultiplied>
 void Composite(const BYTE* pixels, int width, COLORREF background, BYTE* bgr) {
     int done = 0;
 #if defined(__x86_64__)
-    if (HasWideVectors())
+    if (ProcessorHasAvx2())
         done = CompositeRowWide<redFirst, premultiplied>(pixels, width, background, bgr);
 #endif
     CompositeRow<redFirst, premultiplied>(pixels + 4 * done, width - done, background,
