@@ -35,13 +35,14 @@ protected:
         SaverSettings settings = SettingsFor(folder.Path() + "/");
         settings.bgColor = kBackground;
         settings.waitSec = 2;
-        settings.fit = true;
         settings.fade = fade;
         settings.pan = pan;
         return settings;
     }
 
-    // The full-screen window on the show's clock `now`, its first picture read and shown.
+    // The full-screen window on the show's clock `now`, its first picture read and shown. The
+    // pictures are of the window's size: without the photo settings, a test's read function
+    // stays the reader's.
     void Open(const SaverSettings& settings, PictureReader::ReadFunction read = nullptr) {
         window = new SaverWndProbe(settings);
         if (window->composer)
@@ -144,11 +145,12 @@ TEST_F(ShowMotionTest, APanMovesForTheWholeIntervalAndFade) {
 // A picture still being read when its time comes is waited for with the last one on screen; its
 // fade starts when it arrives.
 TEST_F(ShowMotionTest, ALatePictureFadesInWhenItArrives) {
+    ASSERT_TRUE(WriteSolidBmp(folder / "c.bmp", 64, 48, RGB(255, 0, 0), 24));
     HeldReads reads;
+    reads.Hold("c.bmp");
     Open(Settings(1000, false), reads.Function());
-    reads.Hold("a.bmp");
     now = 2000;
-    window->ShowNextImage();  // b.bmp, read ahead; a.bmp's read ahead is held back
+    window->ShowNextImage();  // b.bmp; c.bmp's read ahead is held back
     Pump();
     ASSERT_TRUE(FrameAt(3000));
     ASSERT_EQ(Pixel(32, 24), kBlue);
