@@ -27,6 +27,7 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/process_use.h"
 #include "codecs/codec_fixtures.h"
 #include "imagelib/codecs/bmp_image.h"
 #include "support/child_process.h"
@@ -46,22 +47,6 @@ constexpr int kStarts = 15;
 
 double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// The largest resident memory the process has had (VmHWM), in MB; -1 when unknown.
-double PeakResidentMb(pid_t pid) {
-    std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
-    if (!status)
-        return -1;
-    char line[256];
-    double mb = -1;
-    while (std::fgets(line, sizeof line, status)) {
-        long kb = 0;
-        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
-            mb = kb / 1024.0;
-    }
-    std::fclose(status);
-    return mb;
 }
 
 double Median(std::vector<double> v) {
