@@ -27,6 +27,7 @@
 
 #include "bench/motion/reporting_show.h"
 #include "bench/process_use.h"
+#include "bench/screen_watch.h"
 #include "codecs/codec_fixtures.h"
 #include "support/child_process.h"
 #include "support/temp_folder.h"
@@ -147,6 +148,10 @@ public:
             return false;
         }
         env_ = Environment({});
+        if (!watch_.Open(server_.Display())) {
+            std::printf("no X connection with the Damage extension\n");
+            return false;
+        }
         std::filesystem::create_directory(Photos());
         std::filesystem::create_directory(LargePhotos());
         // Two photos that fill the screen once fitted, the second shrunk to it.
@@ -182,6 +187,7 @@ public:
     }
 
     pid_t ServerPid() const { return server_.Pid(); }
+    ScreenWatch& Watch() { return watch_; }
     std::string Photos() const { return folder_ / "photos"; }
     std::string LargePhotos() const { return folder_ / "large"; }
 
@@ -209,6 +215,7 @@ private:
     }
 
     PrivateXServer server_;
+    ScreenWatch watch_;
     std::vector<std::string> env_;
     TempFolder folder_;
 };
@@ -268,18 +275,32 @@ void RunFades(Bench& bench) {
     PrintFades("both cores busy:", MeasureFades(bench));
 }
 
-// Processor time per second of a process and of the X server over kCpuSpan, after kWarmUp;
-// -1 when the process ended meanwhile.
-double ProcessorPerSecond(pid_t pid, pid_t server, const std::function<bool()>& running) {
+// What a moving show costs: processor time per second of it and of the X server, and the
+// frames per second that reached the screen.
+struct Cost {
+    double processorPerSecond = -1;
+    double framesPerSecond = -1;
+};
+
+// The cost of a running process over kCpuSpan, after kWarmUp; nothing when it ended meanwhile.
+Cost CostOf(Bench& bench, pid_t pid, const std::function<bool()>& running) {
     std::this_thread::sleep_for(kWarmUp);
+    const pid_t server = bench.ServerPid();
+    ScreenWatch& watch = bench.Watch();
+    watch.Drain();
     const double before = ProcessorSeconds(pid) + ProcessorSeconds(server);
     const Clock::time_point start = Clock::now();
-    std::this_thread::sleep_for(kCpuSpan);
+    const int frames = watch.CountDamage(start + kCpuSpan);
     const double after = ProcessorSeconds(pid) + ProcessorSeconds(server);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (!running())
-        return -1;
-    return (after - before) / seconds;
+        return {};
+    return {(after - before) / seconds, frames / seconds};
+}
+
+// a / b, or -1 when either is unknown.
+double Ratio(double a, double b) {
+    return a >= 0 && b > 0 ? a / b : -1;
 }
 
 // A moving show to compare: slidora's settings and glslideshow's options for the same motion.
@@ -299,25 +320,28 @@ void RunProcessorTime(Bench& bench) {
     };
     const bool haveGl = access(kGlSlideshow, X_OK) == 0;
     for (const Motion& motion : motions) {
-        double ours = -1;
+        Cost ours;
         {
             ShowProcess show;
             if (bench.StartShow(show, bench.Photos(), motion.fadeMs, motion.pan, motion.waitSec,
                                 true))
-                ours = ProcessorPerSecond(show.Pid(), bench.ServerPid(),
-                                          [&] { return show.Running(); });
+                ours = CostOf(bench, show.Pid(), [&] { return show.Running(); });
         }
-        double gl = -1;
+        Cost gl;
         if (haveGl) {
             ChildProcess glslideshow;
             if (bench.StartGlSlideshow(glslideshow, motion.glOptions))
-                gl = ProcessorPerSecond(glslideshow.Pid(), bench.ServerPid(),
-                                        [&] { return glslideshow.Running(); });
+                gl = CostOf(bench, glslideshow.Pid(), [&] { return glslideshow.Running(); });
         }
         std::printf(
             "processor per second of %-4s (with the X server): slidora %.3f s  glslideshow %.3f "
-            "s  ratio %.2f (target at most 0.5)\n",
-            motion.name, ours, gl, ours >= 0 && gl > 0 ? ours / gl : -1.0);
+            "s  ratio %.2f (target at most 0.5); frames on screen per second: slidora %.1f  "
+            "glslideshow %.1f; ratio per frame %.2f\n",
+            motion.name, ours.processorPerSecond, gl.processorPerSecond,
+            Ratio(ours.processorPerSecond, gl.processorPerSecond), ours.framesPerSecond,
+            gl.framesPerSecond,
+            Ratio(ours.processorPerSecond / ours.framesPerSecond,
+                  gl.processorPerSecond / gl.framesPerSecond));
     }
     if (!haveGl)
         std::printf("glslideshow is not installed (xscreensaver-gl): no processor ratios\n");
