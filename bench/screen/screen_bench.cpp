@@ -10,11 +10,6 @@
 // - photos: with Fit=1 FullColor=1, the start against feh --fullscreen --scale-down, and the
 //   beat and memory on 4000 x 3000 JPEGs.
 // Usage: screen_bench [--start-only | --photos-only] [path of the slidora program to measure]
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/extensions/Xdamage.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +22,8 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/process_use.h"
+#include "bench/screen_watch.h"
 #include "codecs/codec_fixtures.h"
 #include "imagelib/codecs/bmp_image.h"
 #include "support/child_process.h"
@@ -48,22 +45,6 @@ double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// The largest resident memory the process has had (VmHWM), in MB; -1 when unknown.
-double PeakResidentMb(pid_t pid) {
-    std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
-    if (!status)
-        return -1;
-    char line[256];
-    double mb = -1;
-    while (std::fgets(line, sizeof line, status)) {
-        long kb = 0;
-        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
-            mb = kb / 1024.0;
-    }
-    std::fclose(status);
-    return mb;
-}
-
 double Median(std::vector<double> v) {
     if (v.empty())
         return -1;
@@ -73,118 +54,6 @@ double Median(std::vector<double> v) {
 double Worst(const std::vector<double>& v) {
     return v.empty() ? -1 : *std::max_element(v.begin(), v.end());
 }
-
-// A client of the X server that sees what reaches the screen: windows mapped and unmapped below
-// the root (SubstructureNotify) and every change of the screen's pixels (Damage on the root).
-class ScreenWatch {
-public:
-    bool Open(const std::string& display) {
-        dpy_ = XOpenDisplay(display.c_str());
-        if (!dpy_)
-            return false;
-        int error = 0;
-        if (!XDamageQueryExtension(dpy_, &damageEvent_, &error))
-            return false;
-        root_ = DefaultRootWindow(dpy_);
-        XSelectInput(dpy_, root_, SubstructureNotifyMask);
-        damage_ = XDamageCreate(dpy_, root_, XDamageReportNonEmpty);
-        XSync(dpy_, False);
-        Drain();
-        return true;
-    }
-    ~ScreenWatch() {
-        if (dpy_)
-            XCloseDisplay(dpy_);
-    }
-
-    enum class Seen { kNothing, kMapped, kUnmapped, kDamaged };
-
-    // The next thing seen before the deadline.
-    Seen Next(Clock::time_point deadline) {
-        for (;;) {
-            while (XPending(dpy_) > 0) {
-                XEvent event;
-                XNextEvent(dpy_, &event);
-                if (event.type == damageEvent_ + XDamageNotify) {
-                    XDamageSubtract(dpy_, damage_, None, None);
-                    return Seen::kDamaged;
-                }
-                if (event.type == MapNotify)
-                    return Seen::kMapped;
-                if (event.type == UnmapNotify || event.type == DestroyNotify)
-                    return Seen::kUnmapped;
-            }
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left.count() <= 0)
-                return Seen::kNothing;
-            pollfd ready{ConnectionNumber(dpy_), POLLIN, 0};
-            poll(&ready, 1, static_cast<int>(left.count()));
-        }
-    }
-
-    // Waits until `what` is seen; its time, or nothing at the deadline.
-    std::optional<Clock::time_point> WaitFor(Seen what, Clock::time_point deadline) {
-        for (;;) {
-            const Seen seen = Next(deadline);
-            if (seen == Seen::kNothing)
-                return std::nullopt;
-            if (seen == what)
-                return Clock::now();
-        }
-    }
-
-    // Waits until the middle of the screen shows a picture, not the black of an empty screen or
-    // background.
-    std::optional<Clock::time_point> WaitForPicture(Clock::time_point deadline) {
-        for (;;) {
-            if (MiddleShowsPicture())
-                return Clock::now();
-            if (Next(deadline) == Seen::kNothing)
-                return std::nullopt;
-        }
-    }
-
-    void PressKey() {
-        const KeyCode key = XKeysymToKeycode(dpy_, XK_a);
-        XTestFakeKeyEvent(dpy_, key, True, CurrentTime);
-        XTestFakeKeyEvent(dpy_, key, False, CurrentTime);
-        XFlush(dpy_);
-    }
-
-    void Drain() {
-        XSync(dpy_, False);
-        while (XPending(dpy_) > 0) {
-            XEvent event;
-            XNextEvent(dpy_, &event);
-        }
-        XDamageSubtract(dpy_, damage_, None, None);
-        XSync(dpy_, False);
-    }
-
-private:
-    bool MiddleShowsPicture() {
-        constexpr int kBlock = 32;
-        XImage* image = XGetImage(dpy_, root_, (kScreenWidth - kBlock) / 2,
-                                  (kScreenHeight - kBlock) / 2, kBlock, kBlock, AllPlanes, ZPixmap);
-        if (!image)
-            return false;
-        long sum = 0;
-        for (int y = 0; y < kBlock; ++y) {
-            for (int x = 0; x < kBlock; ++x) {
-                const unsigned long p = XGetPixel(image, x, y);
-                sum += static_cast<long>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
-            }
-        }
-        XDestroyImage(image);
-        return sum / (kBlock * kBlock * 3) > 24;
-    }
-
-    Display* dpy_ = nullptr;
-    Window root_ = 0;
-    int damageEvent_ = 0;
-    Damage damage_ = 0;
-};
 
 // A 24-bit BMP of the photograph-like pattern, written by the library's BMP writer.
 bool WritePatternBmp(const std::string& path, int width, int height) {

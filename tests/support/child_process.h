@@ -212,6 +212,7 @@ public:
                             folder + "/xorg.log", "-nolisten", "tcp", "-noreset", "-novtswitch"});
     }
     const std::string& Display() const { return display_; }
+    pid_t Pid() const { return server_.Pid(); }
 
 private:
     // Starts the server of args with -displayfd and reads the display number it chose.
