@@ -64,7 +64,9 @@ LRESULT CSaverWnd::OnFrameDue(WPARAM, LPARAM) {
     if (!composer)
         return 0;
     InvalidateRect(&showArea, FALSE);
+    framePaint = true;
     UpdateWindow();
+    framePaint = false;
     // Asked of the moment drawn, not of the clock now: a frame drawn just before a fade's end is
     // followed by the one that shows its end.
     if (composer->Moving(drawnAt))
@@ -82,7 +84,10 @@ void CSaverWnd::PaintMovingShow(CDC& dc) {
         return;
     }
     drawnAt = clock();
-    composer->Render(*dc.m_hDC->surface, showArea, drawnAt);
+    // A frame changes only the pictures' places, unless a line is drawn over them; any other
+    // paint may find anything in the window.
+    const bool whole = !framePaint || settings.info;
+    composer->Render(*dc.m_hDC->surface, showArea, drawnAt, whole);
     if (settings.info)
         DrawInfoLine(W, H, drawnWidth, drawnHeight);
 }

@@ -172,6 +172,7 @@ protected:
     // Milliseconds of a steady clock: the moving show's time, and the moment last drawn.
     std::function<std::int64_t()> clock;
     std::int64_t drawnAt = 0;
+    bool framePaint = false;  // the paint under way draws a frame the screen asked for
     // The frames' layout: the area they are made for, and the shown picture's drawn size.
     int frameAreaWidth = -1;
     int frameAreaHeight = -1;

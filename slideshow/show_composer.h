@@ -20,10 +20,12 @@ public:
     // From `now` on, `frame` fades in over what is shown (the background before the first), and
     // its path starts.
     void Show(ShowFrame frame, std::int64_t now);
-    // Draws the show at `now` into `area` of the surface and marks it changed. The frames are
-    // fitted into an area of another size than they were made for (a window that changed size).
-    // A fade that is over lets its old frame go.
-    void Render(Surface& surface, const RECT& area, std::int64_t now);
+    // Draws the show at `now` into `area` of the surface and marks what it drew changed. The
+    // frames are fitted into an area of another size than they were made for (a window that
+    // changed size). A fade that is over lets its old frame go. Unless `whole`, what lies
+    // outside the frames' places now and at the last Render into the same area is taken to be
+    // as that Render left it (the background), and is neither drawn nor marked.
+    void Render(Surface& surface, const RECT& area, std::int64_t now, bool whole = true);
     // Whether what Render draws still changes after `now`: a fade or a path not at its end.
     bool Moving(std::int64_t now) const;
     // Whether a frame was shown since the last Clear.
@@ -36,15 +38,28 @@ private:
         ShowFrame frame;
         std::int64_t start;  // when it began to show
     };
+    struct Placed {
+        RECT place{0, 0, 0, 0};  // in the area
+        PanView view;
+    };
+    struct Origin {
+        Surface* surface;
+        int left;  // the area's corner on the surface
+        int top;
+    };
     // The weight of the current frame over the previous one at now, 0..256.
     std::uint32_t FadeWeight(std::int64_t now) const;
-    // Row y of the area as `layer` alone shows it (the background where it has no picture).
-    void DrawRows(const Layer* layer, const RECT& area, std::int64_t now, Surface& surface,
-                  bool mixed, std::uint32_t weight);
+    static Placed Place(const Layer* layer, int W, int H, std::int64_t now);
+    void DrawRows(const Layer* layer, const Placed& placed, const RECT& region,
+                  const Origin& origin, bool mixed, std::uint32_t weight);
 
     int fadeMs_;
     std::uint32_t background_;
     std::unique_ptr<Layer> current_;
     std::unique_ptr<Layer> previous_;
     std::vector<std::uint32_t> row_;  // one row of the frame being mixed in
+    // What the last Render drew: its area on which surface, and the frames' places in it.
+    RECT drawnArea_{0, 0, 0, 0};
+    const Surface* drawnSurface_ = nullptr;
+    RECT drawnPlaces_{0, 0, 0, 0};
 };

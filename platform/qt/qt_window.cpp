@@ -105,10 +105,6 @@ void SurfaceWindow::PresentThroughBackingStore(const QRect& area) {
 }
 
 bool SurfaceWindow::event(QEvent* event) {
-    if (event->type() == QEvent::UpdateRequest) {
-        DisplayFrameDue(hwnd_);
-        return true;
-    }
     // The window manager's close request is the system command; closing is the program's call.
     if (event->type() == QEvent::Close) {
         event->ignore();
@@ -222,7 +218,10 @@ void SurfaceWindow::OnActiveChanged() {
 
 QtNativeWindow::QtNativeWindow(std::unique_ptr<QWindow> foreignParent,
                                std::unique_ptr<SurfaceWindow> window, X11DestroyWatch* watch)
-    : foreignParent_(std::move(foreignParent)), window_(window.release()), watch_(watch) {
+    : foreignParent_(std::move(foreignParent)),
+      window_(window.release()),
+      watch_(watch),
+      pacer_(window_->Handle()) {
     if (watch_) {
         x11Id_ = static_cast<std::uint32_t>(window_->winId());
         watch_->Watch(x11Id_, window_->Handle());
@@ -242,7 +241,7 @@ void QtNativeWindow::Present(const RECT& area) {
 
 void QtNativeWindow::RequestFrame() {
     if (window_)
-        window_->requestUpdate();
+        pacer_.Request();
 }
 
 void QtNativeWindow::SetCursor(const CursorObject* cursor) {

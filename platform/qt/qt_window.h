@@ -7,6 +7,7 @@
 #include <QWindow>
 #include <memory>
 
+#include "platform/qt/qt_frame_pacer.h"
 #include "platform/window/display.h"
 
 class X11DestroyWatch;
@@ -65,7 +66,6 @@ public:
 
     void Present(const RECT& area) override;
     void SetCursor(const CursorObject* cursor) override;
-    // Qt's update request, paced by the screen's refresh rate.
     void RequestFrame() override;
     SurfaceWindow* Window() const { return window_.data(); }
 
@@ -75,4 +75,5 @@ private:
     QPointer<SurfaceWindow> window_;
     X11DestroyWatch* watch_;  // null off X11
     std::uint32_t x11Id_ = 0;
+    QtFramePacer pacer_;
 };

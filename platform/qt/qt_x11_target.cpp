@@ -3,8 +3,6 @@
 #include <xcb/xcb.h>
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
 
 #include "platform/qt/qt_x11.h"
@@ -41,7 +39,8 @@ X11TargetWindow::X11TargetWindow(xcb_connection_t* connection, std::uint32_t tar
       drawable_(intoChild ? xcb_generate_id(connection) : target),
       hwnd_(params.hwnd),
       surface_(params.surface),
-      watch_(watch) {
+      watch_(watch),
+      pacer_(params.hwnd) {
     const std::uint32_t targetEvents =
         XCB_EVENT_MASK_STRUCTURE_NOTIFY | (intoChild ? 0 : XCB_EVENT_MASK_EXPOSURE);
     xcb_change_window_attributes(connection_, target_, XCB_CW_EVENT_MASK, &targetEvents);
@@ -53,9 +52,6 @@ X11TargetWindow::X11TargetWindow(xcb_connection_t* connection, std::uint32_t tar
                           XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK, values);
     }
     presenter_ = std::make_unique<X11SurfacePresenter>(connection_, drawable_, depth);
-    frameTimer_.setSingleShot(true);
-    frameTimer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&frameTimer_, &QTimer::timeout, [this] { DisplayFrameDue(hwnd_); });
     if (watch_)
         watch_->Watch(drawable_, hwnd_);
     QCoreApplication::instance()->installNativeEventFilter(this);
@@ -84,14 +80,6 @@ void X11TargetWindow::CoverTarget() {
     xcb_configure_window(connection_, drawable_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
                          size);
     xcb_map_window(connection_, drawable_);
-}
-
-void X11TargetWindow::RequestFrame() {
-    if (frameTimer_.isActive())
-        return;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const qreal rate = screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 60;
-    frameTimer_.start(std::max(1, static_cast<int>(1000 / rate)));
 }
 
 void X11TargetWindow::Present(const RECT& area) {

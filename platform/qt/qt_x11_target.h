@@ -7,10 +7,10 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
-#include <QTimer>
 #include <cstdint>
 #include <memory>
 
+#include "platform/qt/qt_frame_pacer.h"
 #include "platform/window/display.h"
 
 class X11DestroyWatch;
@@ -30,8 +30,7 @@ public:
     void Present(const RECT& area) override;
     // The target's pointer is its owner's business.
     void SetCursor(const CursorObject*) override {}
-    // There is no Qt window to ask: a timer of one refresh interval of the primary screen.
-    void RequestFrame() override;
+    void RequestFrame() override { pacer_.Request(); }
 
     // Exposure: shown again from the surface; the target's new size: taken by the child and
     // reported to the core.
@@ -52,5 +51,5 @@ private:
     std::unique_ptr<X11SurfacePresenter> presenter_;
     int width_ = 0;  // the target's size as last reported
     int height_ = 0;
-    QTimer frameTimer_;
+    QtFramePacer pacer_;
 };

@@ -154,6 +154,31 @@ TEST(ShowComposer, AWindowOfAnotherSizeShowsTheFrameFittedAndCentred) {
     EXPECT_EQ(surface.Row(19)[19], kBackgroundPixel);
 }
 
+// A frame drawn not whole redraws only the places of the pictures now and last time: the rest
+// keeps what it holds, and the place a picture left becomes background again.
+TEST_F(ShowComposerTest, AFrameRedrawsOnlyWhereThePicturesAreAndWere) {
+    composer.Show(SolidFrame(kRed, W, H, {0, 0, 10, 10}), 0);
+    composer.Render(surface, area, 2000);
+    surface.TakeChanged();
+    surface.Row(15)[30] = 0xFF00FF00u;  // a mark outside every place
+    composer.Show(SolidFrame(kBlue, W, H, {20, 5, 30, 15}), 3000);
+    composer.Render(surface, area, 4000, false);
+    EXPECT_EQ(surface.Row(15)[30], 0xFF00FF00u);
+    EXPECT_EQ(surface.Row(0)[0], kBackgroundPixel);  // where the red one was
+    EXPECT_EQ(surface.Row(10)[25], kBlue);
+    const RECT changed = surface.TakeChanged();
+    EXPECT_EQ(changed.left, 0);
+    EXPECT_EQ(changed.top, 0);
+    EXPECT_EQ(changed.right, 30);
+    EXPECT_EQ(changed.bottom, 15);
+    composer.Render(surface, area, 4100);  // whole
+    EXPECT_EQ(surface.Row(15)[30], kBackgroundPixel);
+    // Another area of the surface is drawn whole.
+    surface.Row(15)[30] = 0xFF00FF00u;
+    composer.Render(surface, {0, 0, W, H - 1}, 4200, false);
+    EXPECT_EQ(surface.Row(15)[30], kBackgroundPixel);
+}
+
 TEST(ShowComposer, WithoutAFrameItDrawsTheBackgroundAndStandsStill) {
     ShowComposer composer(500, kBackground);
     Surface surface = Blank(8, 8);
