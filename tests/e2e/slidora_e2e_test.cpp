@@ -697,11 +697,15 @@ TEST_F(SlidoraOnX, APanMovesAcrossAPictureLargerThanTheScreen) {
     WriteSettings(30, 0, "Pan=1\n");
     ASSERT_TRUE(Xdotool({"mousemove", "300", "300"}));
     StartSlidora({"/s"});
+    // The picture is there once neither the background nor the bare screen (black) shows.
+    const auto pictured = [](const Screenshot& shot, int x, int y) {
+        return shot.At(x, y) != kBackground && shot.At(x, y) != RGB(0, 0, 0);
+    };
     Screenshot first;
     ASSERT_TRUE(PollUntil(
         [&] {
             first = Shoot();
-            return first.Valid() && first.At(512, 384) != kBackground;
+            return first.Valid() && pictured(first, 512, 384) && pictured(first, 0, 0);
         },
         kAppears));
     Screenshot later;
