@@ -3,10 +3,10 @@
 
 #include "imagelib/image_file.h"
 #include "imagelib/image_impl.h"
-#include "imagelib/picture_fit.h"
 #include "platform/window/paint_dc.h"
 #include "slideshow/placement.h"
 #include "slideshow/saver_wnd.h"
+#include "slideshow/show_frame.h"
 
 namespace {
 
@@ -82,20 +82,6 @@ void CSaverWnd::PaintShowArea(CDC& dc) {
         DrawInfoLine(W, H, w, h);
 }
 
-// A picture that could not be read has no pixels: it is drawn at no size at all, so nothing below
-// divides by its zero width or height.
 void CSaverWnd::DrawnSize(int W, int H, int& w, int& h) {
-    const int iw = image->GetWidth();
-    const int ih = image->GetHeight();
-    if (!image->IsValid() || iw <= 0 || ih <= 0) {
-        w = 0;
-        h = 0;
-    } else if (isPreview) {
-        FitToPreview(iw, ih, W, H, w, h);
-    } else if (settings.fit) {
-        FittedSize(iw, ih, W, H, w, h);
-    } else {
-        w = iw;
-        h = ih;
-    }
+    PictureDrawnSize(*image, isPreview, settings.fit, W, H, w, h);
 }

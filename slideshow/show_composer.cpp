@@ -8,11 +8,6 @@
 
 namespace {
 
-std::uint32_t SurfaceColor(COLORREF c) {
-    return 0xFF000000u | (std::uint32_t{GetRValue(c)} << 16) | (std::uint32_t{GetGValue(c)} << 8) |
-           GetBValue(c);
-}
-
 // The frame's target, its area fitted into an area of W × H (the same rectangle when the sizes
 // agree).
 RECT PlacedTarget(const ShowFrame& frame, int W, int H) {
@@ -34,7 +29,7 @@ RECT PlacedTarget(const ShowFrame& frame, int W, int H) {
 }  // namespace
 
 ShowComposer::ShowComposer(int fadeMs, COLORREF background)
-    : fadeMs_(std::max(fadeMs, 0)), background_(SurfaceColor(background)) {}
+    : fadeMs_(std::max(fadeMs, 0)), background_(SurfacePixel(background)) {}
 
 void ShowComposer::Show(ShowFrame frame, std::int64_t now) {
     // Only the frame shown is kept under a new one, and only to fade from: a fade that had not

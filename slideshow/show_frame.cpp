@@ -11,24 +11,6 @@
 
 namespace {
 
-// The size the show draws the picture at, as its paint does: 0 × 0 without pixels.
-void DrawnSize(CImageFile& picture, const FrameLayout& layout, int& w, int& h) {
-    const int iw = picture.GetWidth();
-    const int ih = picture.GetHeight();
-    w = 0;
-    h = 0;
-    if (!picture.IsValid() || iw <= 0 || ih <= 0)
-        return;
-    if (layout.preview) {
-        FitToPreview(iw, ih, layout.areaWidth, layout.areaHeight, w, h);
-    } else if (layout.fit) {
-        FittedSize(iw, ih, layout.areaWidth, layout.areaHeight, w, h);
-    } else {
-        w = iw;
-        h = ih;
-    }
-}
-
 // The whole pixels a path's views touch, with the one beyond each edge that filtering reads when
 // the view moves.
 RECT ReachedPixels(const PanPath& path, int w, int h) {
@@ -67,6 +49,23 @@ void DrawPart(CImageFile& picture, int w, int h, const RECT& part, COLORREF back
 
 }  // namespace
 
+void PictureDrawnSize(CImageFile& picture, bool preview, bool fit, int W, int H, int& w, int& h) {
+    const int iw = picture.GetWidth();
+    const int ih = picture.GetHeight();
+    w = 0;
+    h = 0;
+    if (!picture.IsValid() || iw <= 0 || ih <= 0)
+        return;
+    if (preview) {
+        FitToPreview(iw, ih, W, H, w, h);
+    } else if (fit) {
+        FittedSize(iw, ih, W, H, w, h);
+    } else {
+        w = iw;
+        h = ih;
+    }
+}
+
 ShowFrame PrepareShowFrame(CImageFile& picture, const FrameLayout& layout, int placeRandom,
                            unsigned panSeed) {
     ShowFrame frame;
@@ -75,7 +74,8 @@ ShowFrame PrepareShowFrame(CImageFile& picture, const FrameLayout& layout, int p
     frame.durationMs = layout.durationMs;
     int w = 0;
     int h = 0;
-    DrawnSize(picture, layout, w, h);
+    PictureDrawnSize(picture, layout.preview, layout.fit, layout.areaWidth, layout.areaHeight, w,
+                     h);
     frame.drawnWidth = w;
     frame.drawnHeight = h;
     int x = 0;

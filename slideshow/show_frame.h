@@ -37,6 +37,11 @@ struct ShowFrame {
     int durationMs = 0;
 };
 
+// The size the show draws a picture at in a W × H area: fitted as the preview fits (larger or
+// smaller), shrunk to fit when asked, else its own; 0 × 0 for a picture without pixels, so that
+// nothing divides by its zero width or height.
+void PictureDrawnSize(CImageFile& picture, bool preview, bool fit, int W, int H, int& w, int& h);
+
 // The frame of a picture read for the show. placeRandom is the random number of a random
 // placement (placement.h), panSeed the direction of the pan.
 ShowFrame PrepareShowFrame(CImageFile& picture, const FrameLayout& layout, int placeRandom,

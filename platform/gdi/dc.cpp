@@ -15,11 +15,6 @@ HPALETTE SelectedPalette(const DeviceContext& dc) {
     return dc.palette ? dc.palette : StockPalette();
 }
 
-std::uint32_t SurfaceColor(COLORREF c) {
-    return 0xFF000000u | (std::uint32_t{GetRValue(c)} << 16) | (std::uint32_t{GetGValue(c)} << 8) |
-           GetBValue(c);
-}
-
 }  // namespace
 
 // The surface holds true colour, so a palette affects only what DIB_PAL_COLORS tables name;
@@ -97,7 +92,7 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
     const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + cy, surface->height);
     if (left >= right || top >= bottom)
         return;
-    const std::uint32_t pixel = SurfaceColor(color);
+    const std::uint32_t pixel = SurfacePixel(color);
     for (std::int64_t row = top; row < bottom; ++row) {
         std::uint32_t* line = surface->Row(static_cast<int>(row));
         std::fill(line + left, line + right, pixel);

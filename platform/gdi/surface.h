@@ -31,6 +31,12 @@ struct SurfaceAllocator {
 
 using SurfaceWords = std::vector<std::uint32_t, SurfaceAllocator<std::uint32_t>>;
 
+// A colour as a surface pixel.
+inline std::uint32_t SurfacePixel(COLORREF c) {
+    return 0xFF000000u | (std::uint32_t{GetRValue(c)} << 16) | (std::uint32_t{GetGValue(c)} << 8) |
+           GetBValue(c);
+}
+
 struct Surface {
     int width = 0;
     int height = 0;
