@@ -42,6 +42,8 @@ struct SaverSettings {
     bool heif;         // list HEIC, HEIF and AVIF files too
     int fade;          // milliseconds the next picture fades in over the last; 0: a cut
     bool pan;          // move each picture slowly (zoom and drift) for its whole interval
+    bool caption;      // caption each picture with the date it was taken and its folder
+    bool resume;       // go on where the last show stopped, across runs
 
     bool operator==(const SaverSettings&) const = default;
 };

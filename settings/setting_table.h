@@ -224,6 +224,20 @@ inline constexpr SettingRow kSettingTable[] = {
      .option = "pan",
      .help = "move each picture slowly, zooming and drifting",
      .label = "Move pictures slowly (pan and zoom)"},
+    {.key = "Caption",
+     .field = &SaverSettings::caption,
+     .kind = SETTING_SWITCH,
+     .defaultText = "0",
+     .option = "caption",
+     .help = "caption each picture with the date taken and its folder",
+     .label = "Caption pictures with the date taken and folder"},
+    {.key = "Resume",
+     .field = &SaverSettings::resume,
+     .kind = SETTING_SWITCH,
+     .defaultText = "0",
+     .option = "resume",
+     .help = "go on where the last show stopped, across runs",
+     .label = "Go on where the last show stopped"},
 };
 
 // The row of the record's member field.
