@@ -80,7 +80,9 @@ struct CStringList::Block {
 
 CStringList::Node* CStringList::NewNode() {
     if (unusedInBlock_ == 0) {
+        blocksInOrder_.reserve(blocksInOrder_.size() + 1);
         blocks_ = new Block(blockSize_, blocks_);
+        blocksInOrder_.push_back(blocks_);
         unusedInBlock_ = blockSize_;
     }
     return &blocks_->nodes[blockSize_ - unusedInBlock_--];
@@ -104,20 +106,13 @@ POSITION CStringList::AddTail(CString&& text) {
     return reinterpret_cast<POSITION>(node);
 }
 
+// Nodes are only ever added at the tail, so node `index` is in the block of that number, in
+// order of making, at the slot of its remainder: found at once at any length of list.
 POSITION CStringList::FindIndex(int index) const {
     if (index < 0 || index >= count_)
         return nullptr;
-    Node* node;
-    if (index < count_ / 2) {
-        node = head_;
-        for (int i = 0; i < index; ++i)
-            node = node->next;
-    } else {
-        node = tail_;
-        for (int i = count_ - 1; i > index; --i)
-            node = node->prev;
-    }
-    return reinterpret_cast<POSITION>(node);
+    const Block* block = blocksInOrder_[static_cast<std::size_t>(index / blockSize_)];
+    return reinterpret_cast<POSITION>(&block->nodes[index % blockSize_]);
 }
 
 CString& CStringList::GetAt(POSITION position) {
@@ -144,6 +139,7 @@ void CStringList::RemoveAll() {
         delete blocks_;
         blocks_ = next;
     }
+    blocksInOrder_.clear();
     unusedInBlock_ = 0;
     head_ = tail_ = nullptr;
     count_ = 0;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct __POSITION;
 using POSITION = __POSITION*;
@@ -83,7 +84,8 @@ public:
     POSITION AddTail(CString&& text);
     int GetCount() const { return count_; }
     bool IsEmpty() const { return count_ == 0; }
-    // The node at a zero-based index, or null when the index is outside the list.
+    // The node at a zero-based index, or null when the index is outside the list; in constant
+    // time.
     POSITION FindIndex(int index) const;
     CString& GetAt(POSITION position);
     const CString& GetAt(POSITION position) const;
@@ -97,7 +99,8 @@ private:
     struct Block;
     Node* NewNode();
 
-    Block* blocks_ = nullptr;  // every node lives in one of these
+    Block* blocks_ = nullptr;  // every node lives in one of these, the newest first
+    std::vector<Block*> blocksInOrder_;  // the same blocks, the oldest first
     int blockSize_;
     int unusedInBlock_ = 0;
     Node* head_ = nullptr;

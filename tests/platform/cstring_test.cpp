@@ -49,6 +49,29 @@ TEST(CStringList, KeepsOrderAndFindsByIndex) {
     EXPECT_EQ(list.GetHeadPosition(), nullptr);
 }
 
+// Index lookups cross block boundaries, and a list filled again after RemoveAll finds its new
+// nodes, not the freed blocks' ones.
+TEST(CStringList, FindsEveryIndexAcrossBlocksAndAfterRemoveAll) {
+    CStringList list(3);
+    for (int fill = 0; fill < 2; ++fill) {
+        const int count = fill == 0 ? 10 : 7;
+        for (int i = 0; i < count; ++i)
+            list.AddTail(CString(std::to_string(fill * 100 + i)));
+        for (int i = 0; i < count; ++i) {
+            POSITION p = list.FindIndex(i);
+            ASSERT_NE(p, nullptr) << i;
+            EXPECT_EQ(list.GetAt(p), CString(std::to_string(fill * 100 + i)));
+        }
+        EXPECT_EQ(list.FindIndex(count), nullptr);
+        // The node found by index is the one the walk reaches.
+        POSITION walked = list.GetHeadPosition();
+        for (int i = 0; i < count - 1; ++i)
+            list.GetNext(walked);
+        EXPECT_EQ(walked, list.FindIndex(count - 1));
+        list.RemoveAll();
+    }
+}
+
 TEST(TextCompare, FoldsOnlyAsciiLetters) {
     struct Case {
         const char* a;
