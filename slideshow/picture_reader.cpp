@@ -23,6 +23,7 @@ struct PictureReader::Shared {
     std::condition_variable changed;
     ReadFunction read = &PictureReader::ReadPicture;
     FrameFunction makeFrame;
+    NoteFunction makeNote;
 
     // Requests are numbered; `requested` is the newest, `reading` the one the thread works on
     // (0: none), `finished` the one whose picture waits in `picture`.
@@ -32,6 +33,7 @@ struct PictureReader::Shared {
     std::uint64_t finished = 0;
     CImageFile* picture = nullptr;
     std::unique_ptr<ShowFrame> frame;  // instead of the picture, with a frame function
+    CString note;                      // the picture's or the frame's
 
     std::atomic<bool> cancel{false};  // the read in progress should stop
     bool stop = false;                // the thread should end
@@ -50,6 +52,7 @@ struct PictureReader::Shared {
         delete picture;
         picture = nullptr;
         frame.reset();
+        note = CString();
     }
 
     // The thread: takes the newest request, reads it unlocked, keeps the picture when no newer
@@ -64,6 +67,7 @@ struct PictureReader::Shared {
             const CString path = requestedPath;
             const ReadFunction readNow = read;
             const FrameFunction frameNow = makeFrame;
+            const NoteFunction noteNow = makeNote;
             reading = serial;
             cancel.store(false, std::memory_order_relaxed);
             lock.unlock();
@@ -74,6 +78,9 @@ struct PictureReader::Shared {
                 delete result;
                 result = nullptr;
             }
+            CString noted;
+            if (noteNow && !cancel.load(std::memory_order_relaxed))
+                noted = noteNow(path);
             lock.lock();
             reading = 0;
             if (stop || serial != requested) {
@@ -84,6 +91,7 @@ struct PictureReader::Shared {
             delete picture;
             picture = result;
             frame = std::move(made);
+            note = std::move(noted);
             finished = serial;
             const HWND window = notifyWindow;
             const UINT message = notifyMessage;
@@ -141,13 +149,16 @@ CImageFile* PictureReader::Take() {
         return nullptr;
     CImageFile* picture = shared_->picture;
     shared_->picture = nullptr;
+    if (picture)
+        takenNote_ = std::move(shared_->note);
     return picture;
 }
 
 std::unique_ptr<ShowFrame> PictureReader::TakeFrame() {
     std::lock_guard lock(shared_->mutex);
-    if (shared_->finished != shared_->requested)
+    if (shared_->finished != shared_->requested || !shared_->frame)
         return nullptr;
+    takenNote_ = std::move(shared_->note);
     return std::move(shared_->frame);
 }
 
@@ -184,6 +195,11 @@ void PictureReader::SetReadFunction(ReadFunction read) {
 void PictureReader::SetFrameFunction(FrameFunction frame) {
     std::lock_guard lock(shared_->mutex);
     shared_->makeFrame = std::move(frame);
+}
+
+void PictureReader::SetNoteFunction(NoteFunction note) {
+    std::lock_guard lock(shared_->mutex);
+    shared_->makeNote = std::move(note);
 }
 
 CImageFile* PictureReader::ReadPicture(const CString& path, const std::atomic<bool>* cancel) {

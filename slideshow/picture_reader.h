@@ -29,6 +29,10 @@ public:
     // then, and only the frame kept.
     using FrameFunction = std::function<ShowFrame(CImageFile& picture)>;
 
+    // What else the show tells of a picture, found from its path on the reading thread after the
+    // read (the caption's date).
+    using NoteFunction = std::function<CString(const CString& path)>;
+
     PictureReader();
     PictureReader(const PictureReader&) = delete;
     PictureReader& operator=(const PictureReader&) = delete;
@@ -58,6 +62,10 @@ public:
     void SetReadFunction(ReadFunction read);
     // Makes every picture read from the next Start on into a frame (null: keeps pictures).
     void SetFrameFunction(FrameFunction frame);
+    // Notes every picture read from the next Start on (null: no notes).
+    void SetNoteFunction(NoteFunction note);
+    // The note of the picture or frame last taken; empty without a note function.
+    const CString& TakenNote() const { return takenNote_; }
 
     // The ordinary read: the file's format follows from its extension.
     static CImageFile* ReadPicture(const CString& path, const std::atomic<bool>* cancel);
@@ -68,4 +76,5 @@ private:
 
     std::shared_ptr<Shared> shared_;
     std::thread thread_;  // started by the first Start
+    CString takenNote_;
 };

@@ -94,7 +94,13 @@ ShowComposer::Placed ShowComposer::Place(const Layer* layer, int W, int H, std::
         frame.durationMs > 0 ? static_cast<double>(now - layer->start) / frame.durationMs : 1;
     placed.place = place;
     placed.view = PanAt(frame.path, t);
+    if (!frame.caption.Empty() && frame.caption.areaWidth == W && frame.caption.areaHeight == H)
+        placed.caption = &frame.caption;
     return placed;
+}
+
+RECT ShowComposer::Placed::Covered() const {
+    return caption ? Union(place, caption->place) : place;
 }
 
 // Outside the places of the frames drawn now and last time, the area holds the background
@@ -112,7 +118,7 @@ void ShowComposer::Render(Surface& surface, const RECT& area, std::int64_t now, 
         previous_.reset();
     const Placed under = Place(weight >= 256 ? current_.get() : previous_.get(), W, H, now);
     const Placed over = weight >= 256 ? Placed{} : Place(current_.get(), W, H, now);
-    const RECT places = Union(under.place, over.place);
+    const RECT places = Union(under.Covered(), over.Covered());
     const bool sameArea = std::memcmp(&clipped, &drawnArea_, sizeof clipped) == 0 &&
                           &surface == drawnSurface_;
     const RECT region = whole || !sameArea ? RECT{0, 0, W, H} : Union(places, drawnPlaces_);
@@ -135,8 +141,9 @@ void ShowComposer::Render(Surface& surface, const RECT& area, std::int64_t now, 
                         clipped.left + region.right, clipped.top + region.bottom);
 }
 
-// Rows of `region` (area coordinates) as `layer` alone shows them, or mixed over what they hold;
-// the layer's place lies within the region or outside its columns.
+// Rows of `region` (area coordinates) as `layer` alone shows them, its caption laid over its
+// picture, or mixed over what they hold; the layer's place lies within the region or outside its
+// columns.
 void ShowComposer::DrawRows(const Layer* layer, const Placed& placed, const RECT& region,
                             const Origin& origin, bool mixed, std::uint32_t weight) {
     const RECT& place = placed.place;
@@ -158,6 +165,8 @@ void ShowComposer::DrawRows(const Layer* layer, const Placed& placed, const RECT
             sampler.FillRow(y - place.top, out + (place.left - region.left));
             std::fill(out + (to - region.left), out + width, background_);
         }
+        if (placed.caption)
+            BlendCaptionRow(*placed.caption, y, out, region.left, width);
         if (mixed)
             MixRows(target, out, width, weight);
     }

@@ -41,6 +41,8 @@ private:
     struct Placed {
         RECT place{0, 0, 0, 0};  // in the area
         PanView view;
+        const CaptionLayer* caption = nullptr;  // the frame's, when made for an area of this size
+        RECT Covered() const;                   // the place and the caption's
     };
     struct Origin {
         Surface* surface;

@@ -5,6 +5,7 @@
 
 #include "platform/base/win_types.h"
 #include "platform/gdi/surface.h"
+#include "slideshow/caption_layer.h"
 #include "slideshow/pan_path.h"
 
 class CImageFile;
@@ -35,6 +36,9 @@ struct ShowFrame {
     // how long that time is.
     PanPath path;
     int durationMs = 0;
+    // Laid over the show area with the picture, and faded with it; it stays where it is while the
+    // picture moves.
+    CaptionLayer caption;
 };
 
 // The size the show draws a picture at in a W × H area: fitted as the preview fits (larger or

@@ -38,6 +38,26 @@ TEST_F(PictureReaderTest, TheFinishedPictureIsHandedOutOnce) {
     EXPECT_EQ(Take(), nullptr);
 }
 
+// A picture's note comes with it, for the picture and for a frame, and a replaced read's never.
+TEST_F(PictureReaderTest, ANoteComesWithItsPicture) {
+    reader.SetNoteFunction([](const CString& path) { return path.Right(9); });
+    for (const bool frames : {false, true}) {
+        if (frames)
+            reader.SetFrameFunction([](CImageFile&) { return ShowFrame{}; });
+        reads.Hold("small.bmp");
+        reader.Start((folder / "small.bmp").c_str());
+        reads.WaitForReads(frames ? 3 : 1);
+        reader.Start((folder / "wide.bmp").c_str());
+        reader.WaitUntilIdle();
+        if (frames) {
+            EXPECT_NE(reader.TakeFrame(), nullptr);
+        } else {
+            EXPECT_NE(Take(), nullptr);
+        }
+        EXPECT_EQ(reader.TakenNote(), CString("/wide.bmp")) << frames;
+    }
+}
+
 // A newer request cancels the read in progress; only the newer picture ever comes out.
 TEST_F(PictureReaderTest, ANewerRequestReplacesTheReadInProgress) {
     reads.Hold("small.bmp");
