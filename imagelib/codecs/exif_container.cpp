@@ -94,8 +94,8 @@ Bytes WebpExifBlock(ByteSource& file) {
     if (!file.Seek(0) || !ReadExactly(file, header, sizeof header) ||
         std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WEBP", 4) != 0)
         return {};
-    const std::uint64_t end = std::min<std::uint64_t>(8 + std::uint64_t{LittleEndian32(header + 4)},
-                                                      file.Size());
+    const std::uint64_t end =
+        std::min<std::uint64_t>(8 + std::uint64_t{LittleEndian32(header + 4)}, file.Size());
     std::uint64_t position = sizeof header;
     for (int chunk = 0; chunk < kMaxWebpChunks && end - position >= 8; ++chunk) {
         std::uint8_t chunkHeader[8];

@@ -29,10 +29,12 @@ TEST(ExifDate, TakesTheOriginalDateElseTheDigitizedOne) {
         std::optional<DateTaken> date;
     };
     const Case cases[] = {
-        {"both", {{kDigitized, "2020:02:29 23:59:59"}, {kOriginal, "2019:07:14 09:05:30"}},
+        {"both",
+         {{kDigitized, "2020:02:29 23:59:59"}, {kOriginal, "2019:07:14 09:05:30"}},
          original},
         {"only the digitized", {{kDigitized, "2020:02:29 23:59:59"}}, digitized},
-        {"a bad original", {{kOriginal, "2019:13:14 09:05:30"}, {kDigitized, "2020:02:29 23:59:59"}},
+        {"a bad original",
+         {{kOriginal, "2019:13:14 09:05:30"}, {kDigitized, "2020:02:29 23:59:59"}},
          digitized},
         {"neither", {{0x9000, "0230"}}, std::nullopt},
         {"no Exif directory entries", {}, std::nullopt},
@@ -133,9 +135,9 @@ TEST(Calendar, DaysOfWeekAndMonths) {
         int weekday;
     };
     const Case cases[] = {
-        {{2019, 7, 14}, 0},  {{2000, 2, 29}, 2}, {{2000, 3, 1}, 3},   {{1900, 2, 28}, 3},
-        {{1900, 3, 1}, 4},   {{2100, 3, 1}, 1},  {{2024, 2, 29}, 4},  {{1970, 1, 1}, 4},
-        {{1, 1, 1}, 1},      {{9999, 12, 31}, 5}, {{2023, 12, 31}, 0}, {{2024, 1, 1}, 1},
+        {{2019, 7, 14}, 0}, {{2000, 2, 29}, 2},  {{2000, 3, 1}, 3},   {{1900, 2, 28}, 3},
+        {{1900, 3, 1}, 4},  {{2100, 3, 1}, 1},   {{2024, 2, 29}, 4},  {{1970, 1, 1}, 4},
+        {{1, 1, 1}, 1},     {{9999, 12, 31}, 5}, {{2023, 12, 31}, 0}, {{2024, 1, 1}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.date.year) + "-" + std::to_string(c.date.month) + "-" +

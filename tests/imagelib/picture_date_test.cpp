@@ -28,8 +28,8 @@ Bytes DatedBlock(bool header = true) {
 std::optional<DateTaken> ReadAs(const TempFolder& folder, const std::string& name,
                                 const Bytes& bytes) {
     const std::string path = folder / name;
-    EXPECT_TRUE(WriteFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                                 bytes.size())));
+    EXPECT_TRUE(WriteFile(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
     return ReadDateTaken(path.c_str());
 }
 
@@ -43,8 +43,8 @@ const Container kContainers[] = {
     {"JPEG", "a.jpg", JpegWithExif},
     {"JPEG named .JPEG", "a.JPEG", JpegWithExif},
     {"WebP", "a.webp", WebpWithExif},
-    {"WebP without Exif header",
-     "a.webp", [](const Bytes&) { return WebpWithExif(DatedBlock(false)); }},
+    {"WebP without Exif header", "a.webp",
+     [](const Bytes&) { return WebpWithExif(DatedBlock(false)); }},
     {"WebP with an odd-sized block", "a.webp",
      [](const Bytes& exif) {
          Bytes odd = exif;
@@ -54,7 +54,8 @@ const Container kContainers[] = {
     {"HEIC", "a.heic", [](const Bytes& exif) { return HeifWithExif(exif); }},
     {"HEIC without Exif header", "a.heic",
      [](const Bytes&) { return HeifWithExif(DatedBlock(false)); }},
-    {"AVIF with 64-bit sizes", "a.avif", [](const Bytes& exif) { return HeifWithExif(exif, true); }},
+    {"AVIF with 64-bit sizes", "a.avif",
+     [](const Bytes& exif) { return HeifWithExif(exif, true); }},
 };
 
 TEST(ReadDateTaken, FindsTheDateInEachContainer) {
@@ -130,7 +131,8 @@ TEST(ExifContainer, DamagedStructureGivesNoBlock) {
         {"JPEG stray byte between markers", JpegExifBlock, patched(jpeg, 20, {0x00})},
         {"JPEG scan before the Exif marker", JpegExifBlock, patched(jpeg, 3, {0xDA})},
         {"WebP not RIFF", WebpExifBlock, patched(webp, 0, {'R', 'I', 'F', 'X'})},
-        {"WebP chunk past the RIFF end", WebpExifBlock, patched(webp, 16, {0xFF, 0xFF, 0xFF, 0x7F})},
+        {"WebP chunk past the RIFF end", WebpExifBlock,
+         patched(webp, 16, {0xFF, 0xFF, 0xFF, 0x7F})},
         {"WebP RIFF size short of EXIF", WebpExifBlock, patched(webp, 4, {40, 0, 0, 0})},
         {"HEIF without ftyp first", HeifExifBlock, patched(heif, 4, {'f', 'r', 'e', 'e'})},
         {"HEIF meta past the end", HeifExifBlock, patched(heif, 24, {0x7F, 0xFF, 0xFF, 0xFF})},

@@ -122,8 +122,8 @@ inline ContainerFile HeifWithExif(const std::vector<std::uint8_t>& exif, bool la
     Append(exifItem, exif);
     const Bytes picture(40, 0x55);
 
-    const Bytes ftyp = Box("ftyp", {'h', 'e', 'i', 'c', 0, 0, 0, 0, 'm', 'i', 'f', '1', 'h', 'e',
-                                    'i', 'c'});
+    const Bytes ftyp =
+        Box("ftyp", {'h', 'e', 'i', 'c', 0, 0, 0, 0, 'm', 'i', 'f', '1', 'h', 'e', 'i', 'c'});
     Bytes hdlr(4, 0);
     Append(hdlr, std::string("pict"));
     Append(hdlr, Bytes(13, 0));
