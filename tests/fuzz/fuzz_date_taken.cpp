@@ -20,18 +20,28 @@ public:
         char pattern[] = "/tmp/fuzz_date_taken.XXXXXX";
         if (!mkdtemp(pattern))
             return;
+        folder_ = pattern;
         for (const char* extension : {"jpg", "webp", "heic"}) {
-            const std::string name = std::string(pattern) + "/input." + extension;
+            const std::string name = folder_ + "/input." + extension;
             if (symlink(target.c_str(), name.c_str()) == 0)
                 names_.push_back(name);
         }
     }
+    ~NamesOfFile() {
+        for (const std::string& name : names_)
+            unlink(name.c_str());
+        if (!folder_.empty())
+            rmdir(folder_.c_str());
+    }
+    NamesOfFile(const NamesOfFile&) = delete;
+    NamesOfFile& operator=(const NamesOfFile&) = delete;
     // The name for the selector byte; empty when the links could not be made.
     std::string For(std::uint8_t selector) const {
         return names_.empty() ? std::string() : names_[selector % names_.size()];
     }
 
 private:
+    std::string folder_;
     std::vector<std::string> names_;
 };
 
