@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "imagelib/codecs/bmp_image.h"
+#include "imagelib/codecs/exif_container.h"
 #include "imagelib/codecs/gif_image.h"
 #include "imagelib/codecs/heif_image.h"
 #include "imagelib/codecs/jpeg_image.h"
@@ -18,13 +19,23 @@ CImageImpl* Make(const CString& name) {
 }
 
 constexpr ImageFormatRow kFormats[] = {
-    {IMAGE_FORMAT_BMP, {"BMP"}, Make<CBmpImageImpl>, false, FormatSwitch::Always},
-    {IMAGE_FORMAT_JPG, {"JPEG", "JPG"}, Make<CJpgImageImpl>, false, FormatSwitch::Always},
-    {IMAGE_FORMAT_GIF, {"GIF"}, Make<CGifImageImpl>, false, FormatSwitch::Gif},
-    {IMAGE_FORMAT_XPM, {"XPM"}, nullptr, false, FormatSwitch::Always},
-    {IMAGE_FORMAT_PNG, {"PNG"}, Make<CPngImageImpl>, false, FormatSwitch::Always},
-    {IMAGE_FORMAT_WEBP, {"WEBP"}, Make<CWebpImageImpl>, true, FormatSwitch::Webp},
-    {IMAGE_FORMAT_HEIF, {"HEIC", "HEIF", "AVIF"}, Make<CHeifImageImpl>, true, FormatSwitch::Heif},
+    {IMAGE_FORMAT_BMP, {"BMP"}, Make<CBmpImageImpl>, false, FormatSwitch::Always, nullptr},
+    {IMAGE_FORMAT_JPG,
+     {"JPEG", "JPG"},
+     Make<CJpgImageImpl>,
+     false,
+     FormatSwitch::Always,
+     JpegExifBlock},
+    {IMAGE_FORMAT_GIF, {"GIF"}, Make<CGifImageImpl>, false, FormatSwitch::Gif, nullptr},
+    {IMAGE_FORMAT_XPM, {"XPM"}, nullptr, false, FormatSwitch::Always, nullptr},
+    {IMAGE_FORMAT_PNG, {"PNG"}, Make<CPngImageImpl>, false, FormatSwitch::Always, nullptr},
+    {IMAGE_FORMAT_WEBP, {"WEBP"}, Make<CWebpImageImpl>, true, FormatSwitch::Webp, WebpExifBlock},
+    {IMAGE_FORMAT_HEIF,
+     {"HEIC", "HEIF", "AVIF"},
+     Make<CHeifImageImpl>,
+     true,
+     FormatSwitch::Heif,
+     HeifExifBlock},
 };
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Picture formats: one row each, with the extensions that name it, its implementation, whether it
-// is only read, and the show's switch that lists its pictures.
+// is only read, the show's switch that lists its pictures, and where it keeps its Exif block.
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <vector>
 
+class ByteSource;
 class CImageImpl;
 class CString;
 
@@ -29,6 +32,9 @@ struct ImageFormatRow {
     CImageImpl* (*makeImpl)(const CString& name);
     bool readOnly;  // no file of the format is ever written
     FormatSwitch listedBy;
+    // The Exif block of an open file of the format (codecs/exif_container.h); null for a format
+    // that keeps none.
+    std::vector<std::uint8_t> (*exifBlock)(ByteSource& file);
 };
 
 // Every format known, one row each.

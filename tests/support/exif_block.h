@@ -3,7 +3,23 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
+
+// An ASCII entry of the Exif directory (a date's by default); its text lies after the directories.
+struct ExifText {
+    ExifText(std::uint16_t tag, std::string text, std::optional<std::uint32_t> count = {},
+             std::optional<std::uint32_t> offset = {}, std::uint16_t type = 2)
+        : tag(tag), text(std::move(text)), count(count), offset(offset), type(type) {}
+
+    std::uint16_t tag;                    // 0x9003 DateTimeOriginal, 0x9004 DateTimeDigitized
+    std::string text;                     // without the closing NUL, which the block adds
+    std::optional<std::uint32_t> count;   // the text's length with its NUL unless given
+    std::optional<std::uint32_t> offset;  // where the text lies unless given
+    std::uint16_t type;                   // 2: ASCII
+};
 
 struct ExifEntry {
     std::uint16_t tag = 0x0112;  // the orientation
@@ -40,6 +56,34 @@ public:
             }
         }
         U32(data, 0);  // no next directory
+        return data;
+    }
+
+    // A first directory that points to an Exif directory (tag 0x8769, a LONG: its place unless
+    // `exifDirectory` says another) holding the texts; "Exif\0\0" before the TIFF block when
+    // `header`.
+    std::vector<std::uint8_t> Texts(const std::vector<ExifText>& texts, bool header = true,
+                                    std::optional<std::uint32_t> exifDirectory = {}) const {
+        constexpr std::uint32_t kExifDirectory = 8 + 2 + 12 + 4;
+        const std::uint32_t textsStart =
+            kExifDirectory + 2 + 12 * static_cast<std::uint32_t>(texts.size()) + 4;
+        std::vector<std::uint8_t> data = Build(
+            {ExifEntry{.tag = 0x8769, .type = 4, .value = exifDirectory.value_or(kExifDirectory)}});
+        U16(data, static_cast<std::uint32_t>(texts.size()));
+        std::vector<std::uint8_t> values;
+        for (const ExifText& text : texts) {
+            const auto length = static_cast<std::uint32_t>(text.text.size() + 1);
+            U16(data, text.tag);
+            U16(data, text.type);
+            U32(data, text.count.value_or(length));
+            U32(data, text.offset.value_or(textsStart + static_cast<std::uint32_t>(values.size())));
+            values.insert(values.end(), text.text.begin(), text.text.end());
+            values.push_back(0);
+        }
+        U32(data, 0);
+        data.insert(data.end(), values.begin(), values.end());
+        if (!header)
+            data.erase(data.begin(), data.begin() + 6);
         return data;
     }
 
