@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "imagelib/picture_date.h"
 #include "platform/base/translation.h"
 
 namespace {
@@ -85,6 +86,11 @@ CString DateTakenText(const DateTaken& date) {
     if (std::optional<CString> text = FillPattern(TranslateText(kDatePattern), date))
         return *text;
     return FillPattern(kDatePattern, date).value_or(CString());
+}
+
+CString CaptionDateOf(const CString& path) {
+    const std::optional<DateTaken> date = ReadDateTaken(path.c_str());
+    return date ? DateTakenText(*date) : CString();
 }
 
 CString CaptionFolder(const CString& relativeName) {

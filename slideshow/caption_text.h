@@ -10,6 +10,10 @@
 // catalogue's pattern holds a field not known. Empty for a date that is not real.
 CString DateTakenText(const DateTaken& date);
 
+// The caption's date of the picture file at path: its date taken as DateTakenText writes it;
+// empty when the file tells none.
+CString CaptionDateOf(const CString& path);
+
 // The folder of a picture named relative to the picture folder, as the caption shows it:
 // "2019/summer/x.jpg" gives "2019/summer"; a picture of the picture folder itself gives "".
 CString CaptionFolder(const CString& relativeName);

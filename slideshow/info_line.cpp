@@ -105,6 +105,13 @@ void CSaverWnd::DrawInfoText(int x, int y, CString text, int points) {
     WithInfoFont(*this, points, [&](CDC& dc) { dc.TextOut(x, y, text, text.GetLength()); });
 }
 
+int CSaverWnd::InfoLineHeight() {
+    int height = 0;
+    WithInfoFont(*this, isPreview ? INFO_LINE_POINTS_PREVIEW : INFO_LINE_POINTS_RUN,
+                 [&](CDC& dc) { height = static_cast<int>(dc.GetTextExtent("[", 1).cy); });
+    return height;
+}
+
 void CSaverWnd::DrawInfoLine(int W, int H, int w, int h) {
     const CString line =
         FormatInfoLine(cursor, fileList.GetCount(), W, H, w, h, settings.imagePath, currentName);

@@ -54,6 +54,8 @@ bool CSaverWnd::ShowFrameRead() {
     imagePending = false;
     drawnWidth = frame->drawnWidth;
     drawnHeight = frame->drawnHeight;
+    if (settings.caption)
+        frame->caption = MakeCaption(frame->areaWidth, frame->areaHeight);
     composer->Show(std::move(*frame), clock());
     SetTimer(SAVER_TIMER_ID, TimerInterval(settings.waitSec), nullptr);
     RequestFrame();

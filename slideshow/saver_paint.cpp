@@ -4,6 +4,7 @@
 #include "imagelib/image_file.h"
 #include "imagelib/image_impl.h"
 #include "platform/window/paint_dc.h"
+#include "slideshow/caption_text.h"
 #include "slideshow/placement.h"
 #include "slideshow/saver_wnd.h"
 #include "slideshow/show_frame.h"
@@ -78,8 +79,20 @@ void CSaverWnd::PaintShowArea(CDC& dc) {
         image->StretchDraw(&dc, x, y, w, h, 0, 0, -1, -1);
     if (palette)
         dc.SelectPalette(previous, TRUE);
+    if (settings.caption) {
+        if (captionStale || caption.areaWidth != W || caption.areaHeight != H)
+            caption = MakeCaption(W, H);
+        captionStale = false;
+        BlendCaption(caption, *dc.m_hDC->surface, showArea.left, showArea.top);
+    }
     if (settings.info)
         DrawInfoLine(W, H, w, h);
+}
+
+CaptionLayer CSaverWnd::MakeCaption(int W, int H) {
+    const int clearTop = settings.info ? InfoLineHeight() : 0;
+    return MakeCaptionLayer({reader.TakenNote(), CaptionFolder(currentName)}, W, H,
+                            CaptionLineHeight(W, H), clearTop);
 }
 
 void CSaverWnd::DrawnSize(int W, int H, int& w, int& h) {

@@ -10,6 +10,7 @@
 #include "imagelib/image_file.h"
 #include "platform/window/message_queue.h"
 #include "slideshow/folder_survey.h"
+#include "slideshow/caption_text.h"
 #include "slideshow/info_line.h"
 #include "slideshow/picture_list.h"
 #include "slideshow/picture_preparation.h"
@@ -48,6 +49,8 @@ CSaverWnd::CSaverWnd(SaverSettings record) : settings(std::move(record)) {
     readHints.fullColor = settings.fullColor;
     readHints.background = settings.bgColor;
     readHints.upright = settings.rotate;
+    if (settings.caption)
+        reader.SetNoteFunction(&CaptionDateOf);
     ScanFolder();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     if (fileList.GetCount() == 0)
@@ -255,6 +258,7 @@ bool CSaverWnd::TakePictureRead() {
         return false;
     image = picture;
     imagePending = false;
+    captionStale = true;
     return true;
 }
 

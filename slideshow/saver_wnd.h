@@ -22,6 +22,7 @@
 #include "settings/saver_settings.h"
 #include "slideshow/picture_list.h"
 #include "slideshow/picture_listing.h"
+#include "slideshow/caption_layer.h"
 #include "slideshow/picture_reader.h"
 #include "slideshow/show_composer.h"
 
@@ -137,6 +138,11 @@ protected:
     // the window have shrunk since it was read), fitted in the preview; 0 x 0 for a picture that
     // could not be read.
     void DrawnSize(int W, int H, int& w, int& h);
+    // The caption of the picture just taken from the reader, for a W × H show area: its date
+    // and its folder, below the information line when that is drawn.
+    CaptionLayer MakeCaption(int W, int H);
+    // The height of the information line's text.
+    int InfoLineHeight();
     // The information line over the picture, and the no-picture message in the window's middle.
     void DrawInfoLine(int W, int H, int w, int h);
     void DrawNoPictureMessage(int W, int H);
@@ -166,6 +172,11 @@ protected:
     bool listingPending = false;  // they are still being listed
     // The message shown without pictures, one text a line; found once the list is known empty.
     std::vector<CString> noPictureLines;
+
+    // The still show's caption, made for the area of its size; stale once the next picture is
+    // taken.
+    CaptionLayer caption;
+    bool captionStale = true;
 
     // The moving show's; null without motion.
     std::unique_ptr<ShowComposer> composer;

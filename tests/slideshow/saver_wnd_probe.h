@@ -12,6 +12,7 @@ public:
     using CSaverWnd::CSaverWnd;
     ~SaverWndProbe() override { ++deleted; }
 
+    using CSaverWnd::caption;
     using CSaverWnd::currentName;
     using CSaverWnd::clock;
     using CSaverWnd::composer;

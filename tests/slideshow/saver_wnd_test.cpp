@@ -950,6 +950,59 @@ TEST_F(SaverWndTest, APictureInASubSubFolderShowsWithSubFolders) {
     }
 }
 
+// The caption names the date taken, in the user's language, and the folder below the picture
+// folder, at the bottom left and below the information line; a picture of the picture folder
+// without a date has none. The moving show captions its frames alike.
+TEST_F(SaverWndTest, ACaptionTellsTheDateTakenAndTheFolder) {
+    const TextsInLanguage english("en");
+    ASSERT_TRUE(std::filesystem::create_directories(folder / "2019/summer"));
+    ASSERT_TRUE(WriteDatedJpeg(folder / "2019/summer/a.jpg", 40, 30, "2019:07:14 10:30:00"));
+    AddPicture("b.bmp", 40, 30);
+    for (const bool moving : {false, true}) {
+        for (const bool info : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "moving " << moving << " info " << info);
+            SaverSettings settings = Settings();
+            settings.subFolders = true;
+            settings.caption = true;
+            settings.info = info;
+            settings.fade = moving ? 500 : 0;
+            display->texts.clear();
+            SaverWndProbe* wnd = Open(settings, kRun);
+            ASSERT_NE(wnd, nullptr);
+            ListingDone();
+            const auto captionLines = [&] {
+                std::vector<FakeDisplay::DrawnText> lines;
+                for (const FakeDisplay::DrawnText& text : display->texts)
+                    if (!text.text.starts_with("["))
+                        lines.push_back(text);
+                display->texts.clear();
+                return lines;
+            };
+            ASSERT_EQ(wnd->currentName.str(), "b.bmp");
+            EXPECT_TRUE(captionLines().empty());
+            Tick();
+            ASSERT_EQ(wnd->currentName.str(), "2019/summer/a.jpg");
+            const std::vector<FakeDisplay::DrawnText> lines = captionLines();
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_EQ(lines[0].text, "Sunday, July 14, 2019");
+            EXPECT_EQ(lines[1].text, "2019/summer");
+            // A 36th of the screen's 768 pixels high, one line below the other, in a layer half
+            // a line from the left and bottom edges with an outline of 2 around them.
+            EXPECT_EQ(lines[0].font.lfHeight, -21);
+            EXPECT_EQ(lines[0].x, 2);
+            EXPECT_EQ(lines[0].y, 2);
+            EXPECT_EQ(lines[1].y, 2 + 21);
+            if (!moving) {
+                const RECT& place = wnd->caption.place;
+                EXPECT_EQ(place.left, 10 - 2);
+                EXPECT_EQ(place.bottom, 768 - 10 + 2);
+                EXPECT_EQ(place.top, 768 - 10 - 2 * 21 - 2);
+            }
+            CloseNow();
+        }
+    }
+}
+
 // In the folder's order the first folder's pictures show while the rest is still being listed,
 // and those found later join the show behind them; a random order waits, as the background
 // alone, for the whole list.

@@ -2,12 +2,17 @@
 // as 24-bit RGB or as 8-bit palette pictures.
 #pragma once
 
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "imagelib/codecs/bmp_image.h"
 #include "imagelib/codecs/jpeg_image.h"
 #include "imagelib/image_impl.h"
 #include "platform/base/win_types.h"
+#include "support/exif_block.h"
 
 // A width x height picture of one colour. depth 8 writes a 16-entry palette whose entry 5 is the
 // colour (the others greys) and every pixel index 5; any other depth writes 24-bit pixels.
@@ -44,4 +49,22 @@ inline bool WriteSolidBmp(const std::string& path, int width, int height, COLORR
 inline bool WriteSolidJpeg(const std::string& path, int width, int height) {
     CJpgImageImpl image(path.c_str());
     return image.Create(width, height, 24, COLOR_TYPE_RGB) && image.SaveFile(path.c_str()) != 0;
+}
+
+// The same, taken on `dateTaken` ("2019:07:14 10:30:00") as its Exif block says.
+inline bool WriteDatedJpeg(const std::string& path, int width, int height,
+                           const std::string& dateTaken) {
+    if (!WriteSolidJpeg(path, width, height))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::vector<std::uint8_t> exif = ExifBlock().Texts({ExifText(0x9003, dateTaken)});
+    std::string marker = {'\xFF', '\xE1', static_cast<char>((exif.size() + 2) >> 8),
+                          static_cast<char>((exif.size() + 2) & 0xFF)};
+    marker.append(exif.begin(), exif.end());
+    bytes.insert(2, marker);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return static_cast<bool>(out.flush());
 }
