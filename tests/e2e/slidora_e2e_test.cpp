@@ -1073,4 +1073,45 @@ TEST_F(PhotosOnX, WebpAndHeicFilesShowWithTheirSwitches) {
     }
 }
 
+// A grey photo in a folder below the picture folder, with its date taken: the caption at the bottom
+// left shows white text edged in black over it, and nothing else of the screen changes.
+TEST_F(SlidoraOnX, ACaptionShowsAtTheBottomLeftEdgedToReadOnAnyPicture) {
+    constexpr COLORREF kGrey = RGB(128, 128, 128);
+    ASSERT_TRUE(std::filesystem::create_directories(Pictures() + "/2019/summer"));
+    ASSERT_TRUE(WriteDatedJpeg(Pictures() + "/2019/summer/photo.jpg", kScreenWidth,
+                               kScreenHeight, kGrey, "2019:07:14 10:30:00"));
+    WriteSettings(30, 0);
+    for (const bool caption : {true, false}) {
+        SCOPED_TRACE(caption);
+        StartSlidora({"--full-screen", "--subfolders", caption ? "--caption" : "--no-caption"});
+        Screenshot shot;
+        ASSERT_TRUE(PollUntil(
+            [&] {
+                shot = Shoot();
+                return shot.Valid() && Near(shot.At(512, 384), kGrey);
+            },
+            kAppears));
+        // Two lines of 21 pixels, 10 from the edges: the caption lies within 10..300 across and
+        // the bottom 60 rows.
+        int white = 0;
+        int black = 0;
+        for (int y = 0; y < kScreenHeight; ++y) {
+            for (int x = 0; x < kScreenWidth; ++x) {
+                const COLORREF pixel = shot.At(x, y);
+                if (Near(pixel, kGrey))
+                    continue;
+                const bool inCaption = x < 300 && y >= kScreenHeight - 60;
+                EXPECT_TRUE(inCaption) << x << "," << y;
+                if (!inCaption)
+                    return;
+                white += pixel == RGB(255, 255, 255);
+                black += pixel == RGB(0, 0, 0);
+            }
+        }
+        EXPECT_EQ(white > 100, caption);
+        EXPECT_EQ(black > 100, caption);
+        slidora.Kill();
+    }
+}
+
 }  // namespace

@@ -956,7 +956,8 @@ TEST_F(SaverWndTest, APictureInASubSubFolderShowsWithSubFolders) {
 TEST_F(SaverWndTest, ACaptionTellsTheDateTakenAndTheFolder) {
     const TextsInLanguage english("en");
     ASSERT_TRUE(std::filesystem::create_directories(folder / "2019/summer"));
-    ASSERT_TRUE(WriteDatedJpeg(folder / "2019/summer/a.jpg", 40, 30, "2019:07:14 10:30:00"));
+    ASSERT_TRUE(WriteDatedJpeg(folder / "2019/summer/a.jpg", 40, 30, RGB(0, 0, 255),
+                               "2019:07:14 10:30:00"));
     AddPicture("b.bmp", 40, 30);
     for (const bool moving : {false, true}) {
         for (const bool info : {false, true}) {

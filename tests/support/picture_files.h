@@ -51,11 +51,20 @@ inline bool WriteSolidJpeg(const std::string& path, int width, int height) {
     return image.Create(width, height, 24, COLOR_TYPE_RGB) && image.SaveFile(path.c_str()) != 0;
 }
 
-// The same, taken on `dateTaken` ("2019:07:14 10:30:00") as its Exif block says.
-inline bool WriteDatedJpeg(const std::string& path, int width, int height,
+// A width x height JPEG of one colour, taken on `dateTaken` ("2019:07:14 10:30:00") as its Exif
+// block says.
+inline bool WriteDatedJpeg(const std::string& path, int width, int height, COLORREF color,
                            const std::string& dateTaken) {
-    if (!WriteSolidJpeg(path, width, height))
-        return false;
+    {
+        CJpgImageImpl image(path.c_str());
+        if (!image.Create(width, height, 24, COLOR_TYPE_RGB))
+            return false;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.SetColor(x, y, GetRValue(color), GetGValue(color), GetBValue(color));
+        if (image.SaveFile(path.c_str()) == 0)
+            return false;
+    }
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
