@@ -26,9 +26,10 @@ constexpr char kTail[] =
     "\n"
     "  <_description>\n"
     "Shows the pictures of one folder (BMP, JPEG, PNG; GIF, WebP, HEIC, HEIF and AVIF when\n"
-    "asked) one at a time on a background colour, switching every few seconds, with a fade or a\n"
-    "slow pan and zoom when asked. Settings left at \"from slidora.ini\" come from slidora's own\n"
-    "settings file (slidora /c edits it).\n"
+    "asked) one at a time on a background colour, switching every few seconds; when asked, with a\n"
+    "fade or a slow pan and zoom, a caption of the date taken and the folder, and going on where\n"
+    "the last show stopped. Settings left at \"from slidora.ini\" come from slidora's own settings\n"
+    "file (slidora /c edits it).\n"
     "  </_description>\n"
     "</screensaver>\n";
 

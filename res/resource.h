@@ -23,7 +23,8 @@ inline constexpr int IDC_WAIT_SPIN = 1011;
 inline constexpr int IDC_TURN_ASCENDING = 1012;
 inline constexpr int IDC_TURN_RANDOM = 1013;
 inline constexpr int IDC_TAB = 1014;
-// The second page: the photo switches, the motion of the show, and their three frames.
+// The second page: the photo switches, the motion of the show, the caption and the resumed show,
+// and their four frames.
 inline constexpr int IDC_FIT = 1015;
 inline constexpr int IDC_FULL_COLOR = 1016;
 inline constexpr int IDC_ROTATE = 1017;
@@ -39,4 +40,7 @@ inline constexpr int IDC_FADE = 1026;  // milliseconds, with its spin and label
 inline constexpr int IDC_FADE_SPIN = 1027;
 inline constexpr int IDC_FADE_LABEL = 1028;
 inline constexpr int IDC_MOTION_FRAME = 1029;
+inline constexpr int IDC_CAPTION = 1030;
+inline constexpr int IDC_RESUME = 1031;
+inline constexpr int IDC_OTHER_FRAME = 1032;
 inline constexpr int IDC_LIBRARY_BANNER = 1035;

@@ -40,7 +40,8 @@ bool IsSwitchBox(const SettingRow& row) {
 
 // The second page's controls besides its check boxes.
 constexpr int kPhotoPageIds[] = {IDC_PHOTO_FRAME, IDC_FILES_FRAME, IDC_MOTION_FRAME,
-                                 IDC_FADE_LABEL,  IDC_FADE,        IDC_FADE_SPIN};
+                                 IDC_OTHER_FRAME, IDC_FADE_LABEL,  IDC_FADE,
+                                 IDC_FADE_SPIN};
 
 // Each arrow of the fade's spin moves it by a tenth of a second.
 constexpr UDACCEL kFadeStep = {0, 100};

@@ -1,7 +1,7 @@
 // The settings dialog: on its first tab page the picture folder, the seconds per picture, the
-// placement, the order and the background colour, on its second (写真) the photo switches and the
-// show's motion (fade and pan), saved to the settings file by its 設定 button; above the pages the
-// program's information and support page.
+// placement, the order and the background colour, on its second (写真) the photo switches, the
+// show's motion (fade and pan), the caption and the resumed show, saved to the settings file by its
+// 設定 button; above the pages the program's information and support page.
 #pragma once
 
 #include <array>

@@ -267,6 +267,10 @@ TEST(LongOptionsUsage, ListsTheSettingsOfTheTable) {
         "\n  --info, --no-info   draw the information line, or not\n",
         "\n  --fade MS           milliseconds each new picture fades in, 0 to 10000\n",
         "\n  --pan, --no-pan     move each picture slowly, zooming and drifting, or not\n",
+        "\n  --caption, --no-caption\n"
+        "                      caption each picture with the date taken and its folder, or not\n",
+        "\n  --resume, --no-resume\n"
+        "                      go on where the last show stopped, across runs, or not\n",
     };
     for (const char* line : lines)
         EXPECT_NE(usage.find(line), std::string::npos) << line << "\nin:\n" << usage;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "support/child_process.h"
 #include "support/exif_block.h"
 #include "support/picture_files.h"
+#include "support/picture_tree.h"
 #include "support/program_copy.h"
 #include "support/screenshot.h"
 #include "support/skip.h"
@@ -613,6 +615,52 @@ TEST_F(SlidoraOnX, APictureInASubSubFolderShowsInEveryMode) {
     }
 }
 
+// On a slow file system (every folder read, look-up and open below the pictures 50 ms late, as a
+// network share may be) the tree of a few hundred pictures is listed while the show runs: its
+// pictures come one an interval while the walk goes on, and a key ends the show before the walk
+// could have ended. The walk's calls are logged as they are delayed, so the log tells where the
+// walk had got to when the show ended: not to its last folder.
+TEST_F(SlidoraOnX, OnASlowFileSystemPicturesComeAndAKeyEndsTheShowWhileTheTreeIsListed) {
+    const PictureTree tree{.groups = 8, .foldersPerGroup = 7, .picturesPerFolder = 5};
+    ASSERT_TRUE(tree.Write(Pictures()));
+    WriteSettings(1, 0, "SubFolders=1\n");
+    const std::string log = folder / "slow.log";
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    ASSERT_TRUE(Xdotool({"mousemove", "300", "300"}));
+    StartSlidora({"/s"},
+                 {"LD_PRELOAD=" SLIDORA_SLOW_FILE_SYSTEM, "SLIDORA_SLOW_PREFIX=" + Pictures(),
+                  "SLIDORA_SLOW_MS=50", "SLIDORA_SLOW_LOG=" + log,
+                  // The sanitizers' runtime would otherwise insist on coming first.
+                  std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"});
+    // The first picture and three after it, each told by its colour.
+    std::vector<COLORREF> shown;
+    PollUntil(
+        [&] {
+            const Screenshot shot = Shoot();
+            if (shot.Valid() && PictureTree::IsPictureColor(shot.At(512, 384)) &&
+                (shown.empty() || shown.back() != shot.At(512, 384)))
+                shown.push_back(shot.At(512, 384));
+            return shown.size() >= 4;
+        },
+        2 * kAppears);
+    ASSERT_GE(shown.size(), 4u);
+    EXPECT_EQ(shown.front(), PictureTree::ColorOf(0));
+    ASSERT_TRUE(Xdotool({"key", "a"}));
+    EXPECT_EQ(slidora.WaitExit(kEnds), 0);
+
+    const std::string calls = ReadFile(log).value_or("");
+    const std::string root = Pictures() + "/";
+    // The walk's look-ups and reads of the folders and the reader's opens were delayed (readdir
+    // names the folder as the system does, without the slash) ...
+    const std::string group = root + PictureTree::GroupFolder(0);
+    for (const std::string& call : {"stat " + group, "opendir " + group,
+                                    "readdir " + group.substr(0, group.size() - 1),
+                                    "open " + group + PictureTree::PictureName(0)})
+        EXPECT_NE(calls.find(call + "\n"), std::string::npos) << call;
+    // ... and the walk had not got to its last folder.
+    EXPECT_EQ(calls.find("opendir " + root + PictureTree::FolderBelow(7, 6)), std::string::npos);
+}
+
 TEST_F(SlidoraOnX, HackWindowsThatDoNotExistEndWithAFailure) {
     for (const std::vector<std::string>& env :
          {std::vector<std::string>{"XSCREENSAVER_WINDOW=12345"},
@@ -933,7 +981,7 @@ TEST_F(SettingsDialogOnX, ThePhotoPageSavesTheSwitchTheKeyboardChanged) {
 }
 
 // The dialog is laid out in dialog units of its font: the black line between the information and
-// the settings lies 113 of its 312 vertical units down, across 189 of its 203 horizontal ones.
+// the settings lies 113 of its 349 vertical units down, across 189 of its 203 horizontal ones.
 TEST_F(SettingsDialogOnX, SeparatorLineLiesAtItsTemplatePlace) {
     ASSERT_TRUE(WriteFile(folder / "slidora.ini", kBefore));
     StartSlidora({});
@@ -956,7 +1004,7 @@ TEST_F(SettingsDialogOnX, SeparatorLineLiesAtItsTemplatePlace) {
     ASSERT_LT(left, right);
     const int height = bottom - top + 1;
     const int width = right - left + 1;
-    const int lineY = top + 113 * height / 312;
+    const int lineY = top + 113 * height / 349;
     int dark = 0;
     for (int x = left + 10 * width / 203; x < left + 190 * width / 203; ++x) {
         bool found = false;

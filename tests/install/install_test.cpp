@@ -128,9 +128,9 @@ TEST_F(Install, TheXScreenSaverDescriptionIsValidAndEveryOptionParses) {
          it != std::sregex_iterator(); ++it) {
         options.push_back(std::regex_replace((*it)[2].str(), std::regex("%"), "5"));
     }
-    // folder, wait, three placements, two orders, four colours, nine switches on and off, six
+    // folder, wait, three placements, two orders, four colours, eleven switches on and off, six
     // fades, and the command.
-    EXPECT_EQ(options.size(), 36u);
+    EXPECT_EQ(options.size(), 40u);
     for (const std::string& option : options) {
         SCOPED_TRACE(option);
         EXPECT_EQ(Shell(folder, "'" + prefix + "/bin/slidora' --root " + option + " --version",
@@ -164,11 +164,11 @@ TEST_F(Install, TheXScreenSaverDescriptionLeavesEveryUntouchedSettingToTheFile) 
     EXPECT_EQ(query("string(/screensaver/command/@arg)"), "--root");
     // A check box is ticked or clear, never "as the file says".
     EXPECT_EQ(query("count(//boolean)"), "0");
-    // Nine switches, placement, order, background and fade; each menu's first entry hands nothing
-    // and says so, every other hands its value.
-    EXPECT_EQ(query("count(//select)"), "13");
+    // Eleven switches, placement, order, background and fade; each menu's first entry hands
+    // nothing and says so, every other hands its value.
+    EXPECT_EQ(query("count(//select)"), "15");
     EXPECT_EQ(query("count(//select/option[1][@arg-set])"), "0");
-    EXPECT_EQ(query("count(//select/option[1][contains(@_label, \"from slidora.ini\")])"), "13");
+    EXPECT_EQ(query("count(//select/option[1][contains(@_label, \"from slidora.ini\")])"), "15");
     EXPECT_EQ(query("count(//select/option[position() > 1][not(@arg-set)])"), "0");
     // A switch's menu turns it on or off.
     EXPECT_EQ(query("string(//select[@id=\"fit\"]/option[2]/@arg-set)"), "--fit");

@@ -46,6 +46,8 @@ TEST(ReadSaverSettings, MissingFileGivesDefaultsAndStaysMissing) {
     EXPECT_FALSE(settings.info);
     EXPECT_EQ(settings.fade, 0);  // a cut, as before there was a fade
     EXPECT_FALSE(settings.pan);
+    EXPECT_FALSE(settings.caption);
+    EXPECT_FALSE(settings.resume);  // every show begins afresh, as before
     EXPECT_TRUE(folder.Names().empty());
 }
 
@@ -67,12 +69,13 @@ TEST(ReadSaverSettings, AllKeys) {
     expected.dispTurn = 1;
     expected.bgColor = RGB(0, 0, 255);
     expected.gif = expected.info = expected.fit = expected.fullColor = expected.rotate =
-        expected.subFolders = expected.webp = expected.heif = expected.pan = true;
+        expected.subFolders = expected.webp = expected.heif = expected.pan = expected.caption =
+            expected.resume = true;
     expected.fade = 2500;
     EXPECT_EQ(ReadText("[Slidora]\r\nImagePath=/home/u/pics/\r\nWaitSec=10\r\nDispMode=1\r\n"
                        "DispTurn=1\r\nBGColor=FF0000\r\nGif=1\r\nInfo=1\r\nFit=1\r\nFullColor=1\r\n"
                        "Rotate=1\r\nSubFolders=1\r\nWebp=1\r\nHeif=1\r\nFade=2500\r\n"
-                       "Pan=1"),  // no final line break
+                       "Pan=1\r\nCaption=1\r\nResume=1"),  // no final line break
               expected);
 }
 
@@ -172,11 +175,14 @@ TEST(ReadSaverSettings, FlagsByFirstByte) {
         {"true", false}, {"yes", false}, {"01", false},  {" 1", true},  // blanks are trimmed
     };
     for (const FlagCase& c : cases) {
-        SaverSettings settings = ReadText(std::string("[Slidora]\nGif=") + c.text +
-                                          "\nInfo=" + c.text + "\nPan=" + c.text + "\n");
+        SaverSettings settings =
+            ReadText(std::string("[Slidora]\nGif=") + c.text + "\nInfo=" + c.text +
+                     "\nPan=" + c.text + "\nCaption=" + c.text + "\nResume=" + c.text + "\n");
         EXPECT_EQ(settings.gif, c.expected) << "'" << c.text << "'";
         EXPECT_EQ(settings.info, c.expected) << "'" << c.text << "'";
         EXPECT_EQ(settings.pan, c.expected) << "'" << c.text << "'";
+        EXPECT_EQ(settings.caption, c.expected) << "'" << c.text << "'";
+        EXPECT_EQ(settings.resume, c.expected) << "'" << c.text << "'";
     }
 }
 

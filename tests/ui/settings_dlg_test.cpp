@@ -38,8 +38,9 @@ constexpr char kBadColorText[] =
     "背景色の設定値が正しくありません。\nRGB形式（FFFFFF）で指定してください";
 
 // The second page's check boxes, in the file's order of their keys.
-constexpr int kSwitchIds[] = {IDC_GIF,         IDC_INFO, IDC_FIT,  IDC_FULL_COLOR, IDC_ROTATE,
-                              IDC_SUB_FOLDERS, IDC_WEBP, IDC_HEIF, IDC_PAN};
+constexpr int kSwitchIds[] = {IDC_GIF,    IDC_INFO,        IDC_FIT,   IDC_FULL_COLOR,
+                              IDC_ROTATE, IDC_SUB_FOLDERS, IDC_WEBP,  IDC_HEIF,
+                              IDC_PAN,    IDC_CAPTION,     IDC_RESUME};
 
 // What a dialog shows at one moment.
 struct Shown {
@@ -441,15 +442,15 @@ TEST(SettingsTemplate, HoldsEveryControlInTemplateOrder) {
               WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT);
     EXPECT_EQ(dialog->exStyle, WS_EX_APPWINDOW);
     EXPECT_EQ(dialog->cx, 203);
-    EXPECT_EQ(dialog->cy, 312);
+    EXPECT_EQ(dialog->cy, 349);
     EXPECT_EQ(dialog->caption, "画像表示 スクリーンセーバ");
     EXPECT_EQ(dialog->pointSize, 9);
     EXPECT_EQ(dialog->faceName, "ＭＳ Ｐゴシック");
 
     constexpr DWORD kReadOnlyEdit = WS_BORDER | ES_READONLY | ES_AUTOHSCROLL;
     const DialogItemTemplate expected[] = {
-        {1009, WC_BUTTON, BS_DEFPUSHBUTTON | WS_TABSTOP, "設定(&S)", 95, 292, 50, 14},
-        {2, WC_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, "ｷｬﾝｾﾙ(&C)", 146, 292, 50, 14},
+        {1009, WC_BUTTON, BS_DEFPUSHBUTTON | WS_TABSTOP, "設定(&S)", 95, 329, 50, 14},
+        {2, WC_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, "ｷｬﾝｾﾙ(&C)", 146, 329, 50, 14},
         {1000, WC_EDIT, kReadOnlyEdit | WS_TABSTOP, "", 14, 143, 157, 14},
         {1005, WC_BUTTON, BS_ICON | BS_LEFT | BS_TOP | WS_TABSTOP, "", 173, 143, 15, 14},
         {1004, WC_BUTTON, BS_AUTORADIOBUTTON | WS_GROUP, "中央表示", 17, 176, 43, 10},
@@ -481,9 +482,12 @@ TEST(SettingsTemplate, HoldsEveryControlInTemplateOrder) {
         {1027, UPDOWN_CLASS,
          UDS_ARROWKEYS | UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | WS_TABSTOP, "Spin2",
          117, 265, 9, 14},
+        {1030, WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, "撮影日とフォルダを表示", 17, 300, 170, 10},
+        {1031, WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, "前回の続きから表示", 17, 310, 170, 10},
         {1021, WC_BUTTON, BS_GROUPBOX, "画像の表示方法", 11, 131, 181, 53},
         {1022, WC_BUTTON, BS_GROUPBOX, "表示するﾌｧｲﾙ", 11, 186, 181, 55},
         {1029, WC_BUTTON, BS_GROUPBOX, "画像の動き", 11, 243, 181, 43},
+        {1032, WC_BUTTON, BS_GROUPBOX, "その他", 11, 288, 181, 35},
         {1008, WC_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, kSupportPageUrl, 74, 79, 118, 14},
         {IDC_STATIC, WC_BUTTON, BS_GROUPBOX, "画像の保存してあるﾌｫﾙﾀﾞﾊﾟｽ名", 11, 134, 181, 27},
         {IDC_STATIC, WC_BUTTON, BS_GROUPBOX, "背景色", 116, 165, 76, 37},
@@ -500,7 +504,7 @@ TEST(SettingsTemplate, HoldsEveryControlInTemplateOrder) {
         {IDC_STATIC, WC_BUTTON, BS_GROUPBOX, "表示順番", 69, 165, 44, 37},
         {1035, WC_STATIC, SS_RIGHT | WS_GROUP, "", 7, 100, 189, 8},
         {IDC_STATIC, WC_STATIC, SS_ICON, "128", 16, 7, 20, 21},  // the text names the icon
-        {1014, WC_TABCONTROL, 0, "Tab1", 7, 119, 189, 169},
+        {1014, WC_TABCONTROL, 0, "Tab1", 7, 119, 189, 206},
     };
     ASSERT_EQ(dialog->items.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -722,8 +726,9 @@ TEST_F(SettingsDialog, TabsShowOnePageAtATime) {
                                         "表示切替時間",
                                         "秒",
                                         "表示順番"};
-    const ShownControls photoPage = {"1015", "1016", "1017", "1018", "1019", "1020", "1021", "1022",
-                                     "1023", "1024", "1025", "1026", "1027", "1028", "1029"};
+    const ShownControls photoPage = {"1015", "1016", "1017", "1018", "1019", "1020",
+                                     "1021", "1022", "1023", "1024", "1025", "1026",
+                                     "1027", "1028", "1029", "1030", "1031", "1032"};
     const auto with = [&outside](const ShownControls& page) {
         ShownControls all = outside;
         all.insert(page.begin(), page.end());
@@ -764,18 +769,18 @@ TEST_F(SettingsDialog, PhotoSwitchesStartFromTheFile) {
     const struct {
         const char* file;
         std::vector<bool> checked;  // GIF, information, fit, full colour, rotate, sub-folders,
-                                    // WebP, HEIF, pan
+                                    // WebP, HEIF, pan, caption, resume
         const char* fade = "0";
     } cases[] = {
-        {"", {false, false, false, false, false, false, false, false, false}},
+        {"", {false, false, false, false, false, false, false, false, false, false, false}},
         {"[Slidora]\nGif=1\nInfo=1\nFit=1\nFullColor=1\nRotate=1\nSubFolders=1\nWebp=1\nHeif=1\n"
-         "Pan=1\nFade=1500\n",
-         {true, true, true, true, true, true, true, true, true},
+         "Pan=1\nFade=1500\nCaption=1\nResume=1\n",
+         {true, true, true, true, true, true, true, true, true, true, true},
          "1500"},
-        {"[Slidora]\nFit=0\nRotate=yes\nWebp=1\nInfo=1\nPan=on\nFade=-40\n",
-         {false, true, false, false, false, false, true, false, false}},
+        {"[Slidora]\nFit=0\nRotate=yes\nWebp=1\nInfo=1\nPan=on\nFade=-40\nCaption=2\nResume=1\n",
+         {false, true, false, false, false, false, true, false, false, false, true}},
         {"[Slidora]\nFade=20000\n",
-         {false, false, false, false, false, false, false, false, false},
+         {false, false, false, false, false, false, false, false, false, false, false},
          "10000"},
     };
     for (const auto& c : cases) {
@@ -826,12 +831,17 @@ TEST_F(SettingsDialog, PhotoSwitchesAreWrittenOnlyWhenChanged) {
          "[Slidora]\nRotate=yes\n",
          {IDC_ROTATE},
          "[Slidora]\nRotate=1\n" + firstPage},
-        {"all nine turned on",
+        {"all eleven turned on",
          "",
-         {IDC_HEIF, IDC_FIT, IDC_PAN, IDC_WEBP, IDC_INFO, IDC_ROTATE, IDC_SUB_FOLDERS, IDC_GIF,
-          IDC_FULL_COLOR},
+         {IDC_HEIF, IDC_FIT, IDC_RESUME, IDC_PAN, IDC_WEBP, IDC_INFO, IDC_ROTATE, IDC_CAPTION,
+          IDC_SUB_FOLDERS, IDC_GIF, IDC_FULL_COLOR},
          "[Slidora]\n" + firstPage +
-             "Gif=1\nInfo=1\nFit=1\nFullColor=1\nRotate=1\nSubFolders=1\nWebp=1\nHeif=1\nPan=1\n"},
+             "Gif=1\nInfo=1\nFit=1\nFullColor=1\nRotate=1\nSubFolders=1\nWebp=1\nHeif=1\nPan=1\n"
+             "Caption=1\nResume=1\n"},
+        {"caption off and resume clicked back",
+         "[Slidora]\nCaption=1\nResume=1\n",
+         {IDC_CAPTION, IDC_RESUME, IDC_RESUME},
+         "[Slidora]\nCaption=0\nResume=1\n" + firstPage},
         {"fade stepped up, absent",
          "",
          {},
