@@ -42,6 +42,7 @@ const std::set<std::string> kInstalled = {
     "share/doc/slidora/copyright",
     "share/doc/slidora/changelog.gz",
     "share/locale/en/LC_MESSAGES/slidora.mo",
+    "share/locale/ja/LC_MESSAGES/slidora.mo",
 };
 
 // Runs a shell command to its end with its output in files of `folder`; its exit code, or -1.
