@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "imagelib/image_file.h"
 #include "platform/window/message_queue.h"
@@ -42,6 +45,7 @@ ON_WM_TIMER()
 ON_MESSAGE(WM_SAVER_PICTURE_READ, &CSaverWnd::OnPictureRead)
 ON_MESSAGE(WM_SAVER_PICTURES_LISTED, &CSaverWnd::OnPicturesListed)
 ON_MESSAGE(WM_FRAMEDUE, &CSaverWnd::OnFrameDue)
+ON_MESSAGE(WM_SAVER_MEMORY_TAKEN, &CSaverWnd::OnMemoryTaken)
 END_MESSAGE_MAP()
 
 CSaverWnd::CSaverWnd(SaverSettings record) : settings(std::move(record)) {
@@ -50,10 +54,14 @@ CSaverWnd::CSaverWnd(SaverSettings record) : settings(std::move(record)) {
     readHints.upright = settings.rotate;
     ScanFolder();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    if (settings.resume)
+        StartMemory();
     if (fileList.GetCount() == 0)
         return;
     if (settings.dispTurn == DISP_TURN_RANDOM)
         MakeShowOrder();
+    if (memory)
+        ResumeFromMemory();
     // A picture fitted to the screen needs the screen's size before its read: most shows are full
     // screen, so that is the first guess at the area, which Create corrects. Asking for the size
     // starts the display, so any other read starts first and overlaps the display's start and the
@@ -119,6 +127,8 @@ BOOL CSaverWnd::CreateInForeignWindow(HWND target, bool fitted) {
 
 void CSaverWnd::StartShow() {
     reader.NotifyWindow(m_hWnd, WM_SAVER_PICTURE_READ);
+    if (memory)
+        memory->NotifyWindow(m_hWnd, WM_SAVER_MEMORY_TAKEN);
     if (listingPending) {
         listing.NotifyWindow(m_hWnd, WM_SAVER_PICTURES_LISTED);
         OnPicturesListed(0, 0);  // what was found before the window was there
@@ -130,7 +140,9 @@ void CSaverWnd::StartShow() {
 void CSaverWnd::BeginShow() {
     if (fileList.GetCount() == 0)
         return;
-    ShowNextImage();
+    deckStartWaits = WaitsForDeck();
+    if (!deckStartWaits)
+        ShowNextImage();
     SetTimer(SAVER_TIMER_ID, TimerInterval(settings.waitSec), nullptr);
 }
 
@@ -166,7 +178,12 @@ void CSaverWnd::MakeShowOrder() {
 }
 
 int CSaverWnd::TakeNextPosition() {
-    return StepPosition(cursor);
+    if (RemembersDeck())
+        return aheadPosition;  // taken from the deck for the read ahead
+    const int position = StepPosition(cursor);
+    if (memory)
+        RememberStep(position);
+    return position;
 }
 
 // While the list still grows, the step after its last picture waits for the pictures found
@@ -218,9 +235,19 @@ PictureKinds CSaverWnd::Kinds() const {
     return {.gif = settings.gif, .webp = settings.webp, .heif = settings.heif};
 }
 
+// With a remembered deck, the deck's answers come first: the one the picture waits for, and the
+// one for the read ahead that the picture's arrival asked for.
 void CSaverWnd::WaitForPicture() {
+    const auto takeFromDeck = [this] {
+        if (memory) {
+            memory->WaitUntilIdle();
+            OnMemoryTaken(0, 0);
+        }
+    };
+    takeFromDeck();
     reader.WaitUntilIdle();
     OnPictureRead(0, 0);
+    takeFromDeck();
     reader.WaitUntilIdle();
 }
 
@@ -244,6 +271,11 @@ void CSaverWnd::UseShowArea(int W, int H) {
 }
 
 void CSaverWnd::ReadAhead() {
+    if (RemembersDeck()) {
+        aheadPosition = -1;
+        memory->RequestTake();
+        return;
+    }
     int step = cursor;
     aheadPosition = StepPosition(step);
     reader.Start(settings.imagePath + NameAt(aheadPosition));
@@ -283,7 +315,9 @@ LRESULT CSaverWnd::OnPictureRead(WPARAM, LPARAM) {
 LRESULT CSaverWnd::OnPicturesListed(WPARAM, LPARAM) {
     if (!listingPending)
         return 0;
-    const bool waiting = fileList.IsEmpty() || settings.dispTurn == DISP_TURN_RANDOM;
+    // A show that resumes starts where its memory says, which needs the whole list.
+    const bool waitsForAll = settings.dispTurn == DISP_TURN_RANDOM || memory;
+    const bool waiting = fileList.IsEmpty() || waitsForAll;
     const bool whole = listing.Take(fileList);
     listingPending = !whole;
     if (whole && fileList.IsEmpty()) {
@@ -291,11 +325,60 @@ LRESULT CSaverWnd::OnPicturesListed(WPARAM, LPARAM) {
         Invalidate(TRUE);  // the no-picture message
         return 0;
     }
-    if (!waiting || fileList.IsEmpty() || (settings.dispTurn == DISP_TURN_RANDOM && !whole))
+    if (!waiting || fileList.IsEmpty() || (waitsForAll && !whole))
         return 0;
     if (settings.dispTurn == DISP_TURN_RANDOM)
         MakeShowOrder();
+    if (memory) {
+        ResumeFromMemory();
+        ReadAhead();
+    }
     BeginShow();
+    return 0;
+}
+
+void CSaverWnd::StartMemory() {
+    const bool random = settings.dispTurn == DISP_TURN_RANDOM;
+    auto state = std::make_unique<ShowMemory>(
+        UserStateFolder(), ShowMemoryKey(settings.imagePath, settings.subFolders, Kinds(), random));
+    if (!random)
+        resumePlace = state->Place();
+    memory = std::make_unique<ShowMemoryWorker>(std::move(state));
+}
+
+void CSaverWnd::ResumeFromMemory() {
+    if (!RemembersDeck()) {
+        cursor = ResumePosition(fileList, resumePlace);
+        return;
+    }
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(fileList.GetCount()));
+    listPositions.clear();
+    for (POSITION at = fileList.GetHeadPosition(); at;) {
+        names.push_back(fileList.GetNext(at).str());
+        listPositions.emplace(names.back(), static_cast<int>(names.size()) - 1);
+    }
+    memory->Reconcile(std::move(names));
+}
+
+void CSaverWnd::RememberStep(int position) {
+    int step = cursor;
+    memory->Record(NameAt(position).str(), NameAt(StepPosition(step)).str());
+}
+
+// The deck's answer is the picture to read ahead; a deck that gives none (a memory lost) leaves
+// the window's own random order to go on.
+LRESULT CSaverWnd::OnMemoryTaken(WPARAM, LPARAM) {
+    const std::optional<std::string> taken = memory ? memory->TakeResult() : std::nullopt;
+    if (!taken || !RemembersDeck() || fileList.IsEmpty())
+        return 0;
+    const auto found = listPositions.find(*taken);
+    aheadPosition = found != listPositions.end() ? found->second
+                                                 : ::TakeNextPosition(cursor, fileList.GetCount(),
+                                                                      settings.dispTurn, order);
+    reader.Start(settings.imagePath + NameAt(aheadPosition));
+    if (std::exchange(deckStartWaits, false))
+        ShowNextImage();
     return 0;
 }
 
@@ -325,6 +408,11 @@ void CSaverWnd::OnDestroy() {
     // Leaving never waits for a read: the one in progress stops at its next row.
     reader.NotifyWindow(nullptr, 0);
     reader.Cancel();
+    if (memory) {
+        memory->NotifyWindow(nullptr, 0);
+        if (RemembersDeck() && aheadPosition >= 0)
+            memory->GiveBack(NameAt(aheadPosition).str());  // read ahead, never shown
+    }
     imagePending = false;
     listing.Cancel();
     listingPending = false;
@@ -414,7 +502,7 @@ void CSaverWnd::OnSysKeyDown(UINT virtualKey, UINT repeatCount, UINT flags) {
 // A tick that comes while the last tick's picture is still being read is skipped, so that a slow
 // read never makes the show skip a picture or show one for no time at all.
 void CSaverWnd::OnTimer(UINT_PTR idEvent) {
-    if (idEvent != 0 && !imagePending)
+    if (idEvent != 0 && !imagePending && !WaitsForDeck())
         ShowNextImage();
     CWnd::OnTimer(idEvent);
 }

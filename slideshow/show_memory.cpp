@@ -324,6 +324,28 @@ std::optional<std::string> ShowMemory::Take() {
     return name;
 }
 
+void ShowMemory::GiveBack(const std::string& name) {
+    if (!Prepare())
+        return;
+    Lock lock(lockFd_);
+    PlaceFile place = LoadState();
+    const auto taken = deck_.begin() + static_cast<std::ptrdiff_t>(place.cursor);
+    const auto found = std::find(std::make_reverse_iterator(taken), deck_.rend(), name);
+    if (found == deck_.rend())
+        return;
+    // Another show may have taken pictures since: the deck changes then, else the cursor alone.
+    if (found != std::make_reverse_iterator(taken)) {
+        std::iter_swap(found, std::make_reverse_iterator(taken));
+        generation_ = generation_ + 1 != 0 ? generation_ + 1 : 1;
+        if (!WriteDeck())
+            return;
+        place.generation = generation_;
+    }
+    --place.cursor;
+    place.place.next = deck_[place.cursor];
+    WritePlace(place);
+}
+
 void ShowMemory::Reconcile(const std::vector<std::string>& listed) {
     if (!Prepare())
         return;
@@ -375,6 +397,8 @@ ShowMemoryWorker::~ShowMemoryWorker() {
     }
     changed_.notify_all();
     thread_.join();
+    if (taken_ && !taken_->empty())
+        memory_->GiveBack(*taken_);
 }
 
 void ShowMemoryWorker::NotifyWindow(HWND window, UINT message) {
@@ -417,6 +441,10 @@ void ShowMemoryWorker::RequestTake() {
                 PostMessageFromAnyThread(window, message, 0, 0);
         },
         true);
+}
+
+void ShowMemoryWorker::GiveBack(std::string name) {
+    Add([this, name = std::move(name)] { memory_->GiveBack(name); }, false);
 }
 
 std::optional<std::string> ShowMemoryWorker::TakeResult() {

@@ -64,6 +64,9 @@ public:
     // up); nothing while there is no deck, or the memory is lost.
     void Reconcile(const std::vector<std::string>& listed);
     std::optional<std::string> Take();
+    // Puts a picture taken but never shown (the one read ahead when the show ends) back among
+    // those not shown yet, as the next one.
+    void GiveBack(const std::string& name);
 
     // Every call does nothing since the folder could not be written.
     bool Lost() const { return lost_; }
@@ -105,7 +108,8 @@ public:
     explicit ShowMemoryWorker(std::unique_ptr<ShowMemory> memory);
     ShowMemoryWorker(const ShowMemoryWorker&) = delete;
     ShowMemoryWorker& operator=(const ShowMemoryWorker&) = delete;
-    // Finishes the writes asked for; takes not started are dropped.
+    // Finishes the writes asked for; takes not started are dropped, and a picture taken that the
+    // window never claimed is given back.
     ~ShowMemoryWorker();
 
     void NotifyWindow(HWND window, UINT message);
@@ -113,6 +117,7 @@ public:
     void Record(std::string shown, std::string next);
     // Takes the deck's next picture; TakeResult has it once the window is told.
     void RequestTake();
+    void GiveBack(std::string name);
     // The picture taken: a name, an empty name when the deck gave none, or nothing while the take
     // goes on or none was asked for.
     std::optional<std::string> TakeResult();

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -1103,6 +1105,89 @@ TEST_F(SaverWndTest, OverSeveralMonitorsALargePictureStaysOnThePrimaryOne) {
     // Centred, the picture would reach 188 pixels into the left monitor and 116 below the primary.
     for (auto [x, y] : {std::pair{kLeft - 1, 0}, {kLeft - 188, 450}, {kLeft + 512, 768}})
         EXPECT_EQ(Pixel(x, y), background) << x << "," << y;
+}
+
+// Resume keeps the show's memory under XDG_STATE_HOME, here a folder of the test's own.
+class ResumeTest : public SaverWndTest {
+protected:
+    void SetUp() override {
+        SaverWndTest::SetUp();
+        if (const char* old = std::getenv("XDG_STATE_HOME"))
+            oldState = old;
+        setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
+    }
+    void TearDown() override {
+        SaverWndTest::TearDown();
+        if (oldState)
+            setenv("XDG_STATE_HOME", oldState->c_str(), 1);
+        else
+            unsetenv("XDG_STATE_HOME");
+    }
+    // One run of the show: the pictures it shows, the first and then one a tick.
+    std::vector<std::string> ShowRun(const SaverSettings& settings, int count) {
+        SaverWndProbe* wnd = Open(settings, kRun);
+        if (settings.subFolders)
+            ListingDone();
+        std::vector<std::string> shown;
+        for (int i = 0; wnd && i < count; ++i) {
+            if (i > 0)
+                Tick();
+            shown.push_back(wnd->currentName.str());
+            EXPECT_NE(wnd->image, nullptr) << shown.back();
+        }
+        if (wnd)
+            CloseNow();
+        return shown;
+    }
+    TempFolder state;
+    std::optional<std::string> oldState;
+};
+
+// In the folder's order the next run begins after the last picture shown, found by name, so a
+// picture added before it does not shift it; without Resume every run begins at the first.
+TEST_F(ResumeTest, TheFolderOrderGoesOnAfterTheLastPictureShown) {
+    ASSERT_TRUE(std::filesystem::create_directories(folder / "sub"));
+    for (const char* name : {"a.bmp", "c.bmp", "e.bmp", "sub/g.bmp"})
+        AddPicture(name, 4, 4);
+    for (const bool subFolders : {false, true}) {
+        SCOPED_TRACE(subFolders);
+        SaverSettings settings = Settings();
+        settings.subFolders = subFolders;
+        EXPECT_EQ(ShowRun(settings, 1), std::vector<std::string>{"a.bmp"});
+        EXPECT_TRUE(state.Names().empty());  // nothing kept without Resume
+        settings.resume = true;
+        EXPECT_EQ(ShowRun(settings, 2), (std::vector<std::string>{"a.bmp", "c.bmp"}));
+        AddPicture("b.bmp", 4, 4);
+        const std::vector<std::string> third =
+            subFolders ? std::vector<std::string>{"e.bmp", "sub/g.bmp", "a.bmp"}
+                       : std::vector<std::string>{"e.bmp", "a.bmp", "b.bmp"};
+        EXPECT_EQ(ShowRun(settings, 3), third);
+        EXPECT_EQ(ShowRun(settings, 1), std::vector<std::string>{subFolders ? "b.bmp" : "c.bmp"});
+        std::filesystem::remove(folder / "b.bmp");
+        std::filesystem::remove_all(state.Path() + "/slidora");
+    }
+}
+
+// In random order the runs share one deck: every picture once before any comes again.
+TEST_F(ResumeTest, RandomRunsShowEveryPictureBeforeAnyAgain) {
+    ASSERT_TRUE(std::filesystem::create_directories(folder / "sub"));
+    const std::vector<std::string> pictures = {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "sub/e.bmp"};
+    for (const std::string& name : pictures)
+        AddPicture(name, 4, 4);
+    for (const bool subFolders : {false, true}) {
+        SCOPED_TRACE(subFolders);
+        SaverSettings settings = Settings();
+        settings.dispTurn = DISP_TURN_RANDOM;
+        settings.subFolders = subFolders;
+        settings.resume = true;
+        std::vector<std::string> shown = ShowRun(settings, 2);
+        for (const std::string& name : ShowRun(settings, subFolders ? 3 : 2))
+            shown.push_back(name);
+        std::sort(shown.begin(), shown.end());
+        const std::vector<std::string> expected =
+            subFolders ? pictures : std::vector<std::string>(pictures.begin(), pictures.end() - 1);
+        EXPECT_EQ(shown, expected);
+    }
 }
 
 }  // namespace

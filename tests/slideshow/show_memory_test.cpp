@@ -101,6 +101,23 @@ TEST_F(ShowMemoryTest, AddedPicturesJoinTheRestAndRemovedOnesAreDropped) {
     EXPECT_TRUE(AsSet(after).contains(next[0]));
 }
 
+// A picture taken but not shown (read ahead when the show ended) comes in the next run, whether
+// it was the last one taken or another show took more since.
+TEST_F(ShowMemoryTest, APictureGivenBackComesAgainInThisRound) {
+    const Names listed = Numbered(4);
+    for (const int givenBack : {0, 1}) {
+        SCOPED_TRACE(givenBack);
+        std::filesystem::remove_all(State());
+        ShowMemory memory(State(), kKey);
+        memory.Reconcile(listed);
+        const Names first = {*memory.Take(), *memory.Take()};
+        memory.GiveBack(first[static_cast<std::size_t>(givenBack)]);
+        Names taken = ShowRun(State(), listed, 3);
+        taken.push_back(first[static_cast<std::size_t>(1 - givenBack)]);
+        EXPECT_EQ(AsSet(taken), AsSet(listed));
+    }
+}
+
 TEST_F(ShowMemoryTest, NoPictureBeforeTheDeckIsDealt) {
     ShowMemory memory(State(), kKey);
     EXPECT_FALSE(memory.Take());
