@@ -140,6 +140,7 @@ void CSaverWnd::StartShow() {
 void CSaverWnd::BeginShow() {
     if (fileList.GetCount() == 0)
         return;
+    showBegun = true;
     deckStartWaits = WaitsForDeck();
     if (!deckStartWaits)
         ShowNextImage();
@@ -272,8 +273,7 @@ void CSaverWnd::UseShowArea(int W, int H) {
 
 void CSaverWnd::ReadAhead() {
     if (RemembersDeck()) {
-        aheadPosition = -1;
-        memory->RequestTake();
+        AskTheDeck();
         return;
     }
     int step = cursor;
@@ -315,9 +315,11 @@ LRESULT CSaverWnd::OnPictureRead(WPARAM, LPARAM) {
 LRESULT CSaverWnd::OnPicturesListed(WPARAM, LPARAM) {
     if (!listingPending)
         return 0;
-    // A show that resumes starts where its memory says, which needs the whole list.
-    const bool waitsForAll = settings.dispTurn == DISP_TURN_RANDOM || memory;
-    const bool waiting = fileList.IsEmpty() || waitsForAll;
+    if (memory) {
+        TakeListedWithMemory();
+        return 0;
+    }
+    const bool waiting = fileList.IsEmpty() || settings.dispTurn == DISP_TURN_RANDOM;
     const bool whole = listing.Take(fileList);
     listingPending = !whole;
     if (whole && fileList.IsEmpty()) {
@@ -325,14 +327,10 @@ LRESULT CSaverWnd::OnPicturesListed(WPARAM, LPARAM) {
         Invalidate(TRUE);  // the no-picture message
         return 0;
     }
-    if (!waiting || fileList.IsEmpty() || (waitsForAll && !whole))
+    if (!waiting || fileList.IsEmpty() || (settings.dispTurn == DISP_TURN_RANDOM && !whole))
         return 0;
     if (settings.dispTurn == DISP_TURN_RANDOM)
         MakeShowOrder();
-    if (memory) {
-        ResumeFromMemory();
-        ReadAhead();
-    }
     BeginShow();
     return 0;
 }
@@ -344,6 +342,20 @@ void CSaverWnd::StartMemory() {
     if (!random)
         resumePlace = state->Place();
     memory = std::make_unique<ShowMemoryWorker>(std::move(state));
+    if (!settings.subFolders)
+        return;
+    // The picture the memory names is opened at once; the tree is listed meanwhile.
+    if (random)
+        AskTheDeck();
+    else if (!resumePlace.next.empty())
+        fileList.AddTail(CString(resumePlace.next.c_str()));
+}
+
+void CSaverWnd::AskTheDeck() {
+    aheadPosition = -1;
+    deckAsked = true;
+    askedBeforeListed = listingPending;
+    memory->RequestTake();
 }
 
 void CSaverWnd::ResumeFromMemory() {
@@ -361,24 +373,81 @@ void CSaverWnd::ResumeFromMemory() {
     memory->Reconcile(std::move(names));
 }
 
+// While the tree is listed the step after is not known yet.
 void CSaverWnd::RememberStep(int position) {
     int step = cursor;
-    memory->Record(NameAt(position).str(), NameAt(StepPosition(step)).str());
+    memory->Record(NameAt(position).str(), listingPending ? "" : NameAt(StepPosition(step)).str());
+}
+
+// Until the listing ends the list holds only what the memory named: the folder order's picture
+// where the last show stopped, or the deck's pictures as they are taken. The tree's names are
+// gathered aside and replace them when it is whole; the show then goes on from where it is.
+void CSaverWnd::TakeListedWithMemory() {
+    if (!listing.Take(listedMeanwhile)) {
+        if (!showBegun)
+            BeginShow();
+        return;
+    }
+    listingPending = false;
+    const CString ahead = aheadPosition >= 0 ? NameAt(aheadPosition) : CString();
+    fileList.RemoveAll();
+    for (POSITION at = listedMeanwhile.GetHeadPosition(); at;)
+        fileList.AddTail(listedMeanwhile.GetNext(at));
+    listedMeanwhile.RemoveAll();
+    if (fileList.IsEmpty()) {
+        TellWhyTheListIsEmpty();
+        Invalidate(TRUE);  // the no-picture message
+        return;
+    }
+    if (settings.dispTurn == DISP_TURN_RANDOM)
+        MakeShowOrder();
+    if (!currentName.IsEmpty())
+        resumePlace = {currentName.str(), ""};
+    ResumeFromMemory();
+    if (RemembersDeck()) {
+        const auto found = listPositions.find(ahead.str());
+        aheadPosition = found != listPositions.end() ? found->second : -1;
+        if (aheadPosition < 0 && !deckAsked)
+            AskTheDeck();
+    } else if (showBegun) {
+        ReadAhead();
+    }
+    if (!showBegun)
+        BeginShow();
 }
 
 // The deck's answer is the picture to read ahead; a deck that gives none (a memory lost) leaves
 // the window's own random order to go on.
 LRESULT CSaverWnd::OnMemoryTaken(WPARAM, LPARAM) {
     const std::optional<std::string> taken = memory ? memory->TakeResult() : std::nullopt;
-    if (!taken || !RemembersDeck() || fileList.IsEmpty())
+    if (!taken || !RemembersDeck())
         return 0;
+    deckAsked = false;
+    // Asked before the listing ended, the deck may not have been dealt yet; it is now.
+    if (taken->empty() && !listingPending && std::exchange(askedBeforeListed, false)) {
+        AskTheDeck();
+        return 0;
+    }
     const auto found = listPositions.find(*taken);
-    aheadPosition = found != listPositions.end() ? found->second
-                                                 : ::TakeNextPosition(cursor, fileList.GetCount(),
-                                                                      settings.dispTurn, order);
+    if (found != listPositions.end()) {
+        aheadPosition = found->second;
+    } else if (listingPending) {
+        if (taken->empty())
+            return 0;  // no deck yet: the show waits for the listing
+        fileList.AddTail(CString(taken->c_str()));
+        aheadPosition = fileList.GetCount() - 1;
+        listPositions.emplace(*taken, aheadPosition);
+    } else if (!fileList.IsEmpty()) {
+        aheadPosition =
+            ::TakeNextPosition(cursor, fileList.GetCount(), settings.dispTurn, order);
+    } else {
+        return 0;
+    }
     reader.Start(settings.imagePath + NameAt(aheadPosition));
     if (std::exchange(deckStartWaits, false))
         ShowNextImage();
+    else if (!showBegun && m_hWnd)
+        BeginShow();
     return 0;
 }
 
@@ -502,7 +571,7 @@ void CSaverWnd::OnSysKeyDown(UINT virtualKey, UINT repeatCount, UINT flags) {
 // A tick that comes while the last tick's picture is still being read is skipped, so that a slow
 // read never makes the show skip a picture or show one for no time at all.
 void CSaverWnd::OnTimer(UINT_PTR idEvent) {
-    if (idEvent != 0 && !imagePending && !WaitsForDeck())
+    if (idEvent != 0 && !imagePending && !WaitsForMemory())
         ShowNextImage();
     CWnd::OnTimer(idEvent);
 }

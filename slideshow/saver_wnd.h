@@ -134,6 +134,13 @@ protected:
     void ResumeFromMemory();
     bool RemembersDeck() const { return memory && settings.dispTurn == DISP_TURN_RANDOM; }
     bool WaitsForDeck() const { return RemembersDeck() && aheadPosition < 0; }
+    // A tick waits for the deck's answer, or, in the folder order, for the tree's listing to say
+    // what follows the picture the memory named.
+    bool WaitsForMemory() const {
+        return WaitsForDeck() || (memory && listingPending && !RemembersDeck());
+    }
+    void AskTheDeck();
+    void TakeListedWithMemory();
     // The folder order's step at `position` is the place to remember.
     void RememberStep(int position);
 
@@ -190,6 +197,10 @@ protected:
     RememberedPlace resumePlace;                       // where the folder order stopped
     std::unordered_map<std::string, int> listPositions;  // the deck's names in the list
     bool deckStartWaits = false;  // the show begins at the deck's first answer
+    bool deckAsked = false;       // a take from the deck is on its way
+    bool askedBeforeListed = false;  // ... asked while the tree was being listed
+    bool showBegun = false;       // BeginShow has shown the first picture or waits for it
+    CStringList listedMeanwhile;  // the tree's names, while the memory's stand in the list
 
     // The moving show's; null without motion.
     std::unique_ptr<ShowComposer> composer;

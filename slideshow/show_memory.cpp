@@ -401,10 +401,15 @@ ShowMemoryWorker::~ShowMemoryWorker() {
         memory_->GiveBack(*taken_);
 }
 
+// A picture taken before the window was there is announced now.
 void ShowMemoryWorker::NotifyWindow(HWND window, UINT message) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     window_ = window;
     message_ = message;
+    const bool waiting = window && taken_;
+    lock.unlock();
+    if (waiting)
+        PostMessageFromAnyThread(window, message, 0, 0);
 }
 
 void ShowMemoryWorker::Add(std::function<void()> job, bool isTake) {

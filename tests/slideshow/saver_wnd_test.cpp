@@ -1168,6 +1168,53 @@ TEST_F(ResumeTest, TheFolderOrderGoesOnAfterTheLastPictureShown) {
     }
 }
 
+// With the folders below, the picture the memory names shows before the tree is listed: the one
+// after the last run's in the folder's order (a tick meanwhile keeps it, as what follows is not
+// known yet), the deck's next one in random order (the deck serves on meanwhile).
+TEST_F(ResumeTest, TheRememberedPictureShowsBeforeTheTreeIsListed) {
+    ASSERT_TRUE(std::filesystem::create_directories(folder / "sub"));
+    for (const char* name : {"a.bmp", "c.bmp", "sub/g.bmp"})
+        AddPicture(name, 4, 4);
+    for (const int dispTurn : {DISP_TURN_ASCENDING, DISP_TURN_RANDOM}) {
+        SCOPED_TRACE(dispTurn);
+        SaverSettings settings = Settings();
+        settings.subFolders = true;
+        settings.dispTurn = dispTurn;
+        settings.resume = true;
+        std::vector<std::string> shown = ShowRun(settings, 2);
+        HeldFolders folders;
+        folders.Hold("");  // the top folder is searched, the one below waits
+        folderHook = folders.Hook();
+        SaverWndProbe* wnd = Open(settings, kRun);
+        ASSERT_NE(wnd, nullptr);
+        folders.WaitUntilHeld();
+        Pump();
+        Settle();
+        EXPECT_TRUE(wnd->listingPending);
+        ASSERT_NE(wnd->image, nullptr);
+        shown.push_back(wnd->currentName.str());
+        std::vector<std::string> sorted = shown;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, (std::vector<std::string>{"a.bmp", "c.bmp", "sub/g.bmp"}));
+        Tick();
+        if (dispTurn == DISP_TURN_ASCENDING) {
+            EXPECT_EQ(wnd->currentName.str(), "sub/g.bmp");
+        }
+        folders.Release();
+        ListingDone();
+        EXPECT_FALSE(wnd->listingPending);
+        EXPECT_EQ(wnd->Names(), (std::vector<std::string>{"a.bmp", "c.bmp", "sub/g.bmp"}));
+        Tick();
+        if (dispTurn == DISP_TURN_ASCENDING) {
+            EXPECT_EQ(wnd->currentName.str(), "a.bmp");
+        }
+        EXPECT_NE(wnd->image, nullptr);
+        CloseNow();
+        folderHook = nullptr;
+        std::filesystem::remove_all(state.Path() + "/slidora");
+    }
+}
+
 // In random order the runs share one deck: every picture once before any comes again.
 TEST_F(ResumeTest, RandomRunsShowEveryPictureBeforeAnyAgain) {
     ASSERT_TRUE(std::filesystem::create_directories(folder / "sub"));
