@@ -179,8 +179,10 @@ void CSaverWnd::MakeShowOrder() {
 }
 
 int CSaverWnd::TakeNextPosition() {
-    if (RemembersDeck())
+    if (RemembersDeck()) {
+        cursor = cursor + 1 < fileList.GetCount() ? cursor + 1 : 0;  // the step counted
         return aheadPosition;  // taken from the deck for the read ahead
+    }
     const int position = StepPosition(cursor);
     if (memory)
         RememberStep(position);
@@ -438,8 +440,8 @@ LRESULT CSaverWnd::OnMemoryTaken(WPARAM, LPARAM) {
         aheadPosition = fileList.GetCount() - 1;
         listPositions.emplace(*taken, aheadPosition);
     } else if (!fileList.IsEmpty()) {
-        aheadPosition =
-            ::TakeNextPosition(cursor, fileList.GetCount(), settings.dispTurn, order);
+        int step = cursor;  // the window's own order, counted when shown
+        aheadPosition = ::TakeNextPosition(step, fileList.GetCount(), settings.dispTurn, order);
     } else {
         return 0;
     }

@@ -24,6 +24,7 @@
 #include "slideshow/info_line.h"
 #include "slideshow/placement.h"
 #include "support/bmp_fixture.h"
+#include "support/captured_stderr.h"
 #include "support/fake_display.h"
 #include "support/picture_files.h"
 #include "support/special_files.h"
@@ -1212,6 +1213,32 @@ TEST_F(ResumeTest, TheRememberedPictureShowsBeforeTheTreeIsListed) {
         CloseNow();
         folderHook = nullptr;
         std::filesystem::remove_all(state.Path() + "/slidora");
+    }
+}
+
+// A state folder that cannot be made loses the memory with one line; the show itself goes on in
+// its own order, each picture once a round.
+TEST_F(ResumeTest, WithoutAPlaceForTheMemoryTheShowGoesOnAsWithoutResume) {
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"})
+        AddPicture(name, 4, 4);
+    ASSERT_TRUE(WriteFile(state / "file", ""));
+    setenv("XDG_STATE_HOME", (state / "file").c_str(), 1);  // the folder would lie in a file
+    for (const int dispTurn : {DISP_TURN_ASCENDING, DISP_TURN_RANDOM}) {
+        SCOPED_TRACE(dispTurn);
+        SaverSettings settings = Settings();
+        settings.dispTurn = dispTurn;
+        settings.resume = true;
+        CapturedStderr errors;
+        std::vector<std::string> shown = ShowRun(settings, 4);
+        const std::string said = errors.Take();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_TRUE(said.starts_with("slidora: ")) << said;
+        if (dispTurn == DISP_TURN_ASCENDING) {
+            EXPECT_EQ(shown, (std::vector<std::string>{"a.bmp", "b.bmp", "c.bmp", "d.bmp"}));
+        } else {
+            std::sort(shown.begin(), shown.end());
+            EXPECT_EQ(shown, (std::vector<std::string>{"a.bmp", "b.bmp", "c.bmp", "d.bmp"}));
+        }
     }
 }
 
