@@ -56,13 +56,17 @@ public:
         rest_.remove_prefix(static_cast<std::size_t>(end - rest_.data()) + 1);
         return value;
     }
-    // A name ends at its NUL, the one byte no file name holds.
+    // A name ends at its NUL, the one byte no file name holds. It is a picture's path below the
+    // show's folder, as the listing gives it: never absolute, never leading up and out of it.
     std::optional<std::string> Name() {
         const std::size_t end = rest_.find('\0');
         if (end == std::string_view::npos)
             return std::nullopt;
         std::string name(rest_.substr(0, end));
         rest_.remove_prefix(end + 1);
+        if (name.starts_with('/') || name == ".." || name.starts_with("../") ||
+            name.find("/../") != std::string::npos || name.ends_with("/.."))
+            return std::nullopt;
         return name;
     }
     bool AtEnd() const { return rest_.empty(); }

@@ -187,6 +187,10 @@ TEST_F(ShowMemoryTest, ADamagedStateIsSetAsideWithOneLine) {
          std::string("slidora deck 1\n5\n900000000\np1.jpg\0", 34)},
         {"deck with an empty name", ".deck", std::string("slidora deck 1\n5\n2\np1.jpg\0\0", 27)},
         {"deck generation 0", ".deck", std::string("slidora deck 1\n0\n1\np1.jpg\0", 26)},
+        {"deck leading out of the folder", ".deck",
+         std::string("slidora deck 1\n5\n1\na/../../p1.jpg\0", 34)},
+        {"place naming an absolute path", ".place",
+         std::string("slidora place 1\n7\n0\n/etc/p1.jpg\0\0", 33)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
