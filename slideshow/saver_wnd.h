@@ -125,7 +125,7 @@ protected:
     // The list position of step, advancing step: TakeNextPosition's rule on the list as it is now.
     int StepPosition(int& step) const;
 
-    // Resume: the show goes on where the last one stopped (slideshow/show_memory.h). The memory's
+    // Resume (saver_resume.cpp): the show goes on where the last one stopped. The memory's
     // reads and writes run on its own thread; the window's thread only reads the folder order's
     // place once at the start. In the random order the deck names each next picture, so the
     // picture read ahead waits for the deck's answer (WaitsForDeck) instead of the window's order.
@@ -194,13 +194,13 @@ protected:
 
     // The show's memory, with Resume; null without.
     std::unique_ptr<ShowMemoryWorker> memory;
-    RememberedPlace resumePlace;                       // where the folder order stopped
+    RememberedPlace resumePlace;                         // where the folder order stopped
     std::unordered_map<std::string, int> listPositions;  // the deck's names in the list
-    bool deckStartWaits = false;  // the show begins at the deck's first answer
-    bool deckAsked = false;       // a take from the deck is on its way
+    bool deckStartWaits = false;     // the show begins at the deck's first answer
+    bool deckAsked = false;          // a take from the deck is on its way
     bool askedBeforeListed = false;  // ... asked while the tree was being listed
-    bool showBegun = false;       // BeginShow has shown the first picture or waits for it
-    CStringList listedMeanwhile;  // the tree's names, while the memory's stand in the list
+    bool showBegun = false;          // BeginShow has shown the first picture or waits for it
+    CStringList listedMeanwhile;     // the tree's names, while the memory's stand in the list
 
     // The moving show's; null without motion.
     std::unique_ptr<ShowComposer> composer;

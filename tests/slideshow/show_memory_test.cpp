@@ -140,8 +140,8 @@ TEST_F(ShowMemoryTest, ShowsAtOnceNeverTakeTheSamePicture) {
             std::string out;
             for (const std::string& name : ShowRun(State(), listed, 20))
                 out += name + "\n";
-            const bool written = write(fds[1], out.data(), out.size()) ==
-                                 static_cast<ssize_t>(out.size());
+            const bool written =
+                write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
             _exit(written ? 0 : 1);
         }
         shows.push_back(child);
