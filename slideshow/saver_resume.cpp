@@ -50,10 +50,11 @@ void CSaverWnd::ResumeFromMemory() {
     memory->Reconcile(std::move(names));
 }
 
-// While the tree is listed the step after is not known yet.
+// While the tree is listed, the step after the end of the list so far is not known yet.
 void CSaverWnd::RememberStep(int position) {
     int step = cursor;
-    memory->Record(NameAt(position).str(), listingPending ? "" : NameAt(StepPosition(step)).str());
+    const bool known = !listingPending || step < fileList.GetCount();
+    memory->Record(NameAt(position).str(), known ? NameAt(StepPosition(step)).str() : "");
 }
 
 // Until the listing ends the list holds only what the memory named: the folder order's picture

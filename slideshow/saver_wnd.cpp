@@ -314,7 +314,7 @@ LRESULT CSaverWnd::OnPictureRead(WPARAM, LPARAM) {
 LRESULT CSaverWnd::OnPicturesListed(WPARAM, LPARAM) {
     if (!listingPending)
         return 0;
-    if (memory) {
+    if (MemoryStandsIn()) {
         TakeListedWithMemory();
         return 0;
     }

@@ -136,8 +136,12 @@ protected:
     bool WaitsForDeck() const { return RemembersDeck() && aheadPosition < 0; }
     // A tick waits for the deck's answer, or, in the folder order, for the tree's listing to say
     // what follows the picture the memory named.
-    bool WaitsForMemory() const {
-        return WaitsForDeck() || (memory && listingPending && !RemembersDeck());
+    bool WaitsForMemory() const { return WaitsForDeck() || (MemoryStandsIn() && !RemembersDeck()); }
+    // While the tree is listed, the memory names the pictures: the deck's, or the folder order's
+    // picture after the last one shown (or none, until the listing says which it is). With
+    // nothing remembered the folder order begins as without Resume, with the first folder's.
+    bool MemoryStandsIn() const {
+        return memory && listingPending && (RemembersDeck() || !resumePlace.last.empty());
     }
     void AskTheDeck();
     void TakeListedWithMemory();

@@ -1242,6 +1242,33 @@ TEST_F(ResumeTest, WithoutAPlaceForTheMemoryTheShowGoesOnAsWithoutResume) {
     }
 }
 
+// With nothing remembered yet, the folder order begins with the first folder's pictures while
+// the tree is listed, as without Resume, and remembers its place from there.
+TEST_F(ResumeTest, AFirstRunBeginsWithTheFirstFolderAsWithoutResume) {
+    ASSERT_TRUE(std::filesystem::create_directories(folder / "sub"));
+    AddPicture("t.bmp", 8, 8);
+    AddPicture("sub/s.bmp", 8, 8);
+    SaverSettings settings = Settings();
+    settings.subFolders = true;
+    settings.resume = true;
+    HeldFolders folders;
+    folders.Hold("");
+    folderHook = folders.Hook();
+    SaverWndProbe* wnd = Open(settings, kRun);
+    ASSERT_NE(wnd, nullptr);
+    folders.WaitUntilHeld();
+    Pump();
+    Settle();
+    EXPECT_TRUE(wnd->listingPending);
+    EXPECT_EQ(wnd->currentName.str(), "t.bmp");
+    EXPECT_NE(wnd->image, nullptr);
+    folders.Release();
+    ListingDone();
+    CloseNow();
+    folderHook = nullptr;
+    EXPECT_EQ(ShowRun(settings, 1), std::vector<std::string>{"sub/s.bmp"});
+}
+
 // In random order the runs share one deck: every picture once before any comes again.
 TEST_F(ResumeTest, RandomRunsShowEveryPictureBeforeAnyAgain) {
     ASSERT_TRUE(std::filesystem::create_directories(folder / "sub"));
