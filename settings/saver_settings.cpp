@@ -118,6 +118,32 @@ SaverSettings::SaverSettings() {
         SetFromText(*this, row, row.defaultText);
 }
 
+namespace {
+
+// The program's folder under the user's base folder named by the XDG variable, or under
+// `underHome` of the home folder when the variable is unset, empty or not absolute; with a
+// trailing '/', empty when there is no home either.
+std::string UserFolder(const char* variable, const char* underHome) {
+    std::string base;
+    if (const char* xdg = std::getenv(variable); xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] != '/') {
+            const passwd* user = getpwuid(geteuid());
+            home = user ? user->pw_dir : nullptr;
+        }
+        if (!home || home[0] != '/')
+            return "";
+        base = std::string(home) + "/" + underHome;
+    }
+    if (base.back() != '/')
+        base += '/';
+    return base + kFolderName + "/";
+}
+
+}  // namespace
+
 CString GetSettingsFilePath() {
     const std::string program = RunningProgramPath();
     return program.empty() ? CString() : SettingsFilePathFor(program.c_str());
@@ -128,22 +154,12 @@ CString SettingsFilePathFor(const char* programPath) {
     folder.resize(folder.rfind('/') == std::string::npos ? 0 : folder.rfind('/') + 1);
     if (!folder.empty() && !folder.starts_with("/usr/") && access(folder.c_str(), W_OK) == 0)
         return CString(folder + kFileName);
-    std::string config;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') {
-        config = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || home[0] != '/') {
-            const passwd* user = getpwuid(geteuid());
-            home = user ? user->pw_dir : nullptr;
-        }
-        if (!home || home[0] != '/')
-            return CString();
-        config = std::string(home) + "/.config";
-    }
-    if (config.back() != '/')
-        config += '/';
-    return CString(config + kFolderName + "/" + kFileName);
+    const std::string config = UserFolder("XDG_CONFIG_HOME", ".config");
+    return config.empty() ? CString() : CString(config + kFileName);
+}
+
+std::string UserStateFolder() {
+    return UserFolder("XDG_STATE_HOME", ".local/state");
 }
 
 BOOL CreateSettingsFolder(const char* path) {

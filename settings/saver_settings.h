@@ -59,6 +59,11 @@ CString GetSettingsFilePath();
 // unset, empty or not an absolute path. Empty when neither place can be found.
 CString SettingsFilePathFor(const char* programPath);
 
+// Where the show keeps what it remembers between runs: $XDG_STATE_HOME/slidora/, or
+// ~/.local/state/slidora/ when that variable is unset, empty or not an absolute path; with a
+// trailing '/'. Empty when neither can be found.
+std::string UserStateFolder();
+
 // Makes the folder of the settings file at path, with its missing parents, before a write (the
 // configuration folder may not exist yet). TRUE when the folder exists afterwards; otherwise
 // FALSE with errno telling why.

@@ -43,6 +43,7 @@ ON_WM_TIMER()
 ON_MESSAGE(WM_SAVER_PICTURE_READ, &CSaverWnd::OnPictureRead)
 ON_MESSAGE(WM_SAVER_PICTURES_LISTED, &CSaverWnd::OnPicturesListed)
 ON_MESSAGE(WM_FRAMEDUE, &CSaverWnd::OnFrameDue)
+ON_MESSAGE(WM_SAVER_MEMORY_TAKEN, &CSaverWnd::OnMemoryTaken)
 END_MESSAGE_MAP()
 
 CSaverWnd::CSaverWnd(SaverSettings record) : settings(std::move(record)) {
@@ -53,10 +54,14 @@ CSaverWnd::CSaverWnd(SaverSettings record) : settings(std::move(record)) {
         reader.SetNoteFunction(&CaptionDateOf);
     ScanFolder();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    if (settings.resume)
+        StartMemory();
     if (fileList.GetCount() == 0)
         return;
     if (settings.dispTurn == DISP_TURN_RANDOM)
         MakeShowOrder();
+    if (memory)
+        ResumeFromMemory();
     // A picture fitted to the screen needs the screen's size before its read: most shows are full
     // screen, so that is the first guess at the area, which Create corrects. Asking for the size
     // starts the display, so any other read starts first and overlaps the display's start and the
@@ -122,6 +127,8 @@ BOOL CSaverWnd::CreateInForeignWindow(HWND target, bool fitted) {
 
 void CSaverWnd::StartShow() {
     reader.NotifyWindow(m_hWnd, WM_SAVER_PICTURE_READ);
+    if (memory)
+        memory->NotifyWindow(m_hWnd, WM_SAVER_MEMORY_TAKEN);
     if (listingPending) {
         listing.NotifyWindow(m_hWnd, WM_SAVER_PICTURES_LISTED);
         OnPicturesListed(0, 0);  // what was found before the window was there
@@ -133,7 +140,10 @@ void CSaverWnd::StartShow() {
 void CSaverWnd::BeginShow() {
     if (fileList.GetCount() == 0)
         return;
-    ShowNextImage();
+    showBegun = true;
+    deckStartWaits = WaitsForDeck();
+    if (!deckStartWaits)
+        ShowNextImage();
     SetTimer(SAVER_TIMER_ID, TimerInterval(settings.waitSec), nullptr);
 }
 
@@ -169,7 +179,14 @@ void CSaverWnd::MakeShowOrder() {
 }
 
 int CSaverWnd::TakeNextPosition() {
-    return StepPosition(cursor);
+    if (RemembersDeck()) {
+        cursor = cursor + 1 < fileList.GetCount() ? cursor + 1 : 0;  // the step counted
+        return aheadPosition;  // taken from the deck for the read ahead
+    }
+    const int position = StepPosition(cursor);
+    if (memory)
+        RememberStep(position);
+    return position;
 }
 
 // While the list still grows, the step after its last picture waits for the pictures found
@@ -221,9 +238,19 @@ PictureKinds CSaverWnd::Kinds() const {
     return {.gif = settings.gif, .webp = settings.webp, .heif = settings.heif};
 }
 
+// With a remembered deck, the deck's answers come first: the one the picture waits for, and the
+// one for the read ahead that the picture's arrival asked for.
 void CSaverWnd::WaitForPicture() {
+    const auto takeFromDeck = [this] {
+        if (memory) {
+            memory->WaitUntilIdle();
+            OnMemoryTaken(0, 0);
+        }
+    };
+    takeFromDeck();
     reader.WaitUntilIdle();
     OnPictureRead(0, 0);
+    takeFromDeck();
     reader.WaitUntilIdle();
 }
 
@@ -247,6 +274,10 @@ void CSaverWnd::UseShowArea(int W, int H) {
 }
 
 void CSaverWnd::ReadAhead() {
+    if (RemembersDeck()) {
+        AskTheDeck();
+        return;
+    }
     int step = cursor;
     aheadPosition = StepPosition(step);
     reader.Start(settings.imagePath + NameAt(aheadPosition));
@@ -287,6 +318,10 @@ LRESULT CSaverWnd::OnPictureRead(WPARAM, LPARAM) {
 LRESULT CSaverWnd::OnPicturesListed(WPARAM, LPARAM) {
     if (!listingPending)
         return 0;
+    if (MemoryStandsIn()) {
+        TakeListedWithMemory();
+        return 0;
+    }
     const bool waiting = fileList.IsEmpty() || settings.dispTurn == DISP_TURN_RANDOM;
     const bool whole = listing.Take(fileList);
     listingPending = !whole;
@@ -329,6 +364,11 @@ void CSaverWnd::OnDestroy() {
     // Leaving never waits for a read: the one in progress stops at its next row.
     reader.NotifyWindow(nullptr, 0);
     reader.Cancel();
+    if (memory) {
+        memory->NotifyWindow(nullptr, 0);
+        if (RemembersDeck() && aheadPosition >= 0)
+            memory->GiveBack(NameAt(aheadPosition).str());  // read ahead, never shown
+    }
     imagePending = false;
     listing.Cancel();
     listingPending = false;
@@ -418,7 +458,7 @@ void CSaverWnd::OnSysKeyDown(UINT virtualKey, UINT repeatCount, UINT flags) {
 // A tick that comes while the last tick's picture is still being read is skipped, so that a slow
 // read never makes the show skip a picture or show one for no time at all.
 void CSaverWnd::OnTimer(UINT_PTR idEvent) {
-    if (idEvent != 0 && !imagePending)
+    if (idEvent != 0 && !imagePending && !WaitsForMemory())
         ShowNextImage();
     CWnd::OnTimer(idEvent);
 }

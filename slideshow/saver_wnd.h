@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "imagelib/image_impl.h"
@@ -20,11 +22,12 @@
 #include "platform/base/win_types.h"
 #include "platform/window/wnd.h"
 #include "settings/saver_settings.h"
+#include "slideshow/caption_layer.h"
 #include "slideshow/picture_list.h"
 #include "slideshow/picture_listing.h"
-#include "slideshow/caption_layer.h"
 #include "slideshow/picture_reader.h"
 #include "slideshow/show_composer.h"
+#include "slideshow/show_memory.h"
 
 class CImageFile;
 
@@ -34,6 +37,8 @@ inline constexpr UINT_PTR SAVER_TIMER_ID = 1;
 inline constexpr UINT WM_SAVER_PICTURE_READ = WM_APP + 1;
 // Posted by the listing's thread when it has found pictures in the folders below, or has ended.
 inline constexpr UINT WM_SAVER_PICTURES_LISTED = WM_APP + 2;
+// Posted by the memory's thread when it has taken a picture from the remembered deck.
+inline constexpr UINT WM_SAVER_MEMORY_TAKEN = WM_APP + 3;
 
 class CSaverWnd : public CWnd {
 public:
@@ -94,6 +99,7 @@ protected:
     afx_msg LRESULT OnPictureRead(WPARAM, LPARAM);
     afx_msg LRESULT OnPicturesListed(WPARAM, LPARAM);
     afx_msg LRESULT OnFrameDue(WPARAM, LPARAM);
+    afx_msg LRESULT OnMemoryTaken(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
     // The moving show (a fade or a pan): the reader makes frames, which the composer shows on
@@ -119,6 +125,29 @@ protected:
     CString NameAt(int position);
     // The list position of step, advancing step: TakeNextPosition's rule on the list as it is now.
     int StepPosition(int& step) const;
+
+    // Resume (saver_resume.cpp): the show goes on where the last one stopped. The memory's
+    // reads and writes run on its own thread; the window's thread only reads the folder order's
+    // place once at the start. In the random order the deck names each next picture, so the
+    // picture read ahead waits for the deck's answer (WaitsForDeck) instead of the window's order.
+    void StartMemory();
+    // Once the list is whole: the folder order's first step, or the deck brought to the list.
+    void ResumeFromMemory();
+    bool RemembersDeck() const { return memory && settings.dispTurn == DISP_TURN_RANDOM; }
+    bool WaitsForDeck() const { return RemembersDeck() && aheadPosition < 0; }
+    // A tick waits for the deck's answer, or, in the folder order, for the tree's listing to say
+    // what follows the picture the memory named.
+    bool WaitsForMemory() const { return WaitsForDeck() || (MemoryStandsIn() && !RemembersDeck()); }
+    // While the tree is listed, the memory names the pictures: the deck's, or the folder order's
+    // picture after the last one shown (or none, until the listing says which it is). With
+    // nothing remembered the folder order begins as without Resume, with the first folder's.
+    bool MemoryStandsIn() const {
+        return memory && listingPending && (RemembersDeck() || !resumePlace.last.empty());
+    }
+    void AskTheDeck();
+    void TakeListedWithMemory();
+    // The folder order's step at `position` is the place to remember.
+    void RememberStep(int position);
 
     // Asks for the window's end: the default processing of WM_CLOSE destroys it.
     void PostClose();
@@ -177,6 +206,16 @@ protected:
     // taken.
     CaptionLayer caption;
     bool captionStale = true;
+
+    // The show's memory, with Resume; null without.
+    std::unique_ptr<ShowMemoryWorker> memory;
+    RememberedPlace resumePlace;                         // where the folder order stopped
+    std::unordered_map<std::string, int> listPositions;  // the deck's names in the list
+    bool deckStartWaits = false;     // the show begins at the deck's first answer
+    bool deckAsked = false;          // a take from the deck is on its way
+    bool askedBeforeListed = false;  // ... asked while the tree was being listed
+    bool showBegun = false;          // BeginShow has shown the first picture or waits for it
+    CStringList listedMeanwhile;     // the tree's names, while the memory's stand in the list
 
     // The moving show's; null without motion.
     std::unique_ptr<ShowComposer> composer;

@@ -550,6 +550,29 @@ TEST_F(SlidoraOnX, FullScreenWithSettingsFromTheCommandLine) {
     EXPECT_EQ(slidora.WaitExit(kEnds), 0);
 }
 
+// With --resume each run begins with the picture after the one the last run showed, in the
+// folder's order; the place is kept under XDG_STATE_HOME.
+TEST_F(SlidoraOnX, EachRunWithResumeBeginsAfterTheLastPictureShown) {
+    AddPicture("a.bmp", 200, 100, kRed);
+    AddPicture("b.bmp", 200, 100, kGreen);
+    AddPicture("c.bmp", 200, 100, kBlue);
+    std::vector<std::string> args = {"--full-screen", "--resume"};
+    for (const std::string& a : HackSettings(Pictures(), "centre"))
+        args.push_back(a);
+    const std::string state = "XDG_STATE_HOME=" + folder / "state";
+    ASSERT_TRUE(Xdotool({"mousemove", "300", "300"}));
+    for (const COLORREF color : {kRed, kGreen, kBlue, kRed}) {
+        SCOPED_TRACE(color);
+        StartSlidora(args, {state});
+        const Screenshot shot = WaitForColor(512, 384, color);
+        ASSERT_TRUE(shot.Valid());
+        ExpectPictureAt(shot, kScreen, 412, 334, 200, 100, color);
+        ASSERT_TRUE(Xdotool({"key", "a"}));
+        EXPECT_EQ(slidora.WaitExit(kEnds), 0);
+    }
+    EXPECT_FALSE(std::filesystem::is_empty(folder / "state/slidora"));
+}
+
 // SubFolders from the settings file and --subfolders from the command line, in every mode: the
 // only picture lies two folders down, and it shows.
 TEST_F(SlidoraOnX, APictureInASubSubFolderShowsInEveryMode) {

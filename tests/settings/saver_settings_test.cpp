@@ -343,6 +343,34 @@ TEST(SettingsFilePathFor, AProgramFolderTheUserMayNotWriteSendsTheFileToTheConfi
     }));
 }
 
+// The state folder follows XDG_STATE_HOME when it is absolute, else the home folder's
+// .local/state, as the configuration does.
+TEST(UserStateFolder, FollowsXdgStateHomeOrTheHomeFolder) {
+    const passwd* user = getpwuid(geteuid());
+    ASSERT_NE(user, nullptr);
+    const std::string fromPasswd = std::string(user->pw_dir) + "/.local/state/slidora/";
+    struct Case {
+        const char* xdgStateHome;
+        const char* home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/st", "/home/u", "/st/slidora/"},
+        {"/st/", "/home/u", "/st/slidora/"},
+        {nullptr, "/home/u", "/home/u/.local/state/slidora/"},
+        {"", "/home/u", "/home/u/.local/state/slidora/"},
+        {"relative/st", "/home/u", "/home/u/.local/state/slidora/"},
+        {nullptr, nullptr, fromPasswd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("XDG_STATE_HOME=") + (c.xdgStateHome ? c.xdgStateHome : "-") +
+                     " HOME=" + (c.home ? c.home : "-"));
+        ScopedEnv xdg("XDG_STATE_HOME", c.xdgStateHome);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(UserStateFolder(), c.expected);
+    }
+}
+
 TEST(CreateSettingsFolder, MakesTheMissingFoldersOfTheFile) {
     TempFolder folder;
     const std::string path = folder / "config/slidora/slidora.ini";

@@ -35,9 +35,9 @@ public:
         aheadPosition = -1;
     }
 
-    // Lists the folders below again from the start, with `hook` after each folder; before Create.
+    // Lists the folders below again from the start, with `hook` after each folder; before Create,
+    // when nothing listed has reached the list (what a show's memory named stays).
     void UseFolderHook(PictureListing::FolderHook hook) {
-        fileList.RemoveAll();
         listing.Start(settings.imagePath, Kinds(), std::move(hook));
     }
     void WaitForListing() { listing.WaitUntilDone(); }

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "slideshow/info_line.h"
 #include "slideshow/placement.h"
 #include "support/bmp_fixture.h"
+#include "support/captured_stderr.h"
 #include "support/fake_display.h"
 #include "support/picture_files.h"
 #include "support/special_files.h"
@@ -1157,6 +1160,189 @@ TEST_F(SaverWndTest, OverSeveralMonitorsALargePictureStaysOnThePrimaryOne) {
     // Centred, the picture would reach 188 pixels into the left monitor and 116 below the primary.
     for (auto [x, y] : {std::pair{kLeft - 1, 0}, {kLeft - 188, 450}, {kLeft + 512, 768}})
         EXPECT_EQ(Pixel(x, y), background) << x << "," << y;
+}
+
+// Resume keeps the show's memory under XDG_STATE_HOME, here a folder of the test's own.
+class ResumeTest : public SaverWndTest {
+protected:
+    void SetUp() override {
+        SaverWndTest::SetUp();
+        if (const char* old = std::getenv("XDG_STATE_HOME"))
+            oldState = old;
+        setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
+    }
+    void TearDown() override {
+        SaverWndTest::TearDown();
+        if (oldState)
+            setenv("XDG_STATE_HOME", oldState->c_str(), 1);
+        else
+            unsetenv("XDG_STATE_HOME");
+    }
+    // One run of the show: the pictures it shows, the first and then one a tick.
+    std::vector<std::string> ShowRun(const SaverSettings& settings, int count) {
+        SaverWndProbe* wnd = Open(settings, kRun);
+        if (settings.subFolders)
+            ListingDone();
+        std::vector<std::string> shown;
+        for (int i = 0; wnd && i < count; ++i) {
+            if (i > 0)
+                Tick();
+            shown.push_back(wnd->currentName.str());
+            EXPECT_NE(wnd->image, nullptr) << shown.back();
+        }
+        if (wnd)
+            CloseNow();
+        return shown;
+    }
+    TempFolder state;
+    std::optional<std::string> oldState;
+};
+
+// In the folder's order the next run begins after the last picture shown, found by name, so a
+// picture added before it does not shift it; without Resume every run begins at the first.
+TEST_F(ResumeTest, TheFolderOrderGoesOnAfterTheLastPictureShown) {
+    ASSERT_TRUE(std::filesystem::create_directories(folder / "sub"));
+    for (const char* name : {"a.bmp", "c.bmp", "e.bmp", "sub/g.bmp"})
+        AddPicture(name, 4, 4);
+    for (const bool subFolders : {false, true}) {
+        SCOPED_TRACE(subFolders);
+        SaverSettings settings = Settings();
+        settings.subFolders = subFolders;
+        EXPECT_EQ(ShowRun(settings, 1), std::vector<std::string>{"a.bmp"});
+        EXPECT_TRUE(state.Names().empty());  // nothing kept without Resume
+        settings.resume = true;
+        EXPECT_EQ(ShowRun(settings, 2), (std::vector<std::string>{"a.bmp", "c.bmp"}));
+        AddPicture("b.bmp", 4, 4);
+        const std::vector<std::string> third =
+            subFolders ? std::vector<std::string>{"e.bmp", "sub/g.bmp", "a.bmp"}
+                       : std::vector<std::string>{"e.bmp", "a.bmp", "b.bmp"};
+        EXPECT_EQ(ShowRun(settings, 3), third);
+        EXPECT_EQ(ShowRun(settings, 1), std::vector<std::string>{subFolders ? "b.bmp" : "c.bmp"});
+        std::filesystem::remove(folder / "b.bmp");
+        std::filesystem::remove_all(state.Path() + "/slidora");
+    }
+}
+
+// With the folders below, the picture the memory names shows before the tree is listed: the one
+// after the last run's in the folder's order (a tick meanwhile keeps it, as what follows is not
+// known yet), the deck's next one in random order (the deck serves on meanwhile).
+TEST_F(ResumeTest, TheRememberedPictureShowsBeforeTheTreeIsListed) {
+    ASSERT_TRUE(std::filesystem::create_directories(folder / "sub"));
+    for (const char* name : {"a.bmp", "c.bmp", "sub/g.bmp"})
+        AddPicture(name, 4, 4);
+    for (const int dispTurn : {DISP_TURN_ASCENDING, DISP_TURN_RANDOM}) {
+        SCOPED_TRACE(dispTurn);
+        SaverSettings settings = Settings();
+        settings.subFolders = true;
+        settings.dispTurn = dispTurn;
+        settings.resume = true;
+        std::vector<std::string> shown = ShowRun(settings, 2);
+        HeldFolders folders;
+        folders.Hold("");  // the top folder is searched, the one below waits
+        folderHook = folders.Hook();
+        SaverWndProbe* wnd = Open(settings, kRun);
+        ASSERT_NE(wnd, nullptr);
+        folders.WaitUntilHeld();
+        Pump();
+        Settle();
+        EXPECT_TRUE(wnd->listingPending);
+        ASSERT_NE(wnd->image, nullptr);
+        shown.push_back(wnd->currentName.str());
+        std::vector<std::string> sorted = shown;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, (std::vector<std::string>{"a.bmp", "c.bmp", "sub/g.bmp"}));
+        Tick();
+        if (dispTurn == DISP_TURN_ASCENDING) {
+            EXPECT_EQ(wnd->currentName.str(), "sub/g.bmp");
+        }
+        folders.Release();
+        ListingDone();
+        EXPECT_FALSE(wnd->listingPending);
+        EXPECT_EQ(wnd->Names(), (std::vector<std::string>{"a.bmp", "c.bmp", "sub/g.bmp"}));
+        Tick();
+        if (dispTurn == DISP_TURN_ASCENDING) {
+            EXPECT_EQ(wnd->currentName.str(), "a.bmp");
+        }
+        EXPECT_NE(wnd->image, nullptr);
+        CloseNow();
+        folderHook = nullptr;
+        std::filesystem::remove_all(state.Path() + "/slidora");
+    }
+}
+
+// A state folder that cannot be made loses the memory with one line; the show itself goes on in
+// its own order, each picture once a round.
+TEST_F(ResumeTest, WithoutAPlaceForTheMemoryTheShowGoesOnAsWithoutResume) {
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"})
+        AddPicture(name, 4, 4);
+    ASSERT_TRUE(WriteFile(state / "file", ""));
+    setenv("XDG_STATE_HOME", (state / "file").c_str(), 1);  // the folder would lie in a file
+    for (const int dispTurn : {DISP_TURN_ASCENDING, DISP_TURN_RANDOM}) {
+        SCOPED_TRACE(dispTurn);
+        SaverSettings settings = Settings();
+        settings.dispTurn = dispTurn;
+        settings.resume = true;
+        CapturedStderr errors;
+        std::vector<std::string> shown = ShowRun(settings, 4);
+        const std::string said = errors.Take();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_TRUE(said.starts_with("slidora: ")) << said;
+        if (dispTurn == DISP_TURN_ASCENDING) {
+            EXPECT_EQ(shown, (std::vector<std::string>{"a.bmp", "b.bmp", "c.bmp", "d.bmp"}));
+        } else {
+            std::sort(shown.begin(), shown.end());
+            EXPECT_EQ(shown, (std::vector<std::string>{"a.bmp", "b.bmp", "c.bmp", "d.bmp"}));
+        }
+    }
+}
+
+// With nothing remembered yet, the folder order begins with the first folder's pictures while
+// the tree is listed, as without Resume, and remembers its place from there.
+TEST_F(ResumeTest, AFirstRunBeginsWithTheFirstFolderAsWithoutResume) {
+    ASSERT_TRUE(std::filesystem::create_directories(folder / "sub"));
+    AddPicture("t.bmp", 8, 8);
+    AddPicture("sub/s.bmp", 8, 8);
+    SaverSettings settings = Settings();
+    settings.subFolders = true;
+    settings.resume = true;
+    HeldFolders folders;
+    folders.Hold("");
+    folderHook = folders.Hook();
+    SaverWndProbe* wnd = Open(settings, kRun);
+    ASSERT_NE(wnd, nullptr);
+    folders.WaitUntilHeld();
+    Pump();
+    Settle();
+    EXPECT_TRUE(wnd->listingPending);
+    EXPECT_EQ(wnd->currentName.str(), "t.bmp");
+    EXPECT_NE(wnd->image, nullptr);
+    folders.Release();
+    ListingDone();
+    CloseNow();
+    folderHook = nullptr;
+    EXPECT_EQ(ShowRun(settings, 1), std::vector<std::string>{"sub/s.bmp"});
+}
+
+// In random order the runs share one deck: every picture once before any comes again.
+TEST_F(ResumeTest, RandomRunsShowEveryPictureBeforeAnyAgain) {
+    ASSERT_TRUE(std::filesystem::create_directories(folder / "sub"));
+    const std::vector<std::string> pictures = {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "sub/e.bmp"};
+    for (const std::string& name : pictures)
+        AddPicture(name, 4, 4);
+    for (const bool subFolders : {false, true}) {
+        SCOPED_TRACE(subFolders);
+        SaverSettings settings = Settings();
+        settings.dispTurn = DISP_TURN_RANDOM;
+        settings.subFolders = subFolders;
+        settings.resume = true;
+        std::vector<std::string> shown = ShowRun(settings, 2);
+        for (const std::string& name : ShowRun(settings, subFolders ? 3 : 2))
+            shown.push_back(name);
+        std::sort(shown.begin(), shown.end());
+        const std::vector<std::string> expected =
+            subFolders ? pictures : std::vector<std::string>(pictures.begin(), pictures.end() - 1);
+        EXPECT_EQ(shown, expected);
+    }
 }
 
 }  // namespace
