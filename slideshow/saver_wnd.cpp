@@ -325,6 +325,8 @@ LRESULT CSaverWnd::OnPicturesListed(WPARAM, LPARAM) {
     const bool waiting = fileList.IsEmpty() || settings.dispTurn == DISP_TURN_RANDOM;
     const bool whole = listing.Take(fileList);
     listingPending = !whole;
+    if (whole)
+        KeepTheTreesList();
     if (whole && fileList.IsEmpty()) {
         TellWhyTheListIsEmpty();
         Invalidate(TRUE);  // the no-picture message

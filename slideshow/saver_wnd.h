@@ -135,9 +135,11 @@ protected:
     void ResumeFromMemory();
     bool RemembersDeck() const { return memory && settings.dispTurn == DISP_TURN_RANDOM; }
     bool WaitsForDeck() const { return RemembersDeck() && aheadPosition < 0; }
-    // A tick waits for the deck's answer, or, in the folder order, for the tree's listing to say
-    // what follows the picture the memory named.
-    bool WaitsForMemory() const { return WaitsForDeck() || (MemoryStandsIn() && !RemembersDeck()); }
+    // A tick waits for the deck's answer, or, in the folder order, for the memory to recall the
+    // list that follows the picture it named.
+    bool WaitsForMemory() const {
+        return WaitsForDeck() || (MemoryStandsIn() && !RemembersDeck() && !listRecalled);
+    }
     // While the tree is listed, the memory names the pictures: the deck's, or the folder order's
     // picture after the last one shown (or none, until the listing says which it is). With
     // nothing remembered the folder order begins as without Resume, with the first folder's.
@@ -146,6 +148,13 @@ protected:
     }
     void AskTheDeck();
     void TakeListedWithMemory();
+    // The folder order's list recalled by the memory (empty: none kept) stands in for the tree.
+    void StandInForTheTree(std::vector<std::string> kept);
+    // After the list is replaced: the step after the picture shown, by name; `ahead` is the name
+    // of the picture read ahead.
+    void GoOnByName(const CString& ahead);
+    std::vector<std::string> ListedNames() const;
+    void KeepTheTreesList();
     // The folder order's step at `position` is the place to remember.
     void RememberStep(int position);
 
@@ -216,6 +225,8 @@ protected:
     bool askedBeforeListed = false;  // ... asked while the tree was being listed
     bool showBegun = false;          // BeginShow has shown the first picture or waits for it
     CStringList listedMeanwhile;     // the tree's names, while the memory's stand in the list
+    bool listRecalled = false;       // the memory has answered with the folder order's kept list
+    bool treeJoinsList = false;      // ... with none: the tree's names join the list as they come
 
     // The moving show's; null without motion.
     std::unique_ptr<ShowComposer> composer;
