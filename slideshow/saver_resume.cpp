@@ -57,14 +57,18 @@ void CSaverWnd::StandInForTheTree(std::vector<std::string> kept) {
     if (treeJoinsList) {
         for (POSITION at = listedMeanwhile.GetHeadPosition(); at;)
             fileList.AddTail(listedMeanwhile.GetNext(at));
+        if (showBegun && !imagePending)
+            ReadAhead();  // the step after the picture shown may be known now
     } else {
         fileList.RemoveAll();
         for (std::string& name : kept)
             fileList.AddTail(CString(std::move(name)));
+        GoOnByName(ahead);
     }
-    GoOnByName(ahead);
     if (!showBegun)
         BeginShow();
+    else if (!currentName.IsEmpty())
+        RememberStep(currentName);  // what follows it is known now
 }
 
 // On a list just replaced, the folder order goes on after the picture shown, found by name (or
@@ -107,10 +111,10 @@ void CSaverWnd::ResumeFromMemory() {
 }
 
 // While the tree is listed, the step after the end of the list so far is not known yet.
-void CSaverWnd::RememberStep(int position) {
+void CSaverWnd::RememberStep(const CString& shown) {
     int step = cursor;
     const bool known = !listingPending || step < fileList.GetCount();
-    memory->Record(NameAt(position).str(), known ? NameAt(StepPosition(step)).str() : "");
+    memory->Record(shown.str(), known ? NameAt(StepPosition(step)).str() : "");
 }
 
 // Until the listing ends the list holds only what the memory named: the folder order's picture
@@ -121,8 +125,11 @@ void CSaverWnd::TakeListedWithMemory() {
     const int gathered = listedMeanwhile.GetCount();
     if (!listing.Take(listedMeanwhile)) {
         if (treeJoinsList) {
+            const bool nextUnknown = cursor >= fileList.GetCount();
             for (POSITION at = listedMeanwhile.FindIndex(gathered); at;)
                 fileList.AddTail(listedMeanwhile.GetNext(at));
+            if (nextUnknown && cursor < fileList.GetCount() && !currentName.IsEmpty())
+                RememberStep(currentName);
         }
         if (!showBegun)
             BeginShow();
@@ -149,6 +156,8 @@ void CSaverWnd::TakeListedWithMemory() {
     } else {
         KeepTheTreesList();
         GoOnByName(ahead);
+        if (!currentName.IsEmpty())
+            RememberStep(currentName);
     }
     if (!showBegun)
         BeginShow();

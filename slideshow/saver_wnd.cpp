@@ -185,7 +185,7 @@ int CSaverWnd::TakeNextPosition() {
     }
     const int position = StepPosition(cursor);
     if (memory)
-        RememberStep(position);
+        RememberStep(NameAt(position));
     return position;
 }
 

@@ -155,8 +155,8 @@ protected:
     void GoOnByName(const CString& ahead);
     std::vector<std::string> ListedNames() const;
     void KeepTheTreesList();
-    // The folder order's step at `position` is the place to remember.
-    void RememberStep(int position);
+    // The picture shown, and the step after it when known, are the place to remember.
+    void RememberStep(const CString& shown);
 
     // Asks for the window's end: the default processing of WM_CLOSE destroys it.
     void PostClose();
