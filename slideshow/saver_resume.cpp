@@ -25,10 +25,18 @@ void CSaverWnd::StartMemory() {
     if (random) {
         AskTheDeck();
     } else if (!resumePlace.last.empty()) {
-        if (!resumePlace.next.empty())
+        if (resumePlace.next.empty())
+            AskForTheList();
+        else
             fileList.AddTail(CString(resumePlace.next.c_str()));
-        memory->RequestList();
     }
+}
+
+// The kept list serves from the second step on: asked for once the first picture shows, it
+// never holds up the first.
+void CSaverWnd::AskForTheList() {
+    if (!std::exchange(listAsked, true))
+        memory->RequestList();
 }
 
 std::vector<std::string> CSaverWnd::ListedNames() const {

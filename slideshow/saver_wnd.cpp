@@ -278,6 +278,10 @@ void CSaverWnd::ReadAhead() {
         AskTheDeck();
         return;
     }
+    if (showBegun && WaitsForTheList()) {
+        AskForTheList();  // its answer reads ahead
+        return;
+    }
     int step = cursor;
     aheadPosition = StepPosition(step);
     reader.Start(settings.imagePath + NameAt(aheadPosition));

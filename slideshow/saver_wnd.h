@@ -137,9 +137,8 @@ protected:
     bool WaitsForDeck() const { return RemembersDeck() && aheadPosition < 0; }
     // A tick waits for the deck's answer, or, in the folder order, for the memory to recall the
     // list that follows the picture it named.
-    bool WaitsForMemory() const {
-        return WaitsForDeck() || (MemoryStandsIn() && !RemembersDeck() && !listRecalled);
-    }
+    bool WaitsForMemory() const { return WaitsForDeck() || WaitsForTheList(); }
+    bool WaitsForTheList() const { return MemoryStandsIn() && !RemembersDeck() && !listRecalled; }
     // While the tree is listed, the memory names the pictures: the deck's, or the folder order's
     // picture after the last one shown (or none, until the listing says which it is). With
     // nothing remembered the folder order begins as without Resume, with the first folder's.
@@ -150,6 +149,7 @@ protected:
     void TakeListedWithMemory();
     // The folder order's list recalled by the memory (empty: none kept) stands in for the tree.
     void StandInForTheTree(std::vector<std::string> kept);
+    void AskForTheList();
     // After the list is replaced: the step after the picture shown, by name; `ahead` is the name
     // of the picture read ahead.
     void GoOnByName(const CString& ahead);
@@ -225,6 +225,7 @@ protected:
     bool askedBeforeListed = false;  // ... asked while the tree was being listed
     bool showBegun = false;          // BeginShow has shown the first picture or waits for it
     CStringList listedMeanwhile;     // the tree's names, while the memory's stand in the list
+    bool listAsked = false;          // the folder order's kept list is asked for
     bool listRecalled = false;       // the memory has answered with the folder order's kept list
     bool treeJoinsList = false;      // ... with none: the tree's names join the list as they come
 
