@@ -653,19 +653,19 @@ TEST_F(SlidoraOnX, OnASlowFileSystemPicturesComeAndAKeyEndsTheShowWhileTheTreeIs
     const auto indexOf = [](COLORREF c) { return GetRValue(c) - 0x40 + 192 * (GetGValue(c) - 0x40); };
     struct Case {
         const char* name;
-        int dispTurn;
+        bool random;
         const char* kept;  // with Resume: the memory's file the run before leaves; null without
     };
     const Case cases[] = {
-        {"the folder's order", DISP_TURN_ASCENDING, nullptr},
-        {"Resume, the folder's order", DISP_TURN_ASCENDING, ".list"},
-        {"Resume, random", DISP_TURN_RANDOM, ".deck"},
+        {"the folder's order", false, nullptr},
+        {"Resume, the folder's order", false, ".list"},
+        {"Resume, random", true, ".deck"},
     };
     const char* asan = std::getenv("ASAN_OPTIONS");
     ASSERT_TRUE(Xdotool({"mousemove", "300", "300"}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteSettings(1, 0, c.kept ? "SubFolders=1\nResume=1\n" : "SubFolders=1\n", c.dispTurn);
+        WriteSettings(1, 0, c.kept ? "SubFolders=1\nResume=1\n" : "SubFolders=1\n", c.random ? 1 : 0);
         const std::string state = folder / (std::string("state-") + (c.kept ? c.kept + 1 : ""));
         if (c.kept) {
             StartSlidora({"/s"}, {"XDG_STATE_HOME=" + state});
@@ -703,9 +703,10 @@ TEST_F(SlidoraOnX, OnASlowFileSystemPicturesComeAndAKeyEndsTheShowWhileTheTreeIs
             },
             2 * kAppears);
         ASSERT_GE(shown.size(), 4u);
-        if (!c.kept)
+        if (!c.kept) {
             EXPECT_EQ(shown.front(), PictureTree::ColorOf(0));
-        for (std::size_t i = 1; c.dispTurn == DISP_TURN_ASCENDING && i < shown.size(); ++i)
+        }
+        for (std::size_t i = 1; !c.random && i < shown.size(); ++i)
             EXPECT_EQ(indexOf(shown[i]), indexOf(shown[i - 1]) + 1) << i;
         ASSERT_TRUE(Xdotool({"key", "a"}));
         EXPECT_EQ(slidora.WaitExit(kEnds), 0);
