@@ -75,7 +75,7 @@ BOOL CSaverApp::StartFromLongOptions(const SaverSettings& fileSettings) {
 BOOL CSaverApp::OpenInForeignWindow(const SaverSettings& settings, std::uint32_t target,
                                     bool fitted) {
     const HWND handle = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(target));
-    auto* window = new CSaverWnd(settings);
+    auto* window = new CSaverWnd(fitted ? PreviewSettings(settings) : settings);
     if (!target || !window->CreateInForeignWindow(handle, fitted)) {
         delete window;
         if (target)

@@ -57,10 +57,15 @@ BOOL CSaverApp::OpenPreview(const SaverSettings& settings, const char* parentHan
         m_nExitCode = 1;
         return FALSE;
     }
-    auto* window = new CSaverWnd(settings);
+    auto* window = new CSaverWnd(PreviewSettings(settings));
     RECT rect;
     parent->GetClientRect(&rect);
     return OpenSaverWindow(window, 0, WS_CHILD | WS_VISIBLE, rect, parent);
+}
+
+SaverSettings CSaverApp::PreviewSettings(SaverSettings settings) {
+    settings.resume = false;
+    return settings;
 }
 
 // Over every monitor, so that no desktop stays visible; the window shows its pictures on the

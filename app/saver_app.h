@@ -24,6 +24,10 @@ private:
     // exit code 1.
     BOOL OpenInForeignWindow(const SaverSettings& settings, std::uint32_t target, bool fitted);
 
+    // A preview shows what the settings look like; it neither takes from the show's memory nor
+    // moves its place (Resume), which belong to the shows that stand for the screen saver.
+    static SaverSettings PreviewSettings(SaverSettings settings);
+
     // A window mode that cannot open its window sets the exit code 1.
     BOOL OpenSaverWindow(CSaverWnd* window, DWORD exStyle, DWORD style, const RECT& rect,
                          CWnd* parent);

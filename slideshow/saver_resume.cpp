@@ -22,10 +22,81 @@ void CSaverWnd::StartMemory() {
     if (!settings.subFolders)
         return;
     // The picture the memory names is opened at once; the tree is listed meanwhile.
-    if (random)
+    if (random) {
         AskTheDeck();
-    else if (!resumePlace.next.empty())
-        fileList.AddTail(CString(resumePlace.next.c_str()));
+    } else if (!resumePlace.last.empty()) {
+        if (resumePlace.next.empty())
+            AskForTheList();
+        else
+            fileList.AddTail(CString(resumePlace.next.c_str()));
+    }
+}
+
+// The kept list serves from the second step on: asked for once the first picture shows, it
+// never holds up the first.
+void CSaverWnd::AskForTheList() {
+    if (!std::exchange(listAsked, true))
+        memory->RequestList();
+}
+
+std::vector<std::string> CSaverWnd::ListedNames() const {
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(fileList.GetCount()));
+    for (POSITION at = fileList.GetHeadPosition(); at;)
+        names.push_back(fileList.GetNext(at).str());
+    return names;
+}
+
+// A tree listed whole in the folder's order is kept, to stand in for it while the next show
+// lists it again.
+void CSaverWnd::KeepTheTreesList() {
+    if (memory && settings.subFolders && !RemembersDeck())
+        memory->KeepList(ListedNames());
+}
+
+// The tree's list as the last show kept it stands in while the tree is listed again; without
+// one, the remembered picture is followed by the tree's names as they are listed.
+void CSaverWnd::StandInForTheTree(std::vector<std::string> kept) {
+    if (!MemoryStandsIn() || RemembersDeck() || listRecalled)
+        return;
+    listRecalled = true;
+    const CString ahead = aheadPosition >= 0 ? NameAt(aheadPosition) : CString();
+    treeJoinsList = kept.empty();
+    if (treeJoinsList) {
+        for (POSITION at = listedMeanwhile.GetHeadPosition(); at;)
+            fileList.AddTail(listedMeanwhile.GetNext(at));
+        if (showBegun && !imagePending)
+            ReadAhead();  // the step after the picture shown may be known now
+    } else {
+        fileList.RemoveAll();
+        for (std::string& name : kept)
+            fileList.AddTail(CString(std::move(name)));
+        GoOnByName(ahead);
+    }
+    if (!showBegun)
+        BeginShow();
+    else if (!currentName.IsEmpty())
+        RememberStep(currentName);  // what follows it is known now
+}
+
+// On a list just replaced, the folder order goes on after the picture shown, found by name (or
+// where the memory said, before any); the picture read ahead is kept when it is still the next.
+void CSaverWnd::GoOnByName(const CString& ahead) {
+    cursor = ResumePosition(fileList, currentName.IsEmpty()
+                                          ? resumePlace
+                                          : RememberedPlace{currentName.str(), std::string()});
+    if (imagePending || fileList.IsEmpty()) {
+        aheadPosition = -1;  // the reader has the picture shown; the next is read once it is
+        return;
+    }
+    int step = cursor;
+    const int next = StepPosition(step);
+    if (!ahead.IsEmpty() && NameAt(next) == ahead)
+        aheadPosition = next;
+    else if (showBegun)
+        ReadAhead();
+    else
+        aheadPosition = -1;  // the show's first step reads it
 }
 
 void CSaverWnd::AskTheDeck() {
@@ -40,28 +111,34 @@ void CSaverWnd::ResumeFromMemory() {
         cursor = ResumePosition(fileList, resumePlace);
         return;
     }
-    std::vector<std::string> names;
-    names.reserve(static_cast<std::size_t>(fileList.GetCount()));
+    std::vector<std::string> names = ListedNames();
     listPositions.clear();
-    for (POSITION at = fileList.GetHeadPosition(); at;) {
-        names.push_back(fileList.GetNext(at).str());
-        listPositions.emplace(names.back(), static_cast<int>(names.size()) - 1);
-    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        listPositions.emplace(names[i], static_cast<int>(i));
     memory->Reconcile(std::move(names));
 }
 
 // While the tree is listed, the step after the end of the list so far is not known yet.
-void CSaverWnd::RememberStep(int position) {
+void CSaverWnd::RememberStep(const CString& shown) {
     int step = cursor;
     const bool known = !listingPending || step < fileList.GetCount();
-    memory->Record(NameAt(position).str(), known ? NameAt(StepPosition(step)).str() : "");
+    memory->Record(shown.str(), known ? NameAt(StepPosition(step)).str() : "");
 }
 
 // Until the listing ends the list holds only what the memory named: the folder order's picture
-// where the last show stopped, or the deck's pictures as they are taken. The tree's names are
-// gathered aside and replace them when it is whole; the show then goes on from where it is.
+// where the last show stopped and the list the last listing kept (or, without one, the tree's
+// names as they come), or the deck's pictures as they are taken. The tree's names are gathered
+// aside and replace them when it is whole; the show then goes on from where it is.
 void CSaverWnd::TakeListedWithMemory() {
+    const int gathered = listedMeanwhile.GetCount();
     if (!listing.Take(listedMeanwhile)) {
+        if (treeJoinsList) {
+            const bool nextUnknown = cursor >= fileList.GetCount();
+            for (POSITION at = listedMeanwhile.FindIndex(gathered); at;)
+                fileList.AddTail(listedMeanwhile.GetNext(at));
+            if (nextUnknown && cursor < fileList.GetCount() && !currentName.IsEmpty())
+                RememberStep(currentName);
+        }
         if (!showBegun)
             BeginShow();
         return;
@@ -77,18 +154,18 @@ void CSaverWnd::TakeListedWithMemory() {
         Invalidate(TRUE);  // the no-picture message
         return;
     }
-    if (settings.dispTurn == DISP_TURN_RANDOM)
-        MakeShowOrder();
-    if (!currentName.IsEmpty())
-        resumePlace = {currentName.str(), ""};
-    ResumeFromMemory();
     if (RemembersDeck()) {
+        MakeShowOrder();
+        ResumeFromMemory();
         const auto found = listPositions.find(ahead.str());
         aheadPosition = found != listPositions.end() ? found->second : -1;
         if (aheadPosition < 0 && !deckAsked)
             AskTheDeck();
-    } else if (showBegun) {
-        ReadAhead();
+    } else {
+        KeepTheTreesList();
+        GoOnByName(ahead);
+        if (!currentName.IsEmpty())
+            RememberStep(currentName);
     }
     if (!showBegun)
         BeginShow();
@@ -97,7 +174,11 @@ void CSaverWnd::TakeListedWithMemory() {
 // The deck's answer is the picture to read ahead; a deck that gives none (a memory lost) leaves
 // the window's own random order to go on.
 LRESULT CSaverWnd::OnMemoryTaken(WPARAM, LPARAM) {
-    const std::optional<std::string> taken = memory ? memory->TakeResult() : std::nullopt;
+    if (!memory)
+        return 0;
+    if (auto kept = memory->RecalledList())
+        StandInForTheTree(std::move(*kept));
+    const std::optional<std::string> taken = memory->TakeResult();
     if (!taken || !RemembersDeck())
         return 0;
     deckAsked = false;

@@ -185,7 +185,7 @@ int CSaverWnd::TakeNextPosition() {
     }
     const int position = StepPosition(cursor);
     if (memory)
-        RememberStep(position);
+        RememberStep(NameAt(position));
     return position;
 }
 
@@ -278,6 +278,10 @@ void CSaverWnd::ReadAhead() {
         AskTheDeck();
         return;
     }
+    if (showBegun && WaitsForTheList()) {
+        AskForTheList();  // its answer reads ahead
+        return;
+    }
     int step = cursor;
     aheadPosition = StepPosition(step);
     reader.Start(settings.imagePath + NameAt(aheadPosition));
@@ -325,6 +329,8 @@ LRESULT CSaverWnd::OnPicturesListed(WPARAM, LPARAM) {
     const bool waiting = fileList.IsEmpty() || settings.dispTurn == DISP_TURN_RANDOM;
     const bool whole = listing.Take(fileList);
     listingPending = !whole;
+    if (whole)
+        KeepTheTreesList();
     if (whole && fileList.IsEmpty()) {
         TellWhyTheListIsEmpty();
         Invalidate(TRUE);  // the no-picture message

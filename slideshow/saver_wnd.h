@@ -135,9 +135,10 @@ protected:
     void ResumeFromMemory();
     bool RemembersDeck() const { return memory && settings.dispTurn == DISP_TURN_RANDOM; }
     bool WaitsForDeck() const { return RemembersDeck() && aheadPosition < 0; }
-    // A tick waits for the deck's answer, or, in the folder order, for the tree's listing to say
-    // what follows the picture the memory named.
-    bool WaitsForMemory() const { return WaitsForDeck() || (MemoryStandsIn() && !RemembersDeck()); }
+    // A tick waits for the deck's answer, or, in the folder order, for the memory to recall the
+    // list that follows the picture it named.
+    bool WaitsForMemory() const { return WaitsForDeck() || WaitsForTheList(); }
+    bool WaitsForTheList() const { return MemoryStandsIn() && !RemembersDeck() && !listRecalled; }
     // While the tree is listed, the memory names the pictures: the deck's, or the folder order's
     // picture after the last one shown (or none, until the listing says which it is). With
     // nothing remembered the folder order begins as without Resume, with the first folder's.
@@ -146,8 +147,16 @@ protected:
     }
     void AskTheDeck();
     void TakeListedWithMemory();
-    // The folder order's step at `position` is the place to remember.
-    void RememberStep(int position);
+    // The folder order's list recalled by the memory (empty: none kept) stands in for the tree.
+    void StandInForTheTree(std::vector<std::string> kept);
+    void AskForTheList();
+    // After the list is replaced: the step after the picture shown, by name; `ahead` is the name
+    // of the picture read ahead.
+    void GoOnByName(const CString& ahead);
+    std::vector<std::string> ListedNames() const;
+    void KeepTheTreesList();
+    // The picture shown, and the step after it when known, are the place to remember.
+    void RememberStep(const CString& shown);
 
     // Asks for the window's end: the default processing of WM_CLOSE destroys it.
     void PostClose();
@@ -216,6 +225,9 @@ protected:
     bool askedBeforeListed = false;  // ... asked while the tree was being listed
     bool showBegun = false;          // BeginShow has shown the first picture or waits for it
     CStringList listedMeanwhile;     // the tree's names, while the memory's stand in the list
+    bool listAsked = false;          // the folder order's kept list is asked for
+    bool listRecalled = false;       // the memory has answered with the folder order's kept list
+    bool treeJoinsList = false;      // ... with none: the tree's names join the list as they come
 
     // The moving show's; null without motion.
     std::unique_ptr<ShowComposer> composer;

@@ -23,6 +23,7 @@ namespace {
 
 constexpr std::string_view kPlaceHeader = "slidora place 1\n";
 constexpr std::string_view kDeckHeader = "slidora deck 1\n";
+constexpr std::string_view kListHeader = "slidora list 1\n";
 constexpr std::size_t kMaxPlaceBytes = 64 * 1024;
 constexpr std::size_t kMaxDeckBytes = 256 * 1024 * 1024;
 // A new shuffle keeps this many of the deck's last pictures (at most half the deck) out of its
@@ -206,35 +207,51 @@ std::optional<ShowMemory::PlaceFile> ShowMemory::ReadPlace() {
     return place;
 }
 
-// The deck file as it is now; none when it is missing or set aside.
-void ShowMemory::LoadDeck() {
-    deck_.clear();
-    generation_ = 0;
-    const std::string path = PathOf(".deck");
+// A file of names (the deck, the folder order's list) with its generation; none when it is
+// missing or set aside.
+std::optional<ShowMemory::Names> ShowMemory::ReadNames(const char* suffix,
+                                                       std::string_view header) {
+    const std::string path = PathOf(suffix);
     std::string bytes;
     if (!ReadRegularFile(path.c_str(), kMaxDeckBytes, bytes)) {
         if (errno != ENOENT)
             SetAside(path, "cannot be read");
-        return;
+        return std::nullopt;
     }
     StateText text(bytes);
     std::optional<std::uint64_t> generation;
     std::optional<std::uint64_t> count;
-    std::vector<std::string> deck;
-    bool whole = text.Header(kDeckHeader) && (generation = text.Number()) && *generation != 0 &&
+    std::vector<std::string> names;
+    bool whole = text.Header(header) && (generation = text.Number()) && *generation != 0 &&
                  (count = text.Number());
-    while (whole && !text.AtEnd() && deck.size() < *count) {
+    while (whole && !text.AtEnd() && names.size() < *count) {
         auto name = text.Name();
         whole = name && !name->empty();
         if (whole)
-            deck.push_back(std::move(*name));
+            names.push_back(std::move(*name));
     }
-    if (!whole || deck.size() != *count || !text.AtEnd()) {
+    if (!whole || names.size() != *count || !text.AtEnd()) {
         SetAside(path, "is not one of ours or is damaged");
-        return;
+        return std::nullopt;
     }
-    deck_ = std::move(deck);
-    generation_ = *generation;
+    return Names{*generation, std::move(names)};
+}
+
+bool ShowMemory::WriteNames(const char* suffix, std::string_view header, const Names& names) {
+    std::string text(header);
+    text += std::to_string(names.generation) + "\n" + std::to_string(names.list.size()) + "\n";
+    for (const std::string& name : names.list)
+        AppendName(text, name);
+    if (ReplaceFileContents(PathOf(suffix), text))
+        return true;
+    Lose(PathOf(suffix));
+    return false;
+}
+
+void ShowMemory::LoadDeck() {
+    Names deck = ReadNames(".deck", kDeckHeader).value_or(Names{});
+    deck_ = std::move(deck.list);
+    generation_ = deck.generation;
 }
 
 // The place and the deck as the files have them, one consistent with the other: a place of
@@ -250,14 +267,10 @@ ShowMemory::PlaceFile ShowMemory::LoadState() {
 }
 
 bool ShowMemory::WriteDeck() {
-    std::string text(kDeckHeader);
-    text += std::to_string(generation_) + "\n" + std::to_string(deck_.size()) + "\n";
-    for (const std::string& name : deck_)
-        AppendName(text, name);
-    if (ReplaceFileContents(PathOf(".deck"), text))
-        return true;
-    Lose(PathOf(".deck"));
-    return false;
+    Names deck{generation_, std::move(deck_)};
+    const bool written = WriteNames(".deck", kDeckHeader, deck);
+    deck_ = std::move(deck.list);
+    return written;
 }
 
 bool ShowMemory::WritePlace(const PlaceFile& place) {
@@ -306,6 +319,24 @@ void ShowMemory::Record(const std::string& shown, const std::string& next) {
         return;
     Lock lock(lockFd_);
     WritePlace({0, 0, {shown, next}});
+}
+
+std::vector<std::string> ShowMemory::RecallList() {
+    if (!Prepare())
+        return {};
+    Lock lock(lockFd_);
+    return ReadNames(".list", kListHeader).value_or(Names{}).list;
+}
+
+void ShowMemory::KeepList(std::vector<std::string> listed) {
+    if (!Prepare())
+        return;
+    Lock lock(lockFd_);
+    Names kept = ReadNames(".list", kListHeader).value_or(Names{});
+    if (kept.list == listed)
+        return;
+    const std::uint64_t generation = kept.generation + 1 != 0 ? kept.generation + 1 : 1;
+    WriteNames(".list", kListHeader, {generation, std::move(listed)});
 }
 
 std::optional<std::string> ShowMemory::Take() {
@@ -410,16 +441,16 @@ void ShowMemoryWorker::NotifyWindow(HWND window, UINT message) {
     std::unique_lock lock(mutex_);
     window_ = window;
     message_ = message;
-    const bool waiting = window && taken_;
+    const bool waiting = window && (taken_ || recalled_);
     lock.unlock();
     if (waiting)
         PostMessageFromAnyThread(window, message, 0, 0);
 }
 
-void ShowMemoryWorker::Add(std::function<void()> job, bool isTake) {
+void ShowMemoryWorker::Add(std::function<void()> job, bool answers) {
     {
         std::lock_guard lock(mutex_);
-        jobs_.emplace_back(std::move(job), isTake);
+        jobs_.emplace_back(std::move(job), answers);
     }
     changed_.notify_all();
 }
@@ -433,6 +464,14 @@ void ShowMemoryWorker::Record(std::string shown, std::string next) {
         false);
 }
 
+void ShowMemoryWorker::Announce(std::unique_lock<std::mutex>& lock) {
+    const HWND window = window_;
+    const UINT message = message_;
+    lock.unlock();
+    if (window)
+        PostMessageFromAnyThread(window, message, 0, 0);
+}
+
 void ShowMemoryWorker::RequestTake() {
     {
         std::lock_guard lock(mutex_);
@@ -443,13 +482,30 @@ void ShowMemoryWorker::RequestTake() {
             std::string name = memory_->Take().value_or(std::string());
             std::unique_lock lock(mutex_);
             taken_ = std::move(name);
-            const HWND window = window_;
-            const UINT message = message_;
-            lock.unlock();
-            if (window)
-                PostMessageFromAnyThread(window, message, 0, 0);
+            Announce(lock);
         },
         true);
+}
+
+void ShowMemoryWorker::RequestList() {
+    Add(
+        [this] {
+            std::vector<std::string> names = memory_->RecallList();
+            std::unique_lock lock(mutex_);
+            recalled_ = std::move(names);
+            Announce(lock);
+        },
+        true);
+}
+
+void ShowMemoryWorker::KeepList(std::vector<std::string> listed) {
+    Add([this, listed = std::move(listed)]() mutable { memory_->KeepList(std::move(listed)); },
+        false);
+}
+
+std::optional<std::vector<std::string>> ShowMemoryWorker::RecalledList() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(recalled_, std::nullopt);
 }
 
 void ShowMemoryWorker::GiveBack(std::string name) {

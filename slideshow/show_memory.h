@@ -1,10 +1,11 @@
 // What a show remembers between runs: where the folder's order stopped, or the shuffled deck of a
 // random order, so that every picture shows once before any shows twice across runs.
 //
-// The state of one picture list lives in the state folder as three files named by a hash of the
-// list's key: `<hash>.place` (small: the deck's generation, the cursor, the last and next names;
-// rewritten each step), `<hash>.deck` (the deck; rewritten only on a new shuffle or a reconcile)
-// and `<hash>.lock`, which is never replaced, so that an flock on it holds every show that shares
+// The state of one picture list lives in the state folder as files named by a hash of the list's
+// key: `<hash>.place` (small: the deck's generation, the cursor, the last and next names;
+// rewritten each step), `<hash>.deck` (the deck; rewritten only on a new shuffle or a reconcile),
+// `<hash>.list` (the folder order's list of a tree; rewritten only when a listing ends with
+// another list) and `<hash>.lock`, which is never replaced, so that an flock on it holds every show that shares
 // the state while it reads, takes and writes. Files are replaced whole (temporary file, rename).
 //
 // A file that cannot be read as ours is set aside with a `.damaged` suffix and one line on
@@ -21,6 +22,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -57,6 +59,10 @@ public:
     // The folder's order.
     RememberedPlace Place();
     void Record(const std::string& shown, const std::string& next);
+    // The tree's list as the last whole listing gave it, which stands in for the tree while it
+    // is listed again; empty when none was kept. KeepList writes it when it changed.
+    std::vector<std::string> RecallList();
+    void KeepList(std::vector<std::string> listed);
 
     // The random order. Reconcile brings the deck to the pictures listed: names gone are dropped,
     // new ones join the part not shown yet at random places; with no deck yet it deals a new one.
@@ -77,12 +83,18 @@ private:
         std::size_t cursor = 0;
         RememberedPlace place;
     };
+    struct Names {
+        std::uint64_t generation = 0;
+        std::vector<std::string> list;
+    };
     class Lock;
 
     std::string PathOf(const char* suffix) const;
     bool Prepare();
     void Lose(const std::string& what);
     std::optional<PlaceFile> ReadPlace();
+    std::optional<Names> ReadNames(const char* suffix, std::string_view header);
+    bool WriteNames(const char* suffix, std::string_view header, const Names& names);
     void LoadDeck();
     PlaceFile LoadState();
     bool WriteDeck();
@@ -108,25 +120,34 @@ public:
     explicit ShowMemoryWorker(std::unique_ptr<ShowMemory> memory);
     ShowMemoryWorker(const ShowMemoryWorker&) = delete;
     ShowMemoryWorker& operator=(const ShowMemoryWorker&) = delete;
-    // Finishes the writes asked for; takes not started are dropped, and a picture taken that the
-    // window never claimed is given back.
+    // Finishes the writes asked for; jobs that only answer the window (takes, the recall) are
+    // dropped when not started, and a picture taken that the window never claimed is given back.
     ~ShowMemoryWorker();
 
     void NotifyWindow(HWND window, UINT message);
     void Reconcile(std::vector<std::string> listed);
     void Record(std::string shown, std::string next);
+    // Recalls the tree's kept list; RecalledList has it once the window is told.
+    void RequestList();
+    void KeepList(std::vector<std::string> listed);
     // Takes the deck's next picture; TakeResult has it once the window is told.
     void RequestTake();
     void GiveBack(std::string name);
     // The picture taken: a name, an empty name when the deck gave none, or nothing while the take
     // goes on or none was asked for.
     std::optional<std::string> TakeResult();
+    // The list recalled: the names, none when no list was kept, or nothing while the recall goes
+    // on or none was asked for.
+    std::optional<std::vector<std::string>> RecalledList();
     // Waits until every job given has run: for tests that step the show without its thread.
     void WaitUntilIdle();
 
 private:
     void Run();
-    void Add(std::function<void()> job, bool isTake);
+    // A job that `answers` the window alone is dropped at the end when it has not started.
+    void Add(std::function<void()> job, bool answers);
+    // Posts the window's message, when there is a window.
+    void Announce(std::unique_lock<std::mutex>& lock);
 
     std::unique_ptr<ShowMemory> memory_;
     std::mutex mutex_;
@@ -135,6 +156,7 @@ private:
     bool busy_ = false;
     bool stopping_ = false;
     std::optional<std::string> taken_;
+    std::optional<std::vector<std::string>> recalled_;
     HWND window_ = nullptr;
     UINT message_ = 0;
     std::thread thread_;

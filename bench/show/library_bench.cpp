@@ -5,9 +5,12 @@
 //     target at most 1.1.
 // (b) step: one step of the show (CSaverWnd on the fake display, as show_bench drives it) at
 //     picture 100,000 of a list of 100,000 names, against a step at picture 1; target at most 1.1.
-// (c) slow start: the start on a tree of 320 pictures in 64 folders with every folder read,
-//     look-up and open 50 ms late (the preloaded slow file system), against the same start
-//     without it.
+// (c) slow start: the resumed start on a tree of 320 pictures in 64 folders with every folder
+//     read, look-up and open 50 ms late (the preloaded slow file system), against the same start
+//     without it; and, for scale, how long the listing of that tree takes there (until the show
+//     keeps its list), which the resumed start must not wait for.
+// Each tree is shown once first until its listing ends, so that every start measured resumes
+// from a kept place and list, as a screen saver's does.
 // The ratios are printed, never judged. The trees are written once, at the start, into a
 // temporary folder of their own.
 // Usage: library_bench [--starts | --steps]   (no option: both)
@@ -97,22 +100,10 @@ public:
     // Exec to the first picture in the middle of the screen, in milliseconds; nothing when none
     // came within a minute.
     std::optional<double> StartTime(const std::string& pictures, bool slow) {
-        std::vector<std::string> add = {"DISPLAY=" + server_.Display(),
-                                        "XDG_RUNTIME_DIR=" + (folder / "runtime"),
-                                        "XDG_STATE_HOME=" + (folder / "state")};
-        if (slow) {
-            add.push_back("LD_PRELOAD=" SLIDORA_SLOW_FILE_SYSTEM);
-            add.push_back("SLIDORA_SLOW_PREFIX=" + pictures);
-            add.push_back("SLIDORA_SLOW_MS=" + std::to_string(kSlowMs));
-        }
-        const std::vector<std::string> env =
-            EnvironmentWith(add, {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"});
         ChildProcess show;
         watch_.Drain();
         const Clock::time_point exec = Clock::now();
-        if (!show.Start({folder / "slidora", "--full-screen", "--folder", pictures, "--subfolders",
-                         "--resume", "--wait", "30"},
-                        env))
+        if (!StartShow(show, pictures, slow, folder / "state"))
             return std::nullopt;
         const std::optional<Clock::time_point> shown = watch_.WaitForPicture(exec + 60s);
         show.Kill();
@@ -121,6 +112,25 @@ public:
         if (!shown)
             return std::nullopt;
         return std::chrono::duration<double, std::milli>(*shown - exec).count();
+    }
+
+    // Exec to the end of the tree's listing (the show keeps the tree's list then) in a state
+    // folder of `state`, in milliseconds; nothing when it did not end within two minutes.
+    std::optional<double> ListingTime(const std::string& pictures, bool slow,
+                                      const std::string& state) {
+        const std::size_t lists = KeptLists(state);
+        ChildProcess show;
+        const Clock::time_point exec = Clock::now();
+        if (!StartShow(show, pictures, slow, state))
+            return std::nullopt;
+        while (KeptLists(state) == lists && Clock::now() < exec + 120s)
+            std::this_thread::sleep_for(5ms);
+        const Clock::time_point kept = Clock::now();
+        show.Kill();
+        watch_.WaitFor(ScreenWatch::Seen::kUnmapped, Clock::now() + 2s);
+        if (KeptLists(state) == lists)
+            return std::nullopt;
+        return std::chrono::duration<double, std::milli>(kept - exec).count();
     }
 
     // The median of kStarts starts.
@@ -134,6 +144,32 @@ public:
     }
 
 private:
+    bool StartShow(ChildProcess& show, const std::string& pictures, bool slow,
+                   const std::string& state) {
+        std::vector<std::string> add = {"DISPLAY=" + server_.Display(),
+                                        "XDG_RUNTIME_DIR=" + (folder / "runtime"),
+                                        "XDG_STATE_HOME=" + state};
+        if (slow) {
+            add.push_back("LD_PRELOAD=" SLIDORA_SLOW_FILE_SYSTEM);
+            add.push_back("SLIDORA_SLOW_PREFIX=" + pictures);
+            add.push_back("SLIDORA_SLOW_MS=" + std::to_string(kSlowMs));
+        }
+        return show.Start({folder / "slidora", "--full-screen", "--folder", pictures,
+                           "--subfolders", "--resume", "--wait", "30"},
+                          EnvironmentWith(add, {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"}));
+    }
+
+    // The trees' lists kept in the state folder.
+    static std::size_t KeptLists(const std::string& state) {
+        std::error_code error;
+        std::size_t count = 0;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(state + "/slidora", error)) {
+            count += entry.path().extension() == ".list";
+        }
+        return count;
+    }
+
     PrivateXServer server_;
     ScreenWatch watch_;
 };
@@ -148,14 +184,19 @@ void MeasureStarts() {
     if (!starts.SetUp())
         return;
     // The first run leaves the state the others resume from.
-    if (!starts.StartTime(LibraryFolder(), false))
-        std::printf("the show on the library did not start\n");
+    for (const std::string& tree : {LibraryFolder(), TenFolder(), SmallTreeFolder()}) {
+        if (!starts.ListingTime(tree, false, folder / "state"))
+            std::printf("the show on %s did not list it\n", tree.c_str());
+    }
     const double library = starts.MedianStartTime(LibraryFolder(), false);
     const double ten = starts.MedianStartTime(TenFolder(), false);
     PrintRatio("(a) start, 100,000 pictures / ten", library, ten, " (target at most 1.1)");
     const double slow = starts.MedianStartTime(SmallTreeFolder(), true);
     const double normal = starts.MedianStartTime(SmallTreeFolder(), false);
     PrintRatio("(c) start, slow file system / normal", slow, normal, "");
+    const std::optional<double> listing =
+        starts.ListingTime(SmallTreeFolder(), true, folder / "state-listing");
+    std::printf("%-40s %8.1f ms\n", "(c) the slow tree listed whole", listing.value_or(-1));
 }
 
 // The window over the library, its list whole: every name listed, in the folders' order.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "platform/window/wnd.h"
 #include "support/fake_dialog_services.h"
 #include "support/fake_display.h"
+#include "support/picture_files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -118,6 +122,47 @@ TEST_F(SaverAppTest, APreviewWithoutItsWindowEndsWithAFailureCode) {
         EXPECT_TRUE(display->live.empty());
         EXPECT_TRUE(display->timers.empty());
     }
+}
+
+// With Resume, the shows that stand for the screen saver remember their place; a preview fitted
+// into a settings program's pane neither reads nor writes the memory.
+TEST_F(SaverAppTest, OnlyTheSaversShowsRemember) {
+    TempFolder pictures;
+    ASSERT_TRUE(WriteSolidBmp(pictures / "a.bmp", 4, 4, RGB(255, 0, 0)));
+    const char* oldState = std::getenv("XDG_STATE_HOME");
+    const std::optional<std::string> keptState =
+        oldState ? std::optional<std::string>(oldState) : std::nullopt;
+    struct Case {
+        std::vector<std::string> mode;
+        bool remembers;
+    };
+    const std::string parent = std::to_string(kParentId);
+    const Case cases[] = {
+        {{"--window-id", parent}, false},
+        {{"--root"}, true},
+        {{"--full-screen"}, true},
+    };
+    setenv("XSCREENSAVER_WINDOW", parent.c_str(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode[0]);
+        TempFolder state;
+        setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
+        std::vector<std::string> args = c.mode;
+        args.insert(args.end(), {"--folder", pictures.Path(), "--resume"});
+        CSaverApp local;
+        SetCommandLine(args);
+        ASSERT_TRUE(local.InitInstance());
+        ASSERT_NE(local.m_pMainWnd, nullptr);
+        local.m_pMainWnd->DestroyWindow();  // the memory's writes end with the window
+        local.m_pMainWnd = nullptr;
+        DrainMessages();
+        EXPECT_EQ(!state.Names().empty(), c.remembers);
+    }
+    unsetenv("XSCREENSAVER_WINDOW");
+    if (keptState)
+        setenv("XDG_STATE_HOME", keptState->c_str(), 1);
+    else
+        unsetenv("XDG_STATE_HOME");
 }
 
 TEST_F(SaverAppTest, RunModeWithoutADisplayEndsWithAFailureCode) {

@@ -74,12 +74,13 @@ protected:
         ASSERT_TRUE(WriteSolidBmp(Pictures() + "/" + name, width, height, color, depth));
     }
     // `more` are further lines of the section.
-    void WriteSettings(int waitSec, int dispMode, const std::string& more = "") {
+    void WriteSettings(int waitSec, int dispMode, const std::string& more = "",
+                       int dispTurn = 0) {
         char text[512];
         std::snprintf(text, sizeof text,
-                      "[Slidora]\nImagePath=%s/\nWaitSec=%d\nDispMode=%d\nDispTurn=0\n"
+                      "[Slidora]\nImagePath=%s/\nWaitSec=%d\nDispMode=%d\nDispTurn=%d\n"
                       "BGColor=%06X\n",
-                      Pictures().c_str(), waitSec, dispMode, kBackground);
+                      Pictures().c_str(), waitSec, dispMode, dispTurn, kBackground);
         ASSERT_TRUE(WriteFile(folder / "slidora.ini", text + more));
     }
     void StartSlidora(const std::vector<std::string>& args,
@@ -642,46 +643,88 @@ TEST_F(SlidoraOnX, APictureInASubSubFolderShowsInEveryMode) {
 // network share may be) the tree of a few hundred pictures is listed while the show runs: its
 // pictures come one an interval while the walk goes on, and a key ends the show before the walk
 // could have ended. The walk's calls are logged as they are delayed, so the log tells where the
-// walk had got to when the show ended: not to its last folder.
+// walk had got to when the show ended: not to its last folder. With Resume, after a run on the
+// ordinary file system has left the memory (the folder order's list, the random order's deck),
+// the show goes on from the memory likewise: in the folder's order, picture after picture.
 TEST_F(SlidoraOnX, OnASlowFileSystemPicturesComeAndAKeyEndsTheShowWhileTheTreeIsListed) {
     const PictureTree tree{.groups = 8, .foldersPerGroup = 7, .picturesPerFolder = 5};
     ASSERT_TRUE(tree.Write(Pictures()));
-    WriteSettings(1, 0, "SubFolders=1\n");
-    const std::string log = folder / "slow.log";
+    // The tree's pictures are written, and listed, in the order of their colours.
+    const auto indexOf = [](COLORREF c) { return GetRValue(c) - 0x40 + 192 * (GetGValue(c) - 0x40); };
+    struct Case {
+        const char* name;
+        bool random;
+        const char* kept;  // with Resume: the memory's file the run before leaves; null without
+    };
+    const Case cases[] = {
+        {"the folder's order", false, nullptr},
+        {"Resume, the folder's order", false, ".list"},
+        {"Resume, random", true, ".deck"},
+    };
     const char* asan = std::getenv("ASAN_OPTIONS");
     ASSERT_TRUE(Xdotool({"mousemove", "300", "300"}));
-    StartSlidora({"/s"},
-                 {"LD_PRELOAD=" SLIDORA_SLOW_FILE_SYSTEM, "SLIDORA_SLOW_PREFIX=" + Pictures(),
-                  "SLIDORA_SLOW_MS=50", "SLIDORA_SLOW_LOG=" + log,
-                  // The sanitizers' runtime would otherwise insist on coming first.
-                  std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"});
-    // The first picture and three after it, each told by its colour.
-    std::vector<COLORREF> shown;
-    PollUntil(
-        [&] {
-            const Screenshot shot = Shoot();
-            if (shot.Valid() && PictureTree::IsPictureColor(shot.At(512, 384)) &&
-                (shown.empty() || shown.back() != shot.At(512, 384)))
-                shown.push_back(shot.At(512, 384));
-            return shown.size() >= 4;
-        },
-        2 * kAppears);
-    ASSERT_GE(shown.size(), 4u);
-    EXPECT_EQ(shown.front(), PictureTree::ColorOf(0));
-    ASSERT_TRUE(Xdotool({"key", "a"}));
-    EXPECT_EQ(slidora.WaitExit(kEnds), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettings(1, 0, c.kept ? "SubFolders=1\nResume=1\n" : "SubFolders=1\n", c.random ? 1 : 0);
+        const std::string state = folder / (std::string("state-") + (c.kept ? c.kept + 1 : ""));
+        if (c.kept) {
+            StartSlidora({"/s"}, {"XDG_STATE_HOME=" + state});
+            ASSERT_TRUE(PollUntil(
+                [&] {
+                    std::error_code error;
+                    for (const auto& entry :
+                         std::filesystem::directory_iterator(state + "/slidora", error)) {
+                        if (entry.path().extension() == c.kept)
+                            return true;
+                    }
+                    return false;
+                },
+                kAppears));
+            ASSERT_TRUE(Xdotool({"key", "a"}));
+            ASSERT_EQ(slidora.WaitExit(kEnds), 0);
+        }
+        const std::string log = folder / "slow.log";
+        std::filesystem::remove(log);
+        StartSlidora({"/s"},
+                     {"LD_PRELOAD=" SLIDORA_SLOW_FILE_SYSTEM, "SLIDORA_SLOW_PREFIX=" + Pictures(),
+                      "SLIDORA_SLOW_MS=50", "SLIDORA_SLOW_LOG=" + log, "XDG_STATE_HOME=" + state,
+                      // The sanitizers' runtime would otherwise insist on coming first.
+                      std::string("ASAN_OPTIONS=") + (asan ? asan : "") +
+                          ":verify_asan_link_order=0"});
+        // The first picture and three after it, each told by its colour.
+        std::vector<COLORREF> shown;
+        PollUntil(
+            [&] {
+                const Screenshot shot = Shoot();
+                if (shot.Valid() && PictureTree::IsPictureColor(shot.At(512, 384)) &&
+                    (shown.empty() || shown.back() != shot.At(512, 384)))
+                    shown.push_back(shot.At(512, 384));
+                return shown.size() >= 4;
+            },
+            2 * kAppears);
+        ASSERT_GE(shown.size(), 4u);
+        if (!c.kept) {
+            EXPECT_EQ(shown.front(), PictureTree::ColorOf(0));
+        }
+        for (std::size_t i = 1; !c.random && i < shown.size(); ++i)
+            EXPECT_EQ(indexOf(shown[i]), indexOf(shown[i - 1]) + 1) << i;
+        ASSERT_TRUE(Xdotool({"key", "a"}));
+        EXPECT_EQ(slidora.WaitExit(kEnds), 0);
 
-    const std::string calls = ReadFile(log).value_or("");
-    const std::string root = Pictures() + "/";
-    // The walk's look-ups and reads of the folders and the reader's opens were delayed (readdir
-    // names the folder as the system does, without the slash) ...
-    const std::string group = root + PictureTree::GroupFolder(0);
-    for (const std::string& call : {"stat " + group, "opendir " + group,
-                                    "readdir " + group.substr(0, group.size() - 1),
-                                    "open " + group + PictureTree::PictureName(0)})
-        EXPECT_NE(calls.find(call + "\n"), std::string::npos) << call;
-    // ... and the walk had not got to its last folder.
-    EXPECT_EQ(calls.find("opendir " + root + PictureTree::FolderBelow(7, 6)), std::string::npos);
+        const std::string calls = ReadFile(log).value_or("");
+        const std::string root = Pictures() + "/";
+        // The walk's look-ups and reads of the folders and the reader's opens were delayed
+        // (readdir names the folder as the system does, without the slash) ...
+        const std::string group = root + PictureTree::GroupFolder(0);
+        for (const std::string& call : {"stat " + group, "opendir " + group,
+                                        "readdir " + group.substr(0, group.size() - 1)})
+            EXPECT_NE(calls.find(call + "\n"), std::string::npos) << call;
+        EXPECT_NE(calls.find("open " + (c.kept ? root : group + PictureTree::PictureName(0))),
+                  std::string::npos);
+        // ... and the walk had not got to its last folder.
+        EXPECT_EQ(calls.find("opendir " + root + PictureTree::FolderBelow(7, 6)),
+                  std::string::npos);
+    }
 }
 
 TEST_F(SlidoraOnX, HackWindowsThatDoNotExistEndWithAFailure) {

@@ -1223,20 +1223,33 @@ TEST_F(ResumeTest, TheFolderOrderGoesOnAfterTheLastPictureShown) {
     }
 }
 
-// With the folders below, the picture the memory names shows before the tree is listed: the one
-// after the last run's in the folder's order (a tick meanwhile keeps it, as what follows is not
-// known yet), the deck's next one in random order (the deck serves on meanwhile).
+// With the folders below, the picture the memory names shows before the tree is listed, and the
+// show goes on meanwhile: in the folder's order the one after the last run's, then the list the
+// last listing kept (or, with none kept, the tree's names as they come), then after the listing
+// the picture that follows by name; in random order the deck's next ones.
 TEST_F(ResumeTest, TheRememberedPictureShowsBeforeTheTreeIsListed) {
     ASSERT_TRUE(std::filesystem::create_directories(folder / "sub"));
     for (const char* name : {"a.bmp", "c.bmp", "sub/g.bmp"})
         AddPicture(name, 4, 4);
-    for (const int dispTurn : {DISP_TURN_ASCENDING, DISP_TURN_RANDOM}) {
-        SCOPED_TRACE(dispTurn);
+    struct Case {
+        int dispTurn;
+        bool listKept;
+    };
+    for (const Case c : {Case{DISP_TURN_ASCENDING, true}, Case{DISP_TURN_ASCENDING, false},
+                         Case{DISP_TURN_RANDOM, true}}) {
+        SCOPED_TRACE(testing::Message() << c.dispTurn << " " << c.listKept);
         SaverSettings settings = Settings();
         settings.subFolders = true;
-        settings.dispTurn = dispTurn;
+        settings.dispTurn = c.dispTurn;
         settings.resume = true;
         std::vector<std::string> shown = ShowRun(settings, 2);
+        if (!c.listKept) {
+            const PictureKinds kinds{
+                .gif = settings.gif, .webp = settings.webp, .heif = settings.heif};
+            const auto kept = std::filesystem::path(state.Path()) / "slidora" /
+                              (ShowMemoryKey(settings.imagePath, true, kinds, false) + ".list");
+            ASSERT_TRUE(std::filesystem::remove(kept)) << kept;
+        }
         HeldFolders folders;
         folders.Hold("");  // the top folder is searched, the one below waits
         folderHook = folders.Hook();
@@ -1252,16 +1265,20 @@ TEST_F(ResumeTest, TheRememberedPictureShowsBeforeTheTreeIsListed) {
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(sorted, (std::vector<std::string>{"a.bmp", "c.bmp", "sub/g.bmp"}));
         Tick();
-        if (dispTurn == DISP_TURN_ASCENDING) {
-            EXPECT_EQ(wnd->currentName.str(), "sub/g.bmp");
+        EXPECT_TRUE(wnd->listingPending);
+        EXPECT_NE(wnd->image, nullptr);
+        if (c.dispTurn == DISP_TURN_ASCENDING) {
+            EXPECT_EQ(wnd->currentName.str(), "a.bmp");
+        } else {
+            EXPECT_NE(wnd->currentName.str(), shown.back());
         }
         folders.Release();
         ListingDone();
         EXPECT_FALSE(wnd->listingPending);
         EXPECT_EQ(wnd->Names(), (std::vector<std::string>{"a.bmp", "c.bmp", "sub/g.bmp"}));
         Tick();
-        if (dispTurn == DISP_TURN_ASCENDING) {
-            EXPECT_EQ(wnd->currentName.str(), "a.bmp");
+        if (c.dispTurn == DISP_TURN_ASCENDING) {
+            EXPECT_EQ(wnd->currentName.str(), "c.bmp");
         }
         EXPECT_NE(wnd->image, nullptr);
         CloseNow();

@@ -263,6 +263,38 @@ TEST_F(ShowMemoryTest, TheFolderOrderPlaceOutlivesTheRun) {
     EXPECT_EQ(memory.Place().next, "b/z.jpg");
 }
 
+// The tree's list stands in for the next run; a listing that ends with the same list leaves the
+// file as it is (the same file, not a copy), a changed one replaces it, a damaged one is set aside.
+TEST_F(ShowMemoryTest, TheTreesListOutlivesTheRunAndIsRewrittenOnlyWhenChanged) {
+    const auto fileId = [&] {
+        struct stat status {};
+        return stat(File(".list").c_str(), &status) == 0 ? status.st_ino : 0;
+    };
+    EXPECT_TRUE(ShowMemory(State(), kKey).RecallList().empty());
+    const Names listed = {"a/x.jpg", "a/y.jpg", "b/z.jpg"};
+    ShowMemory(State(), kKey).KeepList(listed);
+    const auto written = fileId();
+    ASSERT_NE(written, 0u);
+    {
+        ShowMemory memory(State(), kKey);
+        EXPECT_EQ(memory.RecallList(), listed);
+        memory.KeepList(listed);
+        EXPECT_EQ(fileId(), written);
+    }
+    const Names changed = {"a/x.jpg", "b/z.jpg", "c/w.jpg"};
+    ShowMemory(State(), kKey).KeepList(changed);
+    EXPECT_NE(fileId(), written);
+    EXPECT_EQ(ShowMemory(State(), kKey).RecallList(), changed);
+
+    const std::string damaged("slidora list 1\n3\n2\na/x.jpg\0", 27);  // one name of two
+    ASSERT_TRUE(WriteFile(File(".list"), damaged));
+    CapturedStderr errors;
+    EXPECT_TRUE(ShowMemory(State(), kKey).RecallList().empty());
+    const std::string said = errors.Take();
+    EXPECT_EQ(Lines(said), 1) << said;
+    EXPECT_EQ(ReadFile(File(".list.damaged")), damaged);
+}
+
 // Each list has a state of its own, under a name made only of hex digits.
 TEST(ShowMemoryKey, DiffersByWhatMakesTheListAndIsASafeName) {
     const std::string keys[] = {
