@@ -17,6 +17,7 @@ struct PictureListing::Shared {
     bool ended = false;
     bool finished = false;  // the thread is past its last message: what WaitUntilDone waits for
     std::atomic<bool> cancel{false};
+    bool held = false;  // the listing waits for Release
 
     HWND notifyWindow = nullptr;
     UINT notifyMessage = 0;
@@ -35,6 +36,10 @@ struct PictureListing::Shared {
     }
 
     void Run(const CString& imagePath, const PictureKinds& kinds, const FolderHook& hook) {
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return !held || cancel.load(std::memory_order_relaxed); });
+        }
         ListPictureTree(imagePath, kinds, cancel,
                         [&](const CString& folder, std::vector<CString>& names) {
                             if (!names.empty()) {
@@ -58,9 +63,11 @@ PictureListing::~PictureListing() {
     Cancel();
 }
 
-void PictureListing::Start(const CString& imagePath, const PictureKinds& kinds, FolderHook hook) {
+void PictureListing::Start(const CString& imagePath, const PictureKinds& kinds, FolderHook hook,
+                           bool held) {
     Cancel();
     shared_ = std::make_shared<Shared>();
+    shared_->held = held;
     // Detached: the thread keeps its own share, and nothing ever waits for it but a driver that
     // asks to (WaitUntilDone).
     std::thread([shared = shared_, imagePath, kinds, hook = std::move(hook)] {
@@ -79,12 +86,21 @@ bool PictureListing::Take(CStringList& fileList) {
     return shared_->ended;
 }
 
+void PictureListing::Release() {
+    if (!shared_)
+        return;
+    std::lock_guard lock(shared_->mutex);
+    shared_->held = false;
+    shared_->changed.notify_all();
+}
+
 void PictureListing::Cancel() {
     if (!shared_)
         return;
     {
         std::lock_guard lock(shared_->mutex);
         shared_->cancel.store(true, std::memory_order_relaxed);
+        shared_->changed.notify_all();
         shared_->notifyWindow = nullptr;
         shared_->found.clear();
     }

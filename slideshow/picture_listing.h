@@ -24,8 +24,13 @@ public:
     ~PictureListing();
 
     // Starts listing imagePath and the folders below it (ListPictureTree). A listing started
-    // before is cancelled and its names are dropped.
-    void Start(const CString& imagePath, const PictureKinds& kinds, FolderHook hook = nullptr);
+    // before is cancelled and its names are dropped. A listing started `held` waits for Release
+    // before it reads the first folder, so that it leaves the processor and the disk to a show
+    // that knows its first picture already.
+    void Start(const CString& imagePath, const PictureKinds& kinds, FolderHook hook = nullptr,
+               bool held = false);
+    // Lets a held listing go on; nothing otherwise.
+    void Release();
     // Appends the names found since the last call to fileList, in the walk's order. True once the
     // listing has ended and every name it found has been taken.
     bool Take(CStringList& fileList);

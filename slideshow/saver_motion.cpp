@@ -51,6 +51,7 @@ bool CSaverWnd::ShowFrameRead() {
     std::unique_ptr<ShowFrame> frame = reader.TakeFrame();
     if (!frame)
         return false;
+    ReleaseListing();
     imagePending = false;
     drawnWidth = frame->drawnWidth;
     drawnHeight = frame->drawnHeight;

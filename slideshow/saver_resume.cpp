@@ -21,7 +21,7 @@ void CSaverWnd::StartMemory() {
     memory = std::make_unique<ShowMemoryWorker>(std::move(state));
     if (!settings.subFolders)
         return;
-    // The picture the memory names is opened at once; the tree is listed meanwhile.
+    // The picture the memory names is opened at once; the tree is listed once it shows.
     if (random) {
         AskTheDeck();
     } else if (!resumePlace.last.empty()) {
@@ -29,6 +29,8 @@ void CSaverWnd::StartMemory() {
             AskForTheList();
         else
             fileList.AddTail(CString(resumePlace.next.c_str()));
+    } else {
+        ReleaseListing();  // nothing remembered: the tree gives the first picture
     }
 }
 
@@ -191,8 +193,10 @@ LRESULT CSaverWnd::OnMemoryTaken(WPARAM, LPARAM) {
     if (found != listPositions.end()) {
         aheadPosition = found->second;
     } else if (listingPending) {
-        if (taken->empty())
+        if (taken->empty()) {
+            ReleaseListing();
             return 0;  // no deck yet: the show waits for the listing
+        }
         fileList.AddTail(CString(taken->c_str()));
         aheadPosition = fileList.GetCount() - 1;
         listPositions.emplace(*taken, aheadPosition);

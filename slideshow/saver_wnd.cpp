@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "imagelib/image_file.h"
 #include "platform/window/message_queue.h"
@@ -150,7 +151,9 @@ void CSaverWnd::BeginShow() {
 void CSaverWnd::ScanFolder() {
     if (settings.subFolders) {
         listingPending = true;
-        listing.Start(settings.imagePath, Kinds());
+        // With Resume the memory may name the first picture: the tree waits until it shows.
+        listingHeld = settings.resume;
+        listing.Start(settings.imagePath, Kinds(), nullptr, listingHeld);
         return;
     }
     ListPictureFiles(settings.imagePath, Kinds(), fileList);
@@ -287,10 +290,16 @@ void CSaverWnd::ReadAhead() {
     reader.Start(settings.imagePath + NameAt(aheadPosition));
 }
 
+void CSaverWnd::ReleaseListing() {
+    if (std::exchange(listingHeld, false))
+        listing.Release();
+}
+
 bool CSaverWnd::TakePictureRead() {
     CImageFile* picture = reader.Take();
     if (!picture)
         return false;
+    ReleaseListing();
     image = picture;
     imagePending = false;
     captionStale = true;

@@ -118,6 +118,8 @@ protected:
     // The reader's hints for a show area of W x H: the photo settings, and the area a full-screen
     // picture is fitted into when asked. When they change, the picture read ahead is read again.
     void UseShowArea(int W, int H);
+    // Lets a listing held for the first picture go on.
+    void ReleaseListing();
     // Makes the finished read the current picture; false while the read goes on. The caller
     // starts the next read (ReadAhead) once the picture is painted and on its way to the screen,
     // so that the two do not share the processor meanwhile.
@@ -208,6 +210,7 @@ protected:
 
     PictureListing listing;       // the folders below, with SubFolders
     bool listingPending = false;  // they are still being listed
+    bool listingHeld = false;     // ... once the first picture has shown (ReleaseListing)
     // The message shown without pictures, one text a line; found once the list is known empty.
     std::vector<CString> noPictureLines;
 

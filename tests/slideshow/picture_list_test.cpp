@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "settings/saver_settings.h"
 #include "slideshow/picture_list.h"
+#include "slideshow/picture_listing.h"
 #include "support/special_files.h"
 #include "support/temp_folder.h"
 #include "support/without_root.h"
@@ -291,6 +294,27 @@ TEST_F(TreeFolder, FolderByFolderDepthFirst) {
     EXPECT_EQ(Names(walk.pictures.begin(), walk.pictures.begin() + 2), Listed(Path()));
     for (const std::string& name : walk.pictures)
         EXPECT_TRUE(std::filesystem::is_regular_file(Path() + name)) << name;
+}
+
+// A held listing reads no folder until it is released, and a held one that is cancelled ends.
+TEST_F(TreeFolder, AHeldListingWaitsForItsRelease) {
+    std::atomic<int> folders{0};
+    PictureListing listing;
+    listing.Start(Path(), PictureKinds{}, [&](const CString&) { ++folders; }, true);
+    CStringList found;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(folders.load(), 0);
+    EXPECT_FALSE(listing.Take(found));
+    EXPECT_TRUE(found.IsEmpty());
+    listing.Release();
+    listing.WaitUntilDone();
+    EXPECT_TRUE(listing.Take(found));
+    EXPECT_EQ(found.GetCount(), 6);
+    EXPECT_EQ(folders.load(), 6);
+
+    PictureListing cancelled;
+    cancelled.Start(Path(), PictureKinds{}, [&](const CString&) { ++folders; }, true);
+    cancelled.Cancel();  // its thread ends without reading a folder
 }
 
 TEST_F(TreeFolder, TheSwitchesHoldBelowToo) {

@@ -38,7 +38,7 @@ public:
     // Lists the folders below again from the start, with `hook` after each folder; before Create,
     // when nothing listed has reached the list (what a show's memory named stays).
     void UseFolderHook(PictureListing::FolderHook hook) {
-        listing.Start(settings.imagePath, Kinds(), std::move(hook));
+        listing.Start(settings.imagePath, Kinds(), std::move(hook), listingHeld);
     }
     void WaitForListing() { listing.WaitUntilDone(); }
 
