@@ -586,12 +586,15 @@ TEST_F(WndTest, MonitorsComeFromTheDisplayPrimaryFirstThenInScreenOrder) {
     };
     const Case cases[] = {
         {"a display that knows one screen", std::nullopt, {primary}},
-        {"others after the primary, left to right", std::vector{primary, right, left},
+        {"others after the primary, left to right",
+         std::vector{primary, right, left},
          {primary, left, right}},
         {"one column, top to bottom", std::vector{primary, below, right}, {primary, right, below}},
-        {"a mirror of the primary and a copy left out", std::vector{primary, right, primary, right},
+        {"a mirror of the primary and a copy left out",
+         std::vector{primary, right, primary, right},
          {primary, right}},
-        {"monitors without area left out", std::vector{RECT{0, 0, 0, 0}, primary, RECT{5, 5, 5, 9}},
+        {"monitors without area left out",
+         std::vector{RECT{0, 0, 0, 0}, primary, RECT{5, 5, 5, 9}},
          {primary}},
     };
     for (const Case& c : cases) {
