@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_timers.h"
@@ -38,6 +40,7 @@ public:
     int ScreenWidth() override { return PrimaryScreenSize().width(); }
     int ScreenHeight() override { return PrimaryScreenSize().height(); }
     RECT VirtualScreenRect() override;
+    std::vector<RECT> MonitorRects() override;
     int LogicalDpiY() override;
     std::uint32_t RootWindowId() override { return X11RootWindow(); }
     bool DrawText(Surface& surface, const TextRequest& request) override {
@@ -62,9 +65,19 @@ private:
     // Where the core's screen coordinates (the primary screen's top-left corner at (0, 0)) have
     // their origin on the X screen.
     static QPoint PrimaryScreenOrigin();
+    // A rectangle of the X screen in the core's screen coordinates.
+    static RECT ScreenRect(const QRect& rect);
     void OnApplicationStateChanged(Qt::ApplicationState state);
+    void WatchMonitors();
+    void WatchScreen(QScreen* screen);
+    void MonitorsMayHaveChanged();
+    void ReportMonitorsIfChanged();
 
     std::unique_ptr<QGuiApplication> ownApplication_;
+    // The context of the connections to the screens' signals: they go with it.
+    std::unique_ptr<QObject> monitorWatch_;
+    std::vector<RECT> reportedMonitors_;
+    bool monitorCheckPending_ = false;
     QtTimers timers_;
     X11DestroyWatch watch_;
     bool x11_ = false;
@@ -94,9 +107,11 @@ QtDisplay::QtDisplay(QtApplicationMaker makeApplication) {
         QCoreApplication::instance()->installNativeEventFilter(&watch_);
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, qGuiApp,
                      [this](Qt::ApplicationState state) { OnApplicationStateChanged(state); });
+    WatchMonitors();
 }
 
 QtDisplay::~QtDisplay() {
+    monitorWatch_.reset();
     timers_ = QtTimers();
     if (QCoreApplication::instance()) {
         QCoreApplication::instance()->removeNativeEventFilter(&watch_);
@@ -159,16 +174,76 @@ QPoint QtDisplay::PrimaryScreenOrigin() {
     return screen ? screen->geometry().topLeft() : QPoint(0, 0);
 }
 
+RECT QtDisplay::ScreenRect(const QRect& rect) {
+    const QPoint origin = PrimaryScreenOrigin();
+    return RECT{rect.left() - origin.x(), rect.top() - origin.y(), rect.right() + 1 - origin.x(),
+                rect.bottom() + 1 - origin.y()};
+}
+
 // The primary screen's virtual geometry is the bounding rectangle of every screen of its X
 // screen: each RandR monitor is a QScreen, and together they make up the root window.
 RECT QtDisplay::VirtualScreenRect() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return RECT{0, 0, 0, 0};
-    const QRect all = screen->virtualGeometry();
-    const QPoint origin = screen->geometry().topLeft();
-    return RECT{all.left() - origin.x(), all.top() - origin.y(), all.right() + 1 - origin.x(),
-                all.bottom() + 1 - origin.y()};
+    return screen ? ScreenRect(screen->virtualGeometry()) : RECT{0, 0, 0, 0};
+}
+
+// Qt's xcb platform makes a QScreen of each RandR 1.5 monitor, those that xrandr --setmonitor
+// defines too, and follows them as they change; without monitors of RandR 1.5 it has one per
+// output that shows a picture.
+std::vector<RECT> QtDisplay::MonitorRects() {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return {};
+    std::vector<RECT> monitors{ScreenRect(primary->geometry())};
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen != primary)
+            monitors.push_back(ScreenRect(screen->geometry()));
+    }
+    return monitors;
+}
+
+void QtDisplay::WatchMonitors() {
+    monitorWatch_ = std::make_unique<QObject>();
+    reportedMonitors_ = MonitorRects();
+    QObject::connect(qGuiApp, &QGuiApplication::screenAdded, monitorWatch_.get(),
+                     [this](QScreen* screen) {
+                         WatchScreen(screen);
+                         MonitorsMayHaveChanged();
+                     });
+    QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, monitorWatch_.get(),
+                     [this] { MonitorsMayHaveChanged(); });
+    QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, monitorWatch_.get(),
+                     [this] { MonitorsMayHaveChanged(); });
+    for (QScreen* screen : QGuiApplication::screens())
+        WatchScreen(screen);
+}
+
+void QtDisplay::WatchScreen(QScreen* screen) {
+    QObject::connect(screen, &QScreen::geometryChanged, monitorWatch_.get(),
+                     [this] { MonitorsMayHaveChanged(); });
+}
+
+// One change of the X server's monitors comes as several of Qt's signals (a monitor replaced is
+// one removed and one added), so the list is looked at once they have all come.
+void QtDisplay::MonitorsMayHaveChanged() {
+    if (monitorCheckPending_)
+        return;
+    monitorCheckPending_ = true;
+    QMetaObject::invokeMethod(
+        monitorWatch_.get(),
+        [this] {
+            monitorCheckPending_ = false;
+            ReportMonitorsIfChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+void QtDisplay::ReportMonitorsIfChanged() {
+    std::vector<RECT> monitors = MonitorRects();
+    if (monitors == reportedMonitors_)
+        return;
+    reportedMonitors_ = std::move(monitors);
+    DisplayMonitorsChanged();
 }
 
 int QtDisplay::LogicalDpiY() {

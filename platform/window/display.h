@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/win_types.h"
 #include "platform/gdi/dc.h"
@@ -89,6 +90,10 @@ public:
     // whose origin is the primary screen's top-left corner, in which top-level windows are placed.
     // A display that knows of no other monitor gives the primary screen's rectangle.
     virtual RECT VirtualScreenRect() { return RECT{0, 0, ScreenWidth(), ScreenHeight()}; }
+    // Each monitor's rectangle in the same coordinates, the primary's first. A display that knows
+    // of no other monitor gives the primary screen's rectangle alone. When the list changes, the
+    // display reports it (DisplayMonitorsChanged).
+    virtual std::vector<RECT> MonitorRects() { return {RECT{0, 0, ScreenWidth(), ScreenHeight()}}; }
     virtual int LogicalDpiY() = 0;
     // The X11 id of the screen's root window; 0 when the display has none.
     virtual std::uint32_t RootWindowId() { return 0; }
@@ -144,5 +149,8 @@ void DisplayWindowResized(HWND window, int width, int height);
 // - a timer started with StartTimer elapsed;
 void DisplayTimerElapsed(std::uint64_t key);
 // - the frame a window asked for (NativeWindow::RequestFrame) is due: the core posts it
-//   WM_FRAMEDUE.
+//   WM_FRAMEDUE;
 void DisplayFrameDue(HWND window);
+// - the monitors changed (MonitorRects gives another list): the core posts WM_DISPLAYCHANGE to
+//   every top-level window, once however often it is called before the window takes it.
+void DisplayMonitorsChanged();

@@ -38,3 +38,13 @@ void DisplayTimerElapsed(std::uint64_t key) {
 void DisplayFrameDue(HWND window) {
     ::PostMessage(window, WM_FRAMEDUE, 0, 0);
 }
+
+// Surfaces are 32-bit words whatever the screen's depth, so that is the depth a window draws in.
+void DisplayMonitorsChanged() {
+    const LPARAM primary = MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    for (const WindowRecord* record = NextWindowRecord(nullptr); record;
+         record = NextWindowRecord(record->hwnd)) {
+        if (!record->parent && !record->destroying)
+            PostMessageOnce(record->hwnd, WM_DISPLAYCHANGE, 32, primary);
+    }
+}

@@ -126,6 +126,18 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
+void PostMessageOnce(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    TakeInCrossThreadMessages();
+    for (MSG& queued : State().posted) {
+        if (queued.hwnd == window && queued.message == message) {
+            queued.wParam = wParam;
+            queued.lParam = lParam;
+            return;
+        }
+    }
+    PostMessage(window, message, wParam, lParam);
+}
+
 void PostMessageFromAnyThread(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     CrossThreadInbox& inbox = Inbox();
     std::lock_guard lock(inbox.mutex);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "platform/base/message_box.h"
 #include "platform/window/display.h"
@@ -78,6 +79,24 @@ int GetSystemMetrics(int index) {
         default:
             return 0;
     }
+}
+
+std::vector<RECT> GetMonitorRects() {
+    PlatformDisplay* display = AfxGetDisplay();
+    if (!display)
+        return {};
+    std::vector<RECT> monitors;
+    for (const RECT& monitor : display->MonitorRects()) {
+        const bool empty = monitor.right <= monitor.left || monitor.bottom <= monitor.top;
+        if (!empty && std::ranges::find(monitors, monitor) == monitors.end())
+            monitors.push_back(monitor);
+    }
+    if (monitors.size() > 1) {
+        std::ranges::sort(monitors.begin() + 1, monitors.end(), [](const RECT& a, const RECT& b) {
+            return std::pair(a.left, a.top) < std::pair(b.left, b.top);
+        });
+    }
+    return monitors;
 }
 
 BOOL IsWindow(HWND window) {

@@ -13,6 +13,8 @@
 // to it later, are discarded.
 #pragma once
 
+#include <vector>
+
 #include "platform/base/point.h"
 #include "platform/base/win_types.h"
 #include "platform/gdi/dc.h"
@@ -67,6 +69,10 @@ using LPCREATESTRUCT = CREATESTRUCT*;
 // SM_CYVIRTUALSCREEN) in screen coordinates, where the primary screen's top-left corner is
 // (0, 0); 0 for other indices or without a display.
 int GetSystemMetrics(int index);
+// Each monitor's rectangle in those screen coordinates: the primary's first, the others from left
+// to right (top to bottom where they start at the same column). A rectangle that another monitor
+// has already (a mirror) or with no area is left out. Empty without a display.
+std::vector<RECT> GetMonitorRects();
 
 // Window functions on handles. Each fails (FALSE, 0 or null) for a handle that names no window of
 // this program, except GetClientRect, which also gives a foreign X11 window's size.

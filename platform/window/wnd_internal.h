@@ -72,6 +72,10 @@ const CurrentMessage& GetCurrentMessage();
 // Calls wnd's WindowProc with the message made current for the call.
 LRESULT AfxCallWndProc(CWnd* wnd, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Posts the message, unless one of its kind for the window is still queued: that one takes the new
+// parameters instead, so a burst of reports reaches the window once, with the last word.
+void PostMessageOnce(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 // The window is destroyed at the queue's next message retrieval (it is gone from the display).
 void QueueWindowGone(HWND window);
 

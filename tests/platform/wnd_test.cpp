@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 
 #include <string>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "platform/window/win_app.h"
 #include "platform/window/wnd.h"
 #include "support/fake_display.h"
+#include "support/rect_printer.h"
 
 namespace {
 
@@ -568,6 +570,82 @@ TEST_F(WndTest, ScreenMetricsComeFromTheDisplay) {
     EXPECT_EQ(GetSystemMetrics(SM_CXVIRTUALSCREEN), 3200);
     EXPECT_EQ(GetSystemMetrics(SM_CYVIRTUALSCREEN), 1280);
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);
+}
+
+TEST_F(WndTest, MonitorsComeFromTheDisplayPrimaryFirstThenInScreenOrder) {
+    display->screenWidth = 1920;
+    display->screenHeight = 1080;
+    const RECT primary{0, 0, 1920, 1080};
+    const RECT left{-1280, -200, 0, 824};
+    const RECT right{1920, 0, 3840, 1080};
+    const RECT below{1920, 1080, 3840, 2160};
+    struct Case {
+        const char* what;
+        std::optional<std::vector<RECT>> reported;
+        std::vector<RECT> expected;
+    };
+    const Case cases[] = {
+        {"a display that knows one screen", std::nullopt, {primary}},
+        {"others after the primary, left to right",
+         std::vector{primary, right, left},
+         {primary, left, right}},
+        {"one column, top to bottom", std::vector{primary, below, right}, {primary, right, below}},
+        {"a mirror of the primary and a copy left out",
+         std::vector{primary, right, primary, right},
+         {primary, right}},
+        {"monitors without area left out",
+         std::vector{RECT{0, 0, 0, 0}, primary, RECT{5, 5, 5, 9}},
+         {primary}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        display->monitors = c.reported;
+        EXPECT_EQ(GetMonitorRects(), c.expected);
+    }
+}
+
+// However often the display reports a change before the windows look, each top-level window
+// takes one WM_DISPLAYCHANGE, and the list it then reads is the last one; a child window (it
+// lies within its parent, which hears of it) takes none.
+TEST_F(WndTest, AMonitorChangeReachesEveryTopLevelWindowOnce) {
+    CWnd first, second, child;
+    Create(first);
+    Create(second);
+    ASSERT_TRUE(child.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10,
+                               first.m_hWnd, nullptr));
+    DrainMessages();
+    const RECT primary{0, 0, 1024, 768};
+    const RECT secondMonitor{1024, 0, 2048, 768};
+    const RECT thirdMonitor{-800, 0, 0, 600};
+    auto takeChanges = [] {
+        std::vector<MSG> taken;
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, WM_DISPLAYCHANGE, WM_DISPLAYCHANGE, PM_REMOVE))
+            taken.push_back(msg);
+        return taken;
+    };
+    EXPECT_TRUE(takeChanges().empty());
+
+    display->ChangeMonitors({primary, secondMonitor});
+    display->ChangeMonitors({primary, secondMonitor, thirdMonitor});
+    std::vector<MSG> changes = takeChanges();
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].hwnd, first.m_hWnd);
+    EXPECT_EQ(changes[1].hwnd, second.m_hWnd);
+    EXPECT_EQ(changes[0].lParam, MAKELPARAM(1024, 768));
+    EXPECT_EQ(GetMonitorRects(), (std::vector<RECT>{primary, thirdMonitor, secondMonitor}));
+    EXPECT_EQ(GetSystemMetrics(SM_XVIRTUALSCREEN), -800);
+    EXPECT_EQ(GetSystemMetrics(SM_CXVIRTUALSCREEN), 2848);
+
+    // The next change, after the windows took the last, is news again; a window going away
+    // takes nothing.
+    second.DestroyWindow();
+    display->ChangeMonitors({primary});
+    changes = takeChanges();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].hwnd, first.m_hWnd);
+    EXPECT_EQ(GetMonitorRects(), std::vector<RECT>{primary});
+    first.DestroyWindow();
 }
 
 int factoryCalls = 0;

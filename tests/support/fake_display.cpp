@@ -59,6 +59,18 @@ bool FakeDisplay::MeasureText(const TextRequest& request, SIZE* size) {
     return true;
 }
 
+void FakeDisplay::ChangeMonitors(std::vector<RECT> rects) {
+    RECT bounds = rects.empty() ? RECT{0, 0, screenWidth, screenHeight} : rects.front();
+    for (const RECT& monitor : rects) {
+        bounds =
+            RECT{std::min(bounds.left, monitor.left), std::min(bounds.top, monitor.top),
+                 std::max(bounds.right, monitor.right), std::max(bounds.bottom, monitor.bottom)};
+    }
+    monitors = std::move(rects);
+    virtualScreen = bounds;
+    QueueEvent([] { DisplayMonitorsChanged(); });
+}
+
 bool FakeDisplay::PumpEvents(bool wait) {
     std::vector<std::function<void()>> ready;
     ready.swap(events);

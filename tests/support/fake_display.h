@@ -35,6 +35,9 @@ public:
     RECT VirtualScreenRect() override {
         return virtualScreen.value_or(RECT{0, 0, screenWidth, screenHeight});
     }
+    std::vector<RECT> MonitorRects() override {
+        return monitors ? *monitors : PlatformDisplay::MonitorRects();
+    }
     int LogicalDpiY() override { return dpi; }
     bool DrawText(Surface& surface, const TextRequest& request) override;
     // A cell of the text (platform/base/text_cells.h) is half the font's pixel height across; the
@@ -52,12 +55,16 @@ public:
     void QueueEvent(std::function<void()> event) { events.push_back(std::move(event)); }
     // Drops the events not delivered yet.
     void DropEvents() { events.clear(); }
+    // The monitors become these (the primary first), and the virtual screen their bounds; the next
+    // PumpEvents reports the change, as a backend does when the X server tells it.
+    void ChangeMonitors(std::vector<RECT> rects);
     // Fires the timer with this key now, as if it elapsed.
     void FireTimer(std::uint64_t key) { DisplayTimerElapsed(key); }
 
     int screenWidth = 1024;
     int screenHeight = 768;
     std::optional<RECT> virtualScreen;  // every monitor together; none: the primary screen alone
+    std::optional<std::vector<RECT>> monitors;  // none: the primary screen alone
     int dpi = 96;
     std::map<std::uint32_t, std::pair<int, int>> foreignWindows;  // existing foreign windows
     std::vector<NativeWindowParams> created;
