@@ -46,6 +46,7 @@ struct PictureReader::Shared {
     // The request the thread works on (0: none) and its slot.
     std::uint64_t reading = 0;
     int readingSlot = 0;
+    bool telling = false;  // a finished read's message is being posted
 
     std::atomic<bool> cancel{false};  // the read in progress should stop
     bool stop = false;                // the thread should end
@@ -76,8 +77,9 @@ struct PictureReader::Shared {
     }
 
     bool Idle() const {
-        return reading == 0 && std::none_of(slots.begin(), slots.end(),
-                                            [](const auto& s) { return s.second.Waiting(); });
+        return reading == 0 && !telling &&
+               std::none_of(slots.begin(), slots.end(),
+                            [](const auto& s) { return s.second.Waiting(); });
     }
 
     // The thread: takes the oldest request, reads it unlocked, keeps the picture when no newer
@@ -121,12 +123,14 @@ struct PictureReader::Shared {
             slot.finished = serial;
             const HWND window = notifyWindow;
             const UINT message = notifyMessage;
-            changed.notify_all();
             if (window) {
+                telling = true;
                 lock.unlock();
                 PostMessageFromAnyThread(window, message, static_cast<WPARAM>(slotIndex), 0);
                 lock.lock();
+                telling = false;
             }
+            changed.notify_all();
         }
         threadEnded = true;
         changed.notify_all();

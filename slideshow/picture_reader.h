@@ -66,8 +66,8 @@ public:
     // After each read that finishes (and is not cancelled), posts `message` to `window` from the
     // reading thread, with the read's slot as wParam; a null window is told nothing.
     void NotifyWindow(HWND window, UINT message);
-    // Waits until no read is asked for or in progress, in any slot: for drivers that step the
-    // show without its timer.
+    // Waits until no read is asked for or in progress, in any slot, and the window has been told
+    // of every finished one: for drivers that step the show without its timer.
     void WaitUntilIdle();
     // Replaces how the slot's pictures are read (tests, and each show's area): takes effect from
     // the slot's next Start.
