@@ -2,13 +2,17 @@
 // never waits for a file or a decode: input, painting and closing are answered while a large
 // picture is being read.
 //
-// The window asks for one path at a time; asking for another cancels the read in progress. The
-// finished picture waits here until the window takes it, so that with the window's own picture
-// at most two decoded pictures exist.
+// Several shows (one per monitor) share the one thread, each through a slot of its own (a small
+// index; slot 0 is the show of the calls without one). Each slot asks for one path at a time;
+// asking for another cancels that slot's earlier request, and only it. Requests of different
+// slots are read one after another in the order they were asked, none dropped. A slot's finished
+// picture waits here until the window takes it, so that with the window's own pictures at most
+// two decoded pictures exist per show.
 #pragma once
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -41,31 +45,44 @@ public:
     // its own instead of being waited for.
     ~PictureReader();
 
-    // Starts reading path. A read in progress is cancelled, and a picture read before and not
-    // taken is freed.
-    void Start(const CString& path);
-    // The picture of the last Start once its read has finished (a picture that could not be read
-    // is a CImageFile without pixels), else null. The caller owns it.
-    CImageFile* Take();
-    // With a frame function: the frame of the last Start once it is made, else null.
-    std::unique_ptr<ShowFrame> TakeFrame();
-    // Whether the read of the last Start is still going on.
-    bool Busy() const;
-    // Cancels the read in progress and frees the picture not taken.
+    // Starts reading path for the slot. The slot's earlier request is cancelled (its read
+    // stopped if in progress) and a picture read for it before and not taken is freed.
+    void Start(int slot, const CString& path);
+    void Start(const CString& path) { Start(0, path); }
+    // The picture of the slot's last Start once its read has finished (a picture that could not
+    // be read is a CImageFile without pixels), else null. The caller owns it.
+    CImageFile* Take(int slot);
+    CImageFile* Take() { return Take(0); }
+    // With a frame function: the frame of the slot's last Start once it is made, else null.
+    std::unique_ptr<ShowFrame> TakeFrame(int slot);
+    std::unique_ptr<ShowFrame> TakeFrame() { return TakeFrame(0); }
+    // Whether the read of the slot's last Start is still to come or going on.
+    bool Busy(int slot) const;
+    bool Busy() const { return Busy(0); }
+    // Cancels the slot's request and frees its picture not taken.
+    void Cancel(int slot);
+    // Cancels every slot's request and frees every picture not taken.
     void Cancel();
     // After each read that finishes (and is not cancelled), posts `message` to `window` from the
-    // reading thread; a null window is told nothing.
+    // reading thread, with the read's slot as wParam; a null window is told nothing.
     void NotifyWindow(HWND window, UINT message);
-    // Waits until no read is in progress: for drivers that step the show without its timer.
+    // Waits until no read is asked for or in progress, in any slot, and the window has been told
+    // of every finished one: for drivers that step the show without its timer.
     void WaitUntilIdle();
-    // Replaces how pictures are read (tests): takes effect from the next Start.
-    void SetReadFunction(ReadFunction read);
-    // Makes every picture read from the next Start on into a frame (null: keeps pictures).
-    void SetFrameFunction(FrameFunction frame);
-    // Notes every picture read from the next Start on (null: no notes).
-    void SetNoteFunction(NoteFunction note);
-    // The note of the picture or frame last taken; empty without a note function.
-    const CString& TakenNote() const { return takenNote_; }
+    // Replaces how the slot's pictures are read (tests, and each show's area): takes effect from
+    // the slot's next Start.
+    void SetReadFunction(int slot, ReadFunction read);
+    void SetReadFunction(ReadFunction read) { SetReadFunction(0, std::move(read)); }
+    // Makes every picture read for the slot from its next Start on into a frame (null: keeps
+    // pictures).
+    void SetFrameFunction(int slot, FrameFunction frame);
+    void SetFrameFunction(FrameFunction frame) { SetFrameFunction(0, std::move(frame)); }
+    // Notes every picture read for the slot from its next Start on (null: no notes).
+    void SetNoteFunction(int slot, NoteFunction note);
+    void SetNoteFunction(NoteFunction note) { SetNoteFunction(0, std::move(note)); }
+    // The note of the picture or frame last taken from the slot; empty without a note function.
+    const CString& TakenNote(int slot) const;
+    const CString& TakenNote() const { return TakenNote(0); }
 
     // The ordinary read: the file's format follows from its extension.
     static CImageFile* ReadPicture(const CString& path, const std::atomic<bool>* cancel);
@@ -75,6 +92,6 @@ private:
     void EnsureThread();
 
     std::shared_ptr<Shared> shared_;
-    std::thread thread_;  // started by the first Start
-    CString takenNote_;
+    std::thread thread_;                 // started by the first Start
+    std::map<int, CString> takenNotes_;  // by slot; the window's thread's alone
 };

@@ -16,6 +16,7 @@
 #include "slideshow/picture_list.h"
 #include "slideshow/picture_preparation.h"
 #include "slideshow/placement.h"
+#include "slideshow/show_areas.h"
 #include "slideshow/show_order.h"
 
 namespace {
@@ -86,11 +87,8 @@ namespace {
 // The primary screen (from (0, 0) in screen coordinates) seen from a top-level window at
 // `window`; the whole window when the two do not meet.
 RECT PrimaryScreenPart(const RECT& window) {
-    const RECT whole{0, 0, window.right - window.left, window.bottom - window.top};
-    const RECT part{std::max(0, window.left) - window.left, std::max(0, window.top) - window.top,
-                    std::min(GetSystemMetrics(SM_CXSCREEN), window.right) - window.left,
-                    std::min(GetSystemMetrics(SM_CYSCREEN), window.bottom) - window.top};
-    return part.left < part.right && part.top < part.bottom ? part : whole;
+    const RECT primary{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return ShowAreas(window, {&primary, 1}, false).front();
 }
 
 const char* SaverWindowClass() {
