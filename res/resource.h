@@ -24,7 +24,7 @@ inline constexpr int IDC_TURN_ASCENDING = 1012;
 inline constexpr int IDC_TURN_RANDOM = 1013;
 inline constexpr int IDC_TAB = 1014;
 // The second page: the photo switches, the motion of the show, the caption and the resumed show,
-// and their four frames.
+// the monitors a full-screen show uses, and their five frames.
 inline constexpr int IDC_FIT = 1015;
 inline constexpr int IDC_FULL_COLOR = 1016;
 inline constexpr int IDC_ROTATE = 1017;
@@ -44,3 +44,7 @@ inline constexpr int IDC_CAPTION = 1030;
 inline constexpr int IDC_RESUME = 1031;
 inline constexpr int IDC_OTHER_FRAME = 1032;
 inline constexpr int IDC_LIBRARY_BANNER = 1035;
+inline constexpr int IDC_MONITORS_PRIMARY = 1036;  // the first of three radio buttons
+inline constexpr int IDC_MONITORS_EACH = 1037;
+inline constexpr int IDC_MONITORS_SAME = 1038;
+inline constexpr int IDC_MONITORS_FRAME = 1039;

@@ -21,6 +21,10 @@ inline constexpr int DISP_MODE_RANDOM = 1;
 inline constexpr int DISP_MODE_CORNER = 2;
 inline constexpr int DISP_TURN_ASCENDING = 0;
 inline constexpr int DISP_TURN_RANDOM = 1;
+// Which monitors a full-screen show uses (monitors); any other code counts as the primary only.
+inline constexpr int MONITORS_PRIMARY = 0;  // the primary monitor; the others stay the background
+inline constexpr int MONITORS_EACH = 1;     // every monitor a picture of its own
+inline constexpr int MONITORS_SAME = 2;     // the same picture on every monitor
 
 // A plain value record.
 struct SaverSettings {
@@ -44,6 +48,7 @@ struct SaverSettings {
     bool pan;          // move each picture slowly (zoom and drift) for its whole interval
     bool caption;      // caption each picture with the date it was taken and its folder
     bool resume;       // go on where the last show stopped, across runs
+    int monitors;      // MONITORS_PRIMARY, MONITORS_EACH or MONITORS_SAME
 
     bool operator==(const SaverSettings&) const = default;
 };

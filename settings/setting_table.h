@@ -79,6 +79,13 @@ inline constexpr SettingChoice kBackgroundChoices[] = {
     {"#FFFFFF", 0, "white", "White background"},
 };
 
+// The ids are unique across the description, hence "monitors-" before each.
+inline constexpr SettingChoice kMonitorsChoices[] = {
+    {"primary", MONITORS_PRIMARY, "monitors-primary", "On the primary monitor only"},
+    {"each", MONITORS_EACH, "monitors-each", "Each monitor its own picture"},
+    {"same", MONITORS_SAME, "monitors-same", "The same picture on every monitor"},
+};
+
 // The ids are unique across the description, hence "fade-" before each.
 inline constexpr SettingChoice kFadeChoices[] = {
     {"0", 0, "fade-none", "No fade"},
@@ -240,6 +247,15 @@ inline constexpr SettingRow kSettingTable[] = {
      .option = "resume",
      .help = "go on where the last show stopped, across runs",
      .label = "Go on where the last show stopped"},
+    {.key = "Monitors",
+     .field = &SaverSettings::monitors,
+     .kind = SETTING_CHOICE,
+     .defaultText = "0",  // the primary monitor only
+     .choices = kMonitorsChoices,
+     .control = IDC_MONITORS_PRIMARY,
+     .option = "monitors",
+     .help = "a full-screen show on the primary monitor, each its own, or all alike",
+     .label = "Monitors of the full-screen show"},
 };
 
 // The row of the record's member field.

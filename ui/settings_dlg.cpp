@@ -39,9 +39,10 @@ bool IsSwitchBox(const SettingRow& row) {
 }
 
 // The second page's controls besides its check boxes.
-constexpr int kPhotoPageIds[] = {IDC_PHOTO_FRAME, IDC_FILES_FRAME, IDC_MOTION_FRAME,
-                                 IDC_OTHER_FRAME, IDC_FADE_LABEL,  IDC_FADE,
-                                 IDC_FADE_SPIN};
+constexpr int kPhotoPageIds[] = {IDC_PHOTO_FRAME,   IDC_FILES_FRAME,    IDC_MOTION_FRAME,
+                                 IDC_OTHER_FRAME,   IDC_MONITORS_FRAME, IDC_FADE_LABEL,
+                                 IDC_FADE,          IDC_FADE_SPIN,      IDC_MONITORS_PRIMARY,
+                                 IDC_MONITORS_EACH, IDC_MONITORS_SAME};
 
 // Each arrow of the fade's spin moves it by a tenth of a second.
 constexpr UDACCEL kFadeStep = {0, 100};
@@ -114,6 +115,7 @@ void CSettingsDlg::DoDataExchange(CDataExchange* dx) {
         if (IsSwitchBox(kSettingTable[i]))
             DDX_Check(dx, kSettingTable[i].control, switches_[i]);
     }
+    DDX_Radio(dx, IDC_MONITORS_PRIMARY, monitors);
     DDX_Control(dx, IDC_FADE_SPIN, fadeSpin);
     DDX_Text(dx, IDC_FADE, fadeText);
     DDV_MaxChars(dx, fadeText, MaxDigits(SettingOf(&SaverSettings::fade)));
@@ -126,6 +128,7 @@ void CSettingsDlg::ShowSettings(const SaverSettings& settings) {
     dispTurn = settings.dispTurn;
     bgColorText = SettingValueText(settings, SettingOf(&SaverSettings::bgColor));
     fadeText = heldFadeText_ = SettingValueText(settings, SettingOf(&SaverSettings::fade));
+    monitors = heldMonitors_ = settings.monitors;
     for (std::size_t i = 0; i < std::size(kSettingTable); ++i) {
         if (const auto* member = std::get_if<bool SaverSettings::*>(&kSettingTable[i].field))
             switches_[i] = settings.**member ? BST_CHECKED : BST_UNCHECKED;
@@ -253,9 +256,10 @@ void CSettingsDlg::OnSaveSettings() {
     EndDialog(0);
 }
 
-// The fade and a photo switch are written only when their box differs from the file's value (or
-// the default the file left it at), so that a save that changes nothing there leaves those lines
-// as they were.
+// The fade, the monitors and a photo switch are written only when their control differs from the
+// file's value (or the default the file left it at), so that a save that changes nothing there
+// leaves those lines as they were. A code of the file's that no button stands for shows none
+// selected, and stays until the user picks one.
 SaverSettingsTexts CSettingsDlg::TextsToSave() const {
     SaverSettingsTexts texts;
     texts.Set(SettingOf(&SaverSettings::imagePath), imagePath);
@@ -265,6 +269,8 @@ SaverSettingsTexts CSettingsDlg::TextsToSave() const {
     texts.Set(SettingOf(&SaverSettings::bgColor), bgColorText);
     if (fadeText != heldFadeText_)
         texts.Set(SettingOf(&SaverSettings::fade), fadeText);
+    if (monitors >= 0 && monitors != heldMonitors_)
+        texts.Set(SettingOf(&SaverSettings::monitors), FormatSettingNumber(monitors));
     for (std::size_t i = 0; i < std::size(kSettingTable); ++i) {
         const bool checked = switches_[i] == BST_CHECKED;
         if (IsSwitchBox(kSettingTable[i]) && checked != (heldSwitches_[i] == BST_CHECKED))

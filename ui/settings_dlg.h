@@ -1,7 +1,8 @@
 // The settings dialog: on its first tab page the picture folder, the seconds per picture, the
 // placement, the order and the background colour, on its second (写真) the photo switches, the
-// show's motion (fade and pan), the caption and the resumed show, saved to the settings file by its
-// 設定 button; above the pages the program's information and support page.
+// show's motion (fade and pan), the caption and the resumed show, and the monitors a full-screen
+// show uses, saved to the settings file by its 設定 button; above the pages the program's
+// information and support page.
 #pragma once
 
 #include <array>
@@ -31,14 +32,15 @@ public:
     CString bgColorText;  // six hex digits, BBGGRR
     CString imagePath;
     int dispTurn = 0;  // order: 0 ascending, 1 random; -1 when no button is selected
+    int monitors = 0;  // MONITORS_PRIMARY, _EACH or _SAME; -1 when no button is selected
     HICON icon = nullptr;
     // The support page: the support button shows this address and opens it.
     CString supportPageUrl = SupportPageUrl();
 
     // Fills the controls from the settings in effect, before DoModal: the first page's values,
-    // the fade, and a check box for each switch of the settings table that has one. 設定 writes
-    // the fade and the switches only when the user changed them, so that one left alone keeps its
-    // line or its absence.
+    // the fade, the monitors, and a check box for each switch of the settings table that has one.
+    // 設定 writes the fade, the monitors and the switches only when the user changed them, so that
+    // one left alone keeps its line or its absence.
     void ShowSettings(const SaverSettings& settings);
 
     // The number that text spells in hexadecimal (the last character the lowest digit); the
@@ -73,5 +75,6 @@ private:
     std::array<int, std::size(kSettingTable)> switches_{};
     std::array<int, std::size(kSettingTable)> heldSwitches_{};
     CString heldFadeText_;
+    int heldMonitors_ = 0;
     std::array<std::vector<HWND>, kPageCount> pages_;
 };

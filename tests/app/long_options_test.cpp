@@ -117,6 +117,7 @@ TEST(ParseLongOptions, EachValueAndWhatItSets) {
         COLORREF bgColor;
         bool gif, info;
         int fade = 0;
+        int monitors = MONITORS_PRIMARY;
     };
     const Expect cases[] = {
         {{"--folder", "pics"}, "pics/", 2, 0, 0, 0, false, false},
@@ -133,6 +134,18 @@ TEST(ParseLongOptions, EachValueAndWhatItSets) {
         {{"--fade", "0"}, "", 2, 0, 0, 0, false, false, 0},
         {{"--fade=500"}, "", 2, 0, 0, 0, false, false, 500},
         {{"--fade", "10000"}, "", 2, 0, 0, 0, false, false, 10000},
+        {{"--monitors", "each"}, "", 2, 0, 0, 0, false, false, 0, MONITORS_EACH},
+        {{"--monitors=same"}, "", 2, 0, 0, 0, false, false, 0, MONITORS_SAME},
+        {{"--monitors", "same", "--monitors", "primary"},
+         "",
+         2,
+         0,
+         0,
+         0,
+         false,
+         false,
+         0,
+         MONITORS_PRIMARY},
     };
     for (const Expect& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -149,6 +162,7 @@ TEST(ParseLongOptions, EachValueAndWhatItSets) {
         expected.gif = c.gif;
         expected.info = c.info;
         expected.fade = c.fade;
+        expected.monitors = c.monitors;
         EXPECT_EQ(ApplyOverrides(base, parsed.overrides), expected);
     }
 }
@@ -174,6 +188,9 @@ TEST(ParseLongOptions, BadValuesGiveOneClearLine) {
         {{"--fade"}, "--fade needs a value"},
         {{"--placement", "middle"}, "bad value 'middle' for --placement: centre, random or corner"},
         {{"--order", "ascending"}, "bad value 'ascending' for --order: list or random"},
+        {{"--monitors", "1"}, "bad value '1' for --monitors: primary, each or same"},
+        {{"--monitors", "Each"}, "bad value 'Each' for --monitors: primary, each or same"},
+        {{"--monitors"}, "--monitors needs a value"},
         {{"--background", "0000FF"}, "bad value '0000FF' for --background: a colour '#RRGGBB'"},
         {{"--background", "#12345"}, "bad value '#12345' for --background: a colour '#RRGGBB'"},
         {{"--background", "#12345G"}, "bad value '#12345G' for --background: a colour '#RRGGBB'"},
@@ -271,6 +288,9 @@ TEST(LongOptionsUsage, ListsTheSettingsOfTheTable) {
         "                      caption each picture with the date taken and its folder, or not\n",
         "\n  --resume, --no-resume\n"
         "                      go on where the last show stopped, across runs, or not\n",
+        "\n  --monitors primary|each|same\n"
+        "                      a full-screen show on the primary monitor, each its own, or all "
+        "alike\n",
     };
     for (const char* line : lines)
         EXPECT_NE(usage.find(line), std::string::npos) << line << "\nin:\n" << usage;

@@ -1047,7 +1047,7 @@ TEST_F(SettingsDialogOnX, ThePhotoPageSavesTheSwitchTheKeyboardChanged) {
 }
 
 // The dialog is laid out in dialog units of its font: the black line between the information and
-// the settings lies 113 of its 349 vertical units down, across 189 of its 203 horizontal ones.
+// the settings lies 113 of its 396 vertical units down, across 189 of its 203 horizontal ones.
 TEST_F(SettingsDialogOnX, SeparatorLineLiesAtItsTemplatePlace) {
     ASSERT_TRUE(WriteFile(folder / "slidora.ini", kBefore));
     StartSlidora({});
@@ -1070,7 +1070,7 @@ TEST_F(SettingsDialogOnX, SeparatorLineLiesAtItsTemplatePlace) {
     ASSERT_LT(left, right);
     const int height = bottom - top + 1;
     const int width = right - left + 1;
-    const int lineY = top + 113 * height / 349;
+    const int lineY = top + 113 * height / 396;
     int dark = 0;
     for (int x = left + 10 * width / 203; x < left + 190 * width / 203; ++x) {
         bool found = false;

@@ -76,16 +76,16 @@ TEST(LoadDialogTemplate, SettingsTemplateHasItsControlsInOrder) {
     const DialogTemplate* dialog = LoadDialogTemplate(kSettingsTemplate);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->cx, 203);
-    EXPECT_EQ(dialog->cy, 349);
+    EXPECT_EQ(dialog->cy, 396);
     EXPECT_EQ(dialog->caption, "画像表示 スクリーンセーバ");
-    ASSERT_EQ(dialog->items.size(), 46u);
+    ASSERT_EQ(dialog->items.size(), 50u);
     EXPECT_EQ(dialog->items.front().id, 1009);
     EXPECT_EQ(dialog->items.front().style & BS_TYPEMASK, BS_DEFPUSHBUTTON);
     EXPECT_EQ(dialog->items[12].style & BS_TYPEMASK, BS_AUTOCHECKBOX);
-    EXPECT_EQ(dialog->items[30].id, 1008);
+    EXPECT_EQ(dialog->items[34].id, 1008);
     // The support button's text is the configured address (empty for the page that comes with
     // the program, which the dialog names as it starts), not the placeholder.
-    EXPECT_EQ(dialog->items[30].text.find('@'), std::string::npos);
+    EXPECT_EQ(dialog->items[34].text.find('@'), std::string::npos);
     EXPECT_EQ(dialog->items.back().id, 1014);
     EXPECT_EQ(dialog->items.back().className, WC_TABCONTROL);
     EXPECT_EQ(LoadDialogTemplate(4242), nullptr);
@@ -147,10 +147,10 @@ TEST_F(DialogTest, PlacesControlsFromDialogUnitsWithTheFontsMetrics) {
     EXPECT_EQ(std::string(services->dialogFont.lfFaceName), "IPAPGothic");
     EXPECT_EQ(services->dialogFont.lfHeight, -15);  // 9 points at 120 dots per inch
     EXPECT_EQ(clientWidth, MulDiv(203, 6, 4));
-    EXPECT_EQ(clientHeight, MulDiv(349, 12, 8));
-    EXPECT_EQ(count, 46u);
+    EXPECT_EQ(clientHeight, MulDiv(396, 12, 8));
+    EXPECT_EQ(count, 50u);
     EXPECT_EQ(save.left, MulDiv(95, 6, 4));
-    EXPECT_EQ(save.top, MulDiv(329, 12, 8));
+    EXPECT_EQ(save.top, MulDiv(376, 12, 8));
     EXPECT_EQ(save.right - save.left, MulDiv(50, 6, 4));
     EXPECT_EQ(save.bottom - save.top, MulDiv(14, 12, 8));
     // The up-down control sits on its buddy's right edge; the buddy gives up the room.

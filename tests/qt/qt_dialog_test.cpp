@@ -119,7 +119,7 @@ TEST_F(QtSettingsDialog, ShowsTheTemplatesWidgets) {
             return true;
         }});
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(children, 46);
+    EXPECT_EQ(children, 50);
     EXPECT_EQ(seconds, "2");
     EXPECT_EQ(banner, kLibraryBanner);
     EXPECT_TRUE(bannerAlignment & Qt::AlignRight);
@@ -228,7 +228,7 @@ TEST_F(QtSettingsDialog, PhotoTabShowsItsSwitchesAndSavesTheChangedOne) {
             if (!pageShown(true))
                 return false;
             ControlWidget<QWidget>(IDC_SAVE_SETTINGS)->setFocus(Qt::OtherFocusReason);
-            for (int i = 0; i < 15; ++i) {
+            for (int i = 0; i < 16; ++i) {
                 PressTab(false);
                 walk.push_back(FocusedId());
             }
@@ -252,8 +252,8 @@ TEST_F(QtSettingsDialog, PhotoTabShowsItsSwitchesAndSavesTheChangedOne) {
     EXPECT_EQ(tabText, "写真");
     EXPECT_EQ(walk, (std::vector<int>{IDCANCEL, IDC_FIT, IDC_FULL_COLOR, IDC_ROTATE, IDC_INFO,
                                       IDC_SUB_FOLDERS, IDC_GIF, IDC_WEBP, IDC_HEIF, IDC_PAN,
-                                      IDC_FADE_SPIN, IDC_CAPTION, IDC_RESUME, IDC_SUPPORT_PAGE,
-                                      IDC_SAVE_SETTINGS}));
+                                      IDC_FADE_SPIN, IDC_CAPTION, IDC_RESUME, IDC_MONITORS_PRIMARY,
+                                      IDC_SUPPORT_PAGE, IDC_SAVE_SETTINGS}));
     const SaverSettings saved = ReadSaverSettings((folder / "slidora.ini").c_str());
     EXPECT_TRUE(saved.webp);
     EXPECT_FALSE(saved.fit);

@@ -47,7 +47,8 @@ TEST(ReadSaverSettings, MissingFileGivesDefaultsAndStaysMissing) {
     EXPECT_EQ(settings.fade, 0);  // a cut, as before there was a fade
     EXPECT_FALSE(settings.pan);
     EXPECT_FALSE(settings.caption);
-    EXPECT_FALSE(settings.resume);  // every show begins afresh, as before
+    EXPECT_FALSE(settings.resume);                   // every show begins afresh, as before
+    EXPECT_EQ(settings.monitors, MONITORS_PRIMARY);  // the other monitors stay blank, as before
     EXPECT_TRUE(folder.Names().empty());
 }
 
@@ -72,10 +73,11 @@ TEST(ReadSaverSettings, AllKeys) {
         expected.subFolders = expected.webp = expected.heif = expected.pan = expected.caption =
             expected.resume = true;
     expected.fade = 2500;
+    expected.monitors = MONITORS_SAME;
     EXPECT_EQ(ReadText("[Slidora]\r\nImagePath=/home/u/pics/\r\nWaitSec=10\r\nDispMode=1\r\n"
                        "DispTurn=1\r\nBGColor=FF0000\r\nGif=1\r\nInfo=1\r\nFit=1\r\nFullColor=1\r\n"
                        "Rotate=1\r\nSubFolders=1\r\nWebp=1\r\nHeif=1\r\nFade=2500\r\n"
-                       "Pan=1\r\nCaption=1\r\nResume=1"),  // no final line break
+                       "Pan=1\r\nCaption=1\r\nResume=1\r\nMonitors=2"),  // no final line break
               expected);
 }
 

@@ -42,6 +42,10 @@ constexpr int kSwitchIds[] = {IDC_GIF,    IDC_INFO,        IDC_FIT,   IDC_FULL_C
                               IDC_ROTATE, IDC_SUB_FOLDERS, IDC_WEBP,  IDC_HEIF,
                               IDC_PAN,    IDC_CAPTION,     IDC_RESUME};
 
+// The first page's keys as a save of the defaults writes them.
+const std::string kFirstPageSaved =
+    "ImagePath=/\nWaitSec=2\nDispMode=0\nDispTurn=0\nBGColor=000000\n";
+
 // What a dialog shows at one moment.
 struct Shown {
     std::string folder, seconds, color;
@@ -80,6 +84,23 @@ protected:
             (*steps)[at]();
             QueueSteps(steps, at + 1);
         });
+    }
+
+    // Fills the dialog from a settings file holding file; from none when file is empty.
+    void FillFromFile(const std::string& file) {
+        std::filesystem::remove(iniPath);
+        if (!file.empty())
+            WriteFile(iniPath, file);
+        Fill(ReadSaverSettings(iniPath.c_str()));
+    }
+    // The steps that show the photo page and click each control in turn.
+    std::vector<std::function<void()>> ClicksOnPhotoPage(const std::vector<int>& clicks) {
+        std::vector<std::function<void()>> steps;
+        steps.push_back(
+            [this] { PostMessage(Control(IDC_TAB)->params.hwnd, TCM_SETCURFOCUS, 1, 0); });
+        for (int id : clicks)
+            steps.push_back(Click(id));
+        return steps;
     }
 
     FakeDialogServices::Control* Control(int id) { return services->OpenDialog()->ControlOf(id); }
@@ -442,15 +463,15 @@ TEST(SettingsTemplate, HoldsEveryControlInTemplateOrder) {
               WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT);
     EXPECT_EQ(dialog->exStyle, WS_EX_APPWINDOW);
     EXPECT_EQ(dialog->cx, 203);
-    EXPECT_EQ(dialog->cy, 349);
+    EXPECT_EQ(dialog->cy, 396);
     EXPECT_EQ(dialog->caption, "画像表示 スクリーンセーバ");
     EXPECT_EQ(dialog->pointSize, 9);
     EXPECT_EQ(dialog->faceName, "ＭＳ Ｐゴシック");
 
     constexpr DWORD kReadOnlyEdit = WS_BORDER | ES_READONLY | ES_AUTOHSCROLL;
     const DialogItemTemplate expected[] = {
-        {1009, WC_BUTTON, BS_DEFPUSHBUTTON | WS_TABSTOP, "設定(&S)", 95, 329, 50, 14},
-        {2, WC_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, "ｷｬﾝｾﾙ(&C)", 146, 329, 50, 14},
+        {1009, WC_BUTTON, BS_DEFPUSHBUTTON | WS_TABSTOP, "設定(&S)", 95, 376, 50, 14},
+        {2, WC_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, "ｷｬﾝｾﾙ(&C)", 146, 376, 50, 14},
         {1000, WC_EDIT, kReadOnlyEdit | WS_TABSTOP, "", 14, 143, 157, 14},
         {1005, WC_BUTTON, BS_ICON | BS_LEFT | BS_TOP | WS_TABSTOP, "", 173, 143, 15, 14},
         {1004, WC_BUTTON, BS_AUTORADIOBUTTON | WS_GROUP, "中央表示", 17, 176, 43, 10},
@@ -484,10 +505,15 @@ TEST(SettingsTemplate, HoldsEveryControlInTemplateOrder) {
          117, 265, 9, 14},
         {1030, WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, "撮影日とフォルダを表示", 17, 300, 170, 10},
         {1031, WC_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, "前回の続きから表示", 17, 310, 170, 10},
+        {1036, WC_BUTTON, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, "主モニターのみ", 17, 337,
+         170, 10},
+        {1037, WC_BUTTON, BS_AUTORADIOBUTTON, "モニターごとに別の画像", 17, 347, 170, 10},
+        {1038, WC_BUTTON, BS_AUTORADIOBUTTON, "全モニターに同じ画像", 17, 357, 170, 10},
         {1021, WC_BUTTON, BS_GROUPBOX, "画像の表示方法", 11, 131, 181, 53},
         {1022, WC_BUTTON, BS_GROUPBOX, "表示するﾌｧｲﾙ", 11, 186, 181, 55},
         {1029, WC_BUTTON, BS_GROUPBOX, "画像の動き", 11, 243, 181, 43},
         {1032, WC_BUTTON, BS_GROUPBOX, "その他", 11, 288, 181, 35},
+        {1039, WC_BUTTON, BS_GROUPBOX, "モニター", 11, 325, 181, 45},
         {1008, WC_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, kSupportPageUrl, 74, 79, 118, 14},
         {IDC_STATIC, WC_BUTTON, BS_GROUPBOX, "画像の保存してあるﾌｫﾙﾀﾞﾊﾟｽ名", 11, 134, 181, 27},
         {IDC_STATIC, WC_BUTTON, BS_GROUPBOX, "背景色", 116, 165, 76, 37},
@@ -504,7 +530,7 @@ TEST(SettingsTemplate, HoldsEveryControlInTemplateOrder) {
         {IDC_STATIC, WC_BUTTON, BS_GROUPBOX, "表示順番", 69, 165, 44, 37},
         {1035, WC_STATIC, SS_RIGHT | WS_GROUP, "", 7, 100, 189, 8},
         {IDC_STATIC, WC_STATIC, SS_ICON, "128", 16, 7, 20, 21},  // the text names the icon
-        {1014, WC_TABCONTROL, 0, "Tab1", 7, 119, 189, 206},
+        {1014, WC_TABCONTROL, 0, "Tab1", 7, 119, 189, 253},
     };
     ASSERT_EQ(dialog->items.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -726,9 +752,9 @@ TEST_F(SettingsDialog, TabsShowOnePageAtATime) {
                                         "表示切替時間",
                                         "秒",
                                         "表示順番"};
-    const ShownControls photoPage = {"1015", "1016", "1017", "1018", "1019", "1020",
-                                     "1021", "1022", "1023", "1024", "1025", "1026",
-                                     "1027", "1028", "1029", "1030", "1031", "1032"};
+    const ShownControls photoPage = {"1015", "1016", "1017", "1018", "1019", "1020", "1021", "1022",
+                                     "1023", "1024", "1025", "1026", "1027", "1028", "1029", "1030",
+                                     "1031", "1032", "1036", "1037", "1038", "1039"};
     const auto with = [&outside](const ShownControls& page) {
         ShownControls all = outside;
         all.insert(page.begin(), page.end());
@@ -804,8 +830,7 @@ TEST_F(SettingsDialog, PhotoSwitchesStartFromTheFile) {
 // when the file has none): untouched, or clicked back, the file keeps its bytes. The fade's arrows
 // step by a tenth of a second.
 TEST_F(SettingsDialog, PhotoSwitchesAreWrittenOnlyWhenChanged) {
-    const std::string firstPage =
-        "ImagePath=/\nWaitSec=2\nDispMode=0\nDispTurn=0\nBGColor=000000\n";
+    const std::string& firstPage = kFirstPageSaved;
     const struct {
         const char* what;
         std::string file;
@@ -873,15 +898,8 @@ TEST_F(SettingsDialog, PhotoSwitchesAreWrittenOnlyWhenChanged) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(iniPath);
-        if (!c.file.empty())
-            WriteFile(iniPath, c.file);
-        Fill(ReadSaverSettings(iniPath.c_str()));
-        std::vector<std::function<void()>> steps;
-        steps.push_back(
-            [this] { PostMessage(Control(IDC_TAB)->params.hwnd, TCM_SETCURFOCUS, 1, 0); });
-        for (int id : c.clicks)
-            steps.push_back(Click(id));
+        FillFromFile(c.file);
+        std::vector<std::function<void()>> steps = ClicksOnPhotoPage(c.clicks);
         for (UINT key : c.fadeKeys) {
             steps.push_back([this, key] {
                 PostMessage(Control(IDC_FADE_SPIN)->params.hwnd, WM_KEYDOWN, key, 1);
@@ -889,6 +907,65 @@ TEST_F(SettingsDialog, PhotoSwitchesAreWrittenOnlyWhenChanged) {
         }
         steps.push_back(Click(IDC_SAVE_SETTINGS));
         EXPECT_EQ(Run(steps), 0);
+        EXPECT_EQ(*ReadFile(iniPath), c.saved);
+    }
+}
+
+// The monitors' buttons show the file's choice, none for a code no button stands for; the choice is
+// written only when the user picked another one, and picking one keeps the other radio groups.
+TEST_F(SettingsDialog, MonitorsShowTheFilesChoiceAndAreWrittenOnlyWhenChanged) {
+    const std::string& firstPage = kFirstPageSaved;
+    const struct {
+        const char* what;
+        std::string file;
+        std::vector<int> clicks;
+        std::vector<bool> shown;  // primary, each, same, before the clicks
+        std::string saved;
+    } cases[] = {
+        {"untouched, absent", "", {}, {true, false, false}, "[Slidora]\n" + firstPage},
+        {"each, absent",
+         "",
+         {IDC_MONITORS_EACH},
+         {true, false, false},
+         "[Slidora]\n" + firstPage + "Monitors=1\n"},
+        {"back to the primary",
+         "[Slidora]\nMonitors=2\n",
+         {IDC_MONITORS_PRIMARY},
+         {false, false, true},
+         "[Slidora]\nMonitors=0\n" + firstPage},
+        {"clicked back",
+         "[Slidora]\nMonitors=1\n",
+         {IDC_MONITORS_SAME, IDC_MONITORS_EACH},
+         {false, true, false},
+         "[Slidora]\nMonitors=1\n" + firstPage},
+        {"untouched, a code of no button",
+         "[Slidora]\nMonitors=7\n",
+         {},
+         {false, false, false},
+         "[Slidora]\nMonitors=7\n" + firstPage},
+        {"chosen over a code of no button",
+         "[Slidora]\nMonitors=7\n",
+         {IDC_MONITORS_SAME},
+         {false, false, false},
+         "[Slidora]\nMonitors=2\n" + firstPage},
+        {"untouched, no number",
+         "[Slidora]\nMonitors=all\n",
+         {},
+         {true, false, false},
+         "[Slidora]\nMonitors=all\n" + firstPage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FillFromFile(c.file);
+        std::vector<bool> shown;
+        std::vector<std::function<void()>> steps = ClicksOnPhotoPage(c.clicks);
+        steps.insert(steps.begin(), [&] {
+            for (int id : {IDC_MONITORS_PRIMARY, IDC_MONITORS_EACH, IDC_MONITORS_SAME})
+                shown.push_back(Control(id)->checked);
+        });
+        steps.push_back(Click(IDC_SAVE_SETTINGS));
+        EXPECT_EQ(Run(steps), 0);
+        EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(*ReadFile(iniPath), c.saved);
     }
 }
