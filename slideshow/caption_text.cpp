@@ -97,3 +97,7 @@ CString CaptionFolder(const CString& relativeName) {
     const int slash = relativeName.ReverseFind('/');
     return slash < 0 ? CString() : relativeName.Left(slash);
 }
+
+CaptionLayer PictureCaption(const CString& date, const CString& name, int W, int H, int clearTop) {
+    return MakeCaptionLayer({date, CaptionFolder(name)}, W, H, CaptionLineHeight(W, H), clearTop);
+}

@@ -2,12 +2,12 @@
 // each time the screen is ready for one, while anything moves; between pictures that stand still
 // nothing runs.
 #include <chrono>
-#include <cstdlib>
 
 #include "imagelib/image_file.h"
 #include "platform/window/paint_dc.h"
 #include "slideshow/placement.h"
 #include "slideshow/saver_wnd.h"
+#include "slideshow/show_reading.h"
 
 namespace {
 
@@ -19,8 +19,6 @@ std::int64_t SteadyMilliseconds() {
 
 }  // namespace
 
-// The placement's random number and the pan's direction are taken for each frame on the reading
-// thread; the pan's turns come one after the other, so that no two pictures in a row move alike.
 bool CSaverWnd::UseFrameLayout(int W, int H) {
     if (!composer) {
         composer = std::make_unique<ShowComposer>(settings.fade, settings.bgColor);
@@ -30,20 +28,7 @@ bool CSaverWnd::UseFrameLayout(int W, int H) {
         return false;
     frameAreaWidth = W;
     frameAreaHeight = H;
-    FrameLayout layout;
-    layout.areaWidth = W;
-    layout.areaHeight = H;
-    layout.preview = isPreview;
-    layout.fit = settings.fit;
-    layout.dispMode = settings.dispMode;
-    layout.pan = settings.pan;
-    layout.durationMs = static_cast<int>(TimerInterval(settings.waitSec)) + settings.fade;
-    layout.background = settings.bgColor;
-    auto turns = std::make_shared<unsigned>(static_cast<unsigned>(std::rand()));
-    reader.SetFrameFunction([layout, turns](CImageFile& picture) {
-        const int r = layout.dispMode == DISP_MODE_RANDOM ? std::rand() : 0;
-        return PrepareShowFrame(picture, layout, r, (*turns)++);
-    });
+    ::UseFrameLayout(reader, 0, ShowFrameLayout(settings, isPreview, W, H));
     return true;
 }
 
@@ -67,12 +52,17 @@ LRESULT CSaverWnd::OnFrameDue(WPARAM, LPARAM) {
     if (!composer)
         return 0;
     InvalidateRect(&showArea, FALSE);
+    for (const auto& show : monitorShows)
+        InvalidateRect(&show->Area(), FALSE);
     framePaint = true;
     UpdateWindow();
     framePaint = false;
     // Asked of the moment drawn, not of the clock now: a frame drawn just before a fade's end is
     // followed by the one that shows its end.
-    if (composer->Moving(drawnAt))
+    bool moving = composer->Moving(drawnAt);
+    for (const auto& show : monitorShows)
+        moving = moving || show->Moving(monitorsDrawnAt);
+    if (moving)
         RequestFrame();
     return 0;
 }

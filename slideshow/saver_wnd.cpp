@@ -10,14 +10,14 @@
 
 #include "imagelib/image_file.h"
 #include "platform/window/message_queue.h"
-#include "slideshow/folder_survey.h"
 #include "slideshow/caption_text.h"
+#include "slideshow/folder_survey.h"
 #include "slideshow/info_line.h"
 #include "slideshow/picture_list.h"
-#include "slideshow/picture_preparation.h"
 #include "slideshow/placement.h"
 #include "slideshow/show_areas.h"
 #include "slideshow/show_order.h"
+#include "slideshow/show_reading.h"
 
 namespace {
 
@@ -46,12 +46,11 @@ ON_MESSAGE(WM_SAVER_PICTURE_READ, &CSaverWnd::OnPictureRead)
 ON_MESSAGE(WM_SAVER_PICTURES_LISTED, &CSaverWnd::OnPicturesListed)
 ON_MESSAGE(WM_FRAMEDUE, &CSaverWnd::OnFrameDue)
 ON_MESSAGE(WM_SAVER_MEMORY_TAKEN, &CSaverWnd::OnMemoryTaken)
+ON_MESSAGE(WM_DISPLAYCHANGE, &CSaverWnd::OnDisplayChange)
 END_MESSAGE_MAP()
 
 CSaverWnd::CSaverWnd(SaverSettings record) : settings(std::move(record)) {
-    readHints.fullColor = settings.fullColor;
-    readHints.background = settings.bgColor;
-    readHints.upright = settings.rotate;
+    readHints = ShowReadHints(settings, false, 0, 0);
     if (settings.caption)
         reader.SetNoteFunction(&CaptionDateOf);
     ScanFolder();
@@ -108,6 +107,8 @@ BOOL CSaverWnd::Create(DWORD exStyle, DWORD style, const RECT* rect, CWnd* paren
     wndRect = area;
     showArea = parent ? RECT{0, 0, area.right - area.left, area.bottom - area.top}
                       : PrimaryScreenPart(area);
+    if (!parent)
+        MakeMonitorShows(area);
     UseShowArea(showArea.right - showArea.left, showArea.bottom - showArea.top);
     StartShow();
     return TRUE;
@@ -218,6 +219,7 @@ void CSaverWnd::ShowNextImage() {
     }
     const int position = TakeNextPosition();
     currentName = NameAt(position);
+    AssignMonitorShows(!std::exchange(monitorsBegun, true));
     // Normally the reader holds this very picture already, or is reading it.
     if (position != aheadPosition) {
         aheadPosition = position;
@@ -253,23 +255,18 @@ void CSaverWnd::WaitForPicture() {
     OnPictureRead(0, 0);
     takeFromDeck();
     reader.WaitUntilIdle();
+    for (const auto& show : monitorShows)
+        OnPictureRead(static_cast<WPARAM>(show->Slot()), 0);
 }
 
 // Without the photo settings the reader keeps its ordinary read, exactly as before them.
 void CSaverWnd::UseShowArea(int W, int H) {
-    PictureReadHints hints = readHints;
-    const bool fitted = settings.fit && !isPreview;
-    hints.fitWidth = fitted ? W : 0;
-    hints.fitHeight = fitted ? H : 0;
+    const PictureReadHints hints = ShowReadHints(settings, isPreview, W, H);
     bool changed = hints.fitWidth != readHints.fitWidth || hints.fitHeight != readHints.fitHeight;
     readHints = hints;
     if (Moves())
         changed = UseFrameLayout(W, H) || changed;
-    if (hints.fullColor || hints.upright || fitted) {
-        reader.SetReadFunction([hints](const CString& path, const std::atomic<bool>* cancel) {
-            return ReadPreparedPicture(path, hints, cancel);
-        });
-    }
+    UseReadHints(reader, 0, hints);
     if (changed && aheadPosition >= 0)
         reader.Start(settings.imagePath + NameAt(aheadPosition));
 }
@@ -286,6 +283,10 @@ void CSaverWnd::ReadAhead() {
     int step = cursor;
     aheadPosition = StepPosition(step);
     reader.Start(settings.imagePath + NameAt(aheadPosition));
+    if (settings.monitors == MONITORS_SAME) {
+        for (const auto& show : monitorShows)
+            show->Assign(NameAt(aheadPosition));
+    }
 }
 
 void CSaverWnd::ReleaseListing() {
@@ -309,7 +310,12 @@ CString CSaverWnd::NameAt(int position) {
 }
 
 // The reader also says when the next step's picture is ready; it waits there until its tick.
-LRESULT CSaverWnd::OnPictureRead(WPARAM, LPARAM) {
+LRESULT CSaverWnd::OnPictureRead(WPARAM slot, LPARAM) {
+    if (slot != 0) {
+        if (MonitorShow* show = MonitorShowOfSlot(static_cast<int>(slot)); show && show->PictureRead())
+            RepaintMonitorShow(*show);
+        return 0;
+    }
     if (Moves()) {
         if (imagePending && ShowFrameRead())
             ReadAhead();
@@ -373,6 +379,9 @@ void CSaverWnd::OnActivateApp(BOOL active, DWORD threadId) {
 
 void CSaverWnd::OnDestroy() {
     KillTimer(SAVER_TIMER_ID);
+    for (std::size_t i = 0; i < monitorShows.size(); ++i)
+        KillTimer(MONITOR_TIMER_BASE + i);
+    monitorShows.clear();
     PostQuitMessage(0);
     // Leaving never waits for a read: the one in progress stops at its next row.
     reader.NotifyWindow(nullptr, 0);
@@ -471,6 +480,13 @@ void CSaverWnd::OnSysKeyDown(UINT virtualKey, UINT repeatCount, UINT flags) {
 // A tick that comes while the last tick's picture is still being read is skipped, so that a slow
 // read never makes the show skip a picture or show one for no time at all.
 void CSaverWnd::OnTimer(UINT_PTR idEvent) {
+    if (idEvent >= MONITOR_TIMER_BASE && idEvent < MONITOR_TIMER_BASE + monitorShows.size()) {
+        KillTimer(idEvent);
+        MonitorShow& show = *monitorShows[idEvent - MONITOR_TIMER_BASE];
+        if (show.ShowAssigned())
+            RepaintMonitorShow(show);
+        return;
+    }
     if (idEvent != 0 && !imagePending && !WaitsForMemory())
         ShowNextImage();
     CWnd::OnTimer(idEvent);

@@ -23,6 +23,7 @@
 #include "platform/window/wnd.h"
 #include "settings/saver_settings.h"
 #include "slideshow/caption_layer.h"
+#include "slideshow/monitor_show.h"
 #include "slideshow/picture_list.h"
 #include "slideshow/picture_listing.h"
 #include "slideshow/picture_reader.h"
@@ -33,6 +34,8 @@ class CImageFile;
 
 // The one timer of the window.
 inline constexpr UINT_PTR SAVER_TIMER_ID = 1;
+// The timers of the other monitors' shows: this one's and the show's index after it.
+inline constexpr UINT_PTR MONITOR_TIMER_BASE = 100;
 // Posted by the reader's thread when a picture has been read.
 inline constexpr UINT WM_SAVER_PICTURE_READ = WM_APP + 1;
 // Posted by the listing's thread when it has found pictures in the folders below, or has ended.
@@ -100,6 +103,7 @@ protected:
     afx_msg LRESULT OnPicturesListed(WPARAM, LPARAM);
     afx_msg LRESULT OnFrameDue(WPARAM, LPARAM);
     afx_msg LRESULT OnMemoryTaken(WPARAM, LPARAM);
+    afx_msg LRESULT OnDisplayChange(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
     // The moving show (a fade or a pan): the reader makes frames, which the composer shows on
@@ -118,6 +122,17 @@ protected:
     // The reader's hints for a show area of W x H: the photo settings, and the area a full-screen
     // picture is fitted into when asked. When they change, the picture read ahead is read again.
     void UseShowArea(int W, int H);
+    // The other monitors' shows (Monitors each or same) of a full-screen window at `window`:
+    // the areas besides the primary's, which becomes showArea.
+    void MakeMonitorShows(const RECT& window);
+    // With each monitor its own picture, the pictures that follow the primary's in the order, one
+    // each, shown on their beats (`first`: at once); with the same picture on all, the primary's.
+    void AssignMonitorShows(bool first);
+    // The picture a monitor's show is handed next.
+    CString NextMonitorPicture();
+    // A monitor's show that changed: painted now, or by the frames of a moving show.
+    void RepaintMonitorShow(MonitorShow& show);
+    MonitorShow* MonitorShowOfSlot(int slot);
     // Lets a listing held for the first picture go on.
     void ReleaseListing();
     // Makes the finished read the current picture; false while the read goes on. The caller
@@ -174,10 +189,6 @@ protected:
     void TellWhyTheListIsEmpty();
     // The background, the picture and the texts over them, within the show area.
     void PaintShowArea(CDC& dc);
-    // The drawn size of the current picture: its own size full screen (fitted when asked, should
-    // the window have shrunk since it was read), fitted in the preview; 0 x 0 for a picture that
-    // could not be read.
-    void DrawnSize(int W, int H, int& w, int& h);
     // The caption of the picture just taken from the reader, for a W × H show area: its date
     // and its folder, below the information line when that is drawn.
     CaptionLayer MakeCaption(int W, int H);
@@ -231,6 +242,12 @@ protected:
     bool listAsked = false;          // the folder order's kept list is asked for
     bool listRecalled = false;       // the memory has answered with the folder order's kept list
     bool treeJoinsList = false;      // ... with none: the tree's names join the list as they come
+
+    // The other monitors' shows, each with its own slot of the reader (1, 2, ...) and its own
+    // timer (MONITOR_TIMER_BASE + its index).
+    std::vector<std::unique_ptr<MonitorShow>> monitorShows;
+    bool monitorsBegun = false;         // they have had their first pictures
+    std::int64_t monitorsDrawnAt = 0;  // the moment they were drawn last
 
     // The moving show's; null without motion.
     std::unique_ptr<ShowComposer> composer;

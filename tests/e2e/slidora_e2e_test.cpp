@@ -899,6 +899,34 @@ TEST_F(SlidoraOnTwoMonitors, ALargePictureAndTheInformationLineStayOnThePrimaryM
     EXPECT_EQ(slidora.WaitExit(kEnds), 0);
 }
 
+// With each monitor its own show the second monitor shows the next picture of the order, with
+// the same picture on all it shows the primary's; a key ends either show.
+TEST_F(SlidoraOnTwoMonitors, EachMonitorShowsItsOwnPictureOrTheSameAsTheOthers) {
+    AddPicture("a.bmp", 200, 100, kRed);
+    AddPicture("b.bmp", 200, 100, kBlue);
+    WriteSettings(30, 0);
+    struct Case {
+        const char* monitors;
+        COLORREF second;
+    } cases[] = {{"each", kBlue}, {"same", kRed}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.monitors);
+        ASSERT_TRUE(Xdotool({"mousemove", "700", "500"}));
+        StartSlidora({"--full-screen", "--monitors", c.monitors});
+        // Each centred on its own monitor of 800 x 600.
+        Screenshot shot;
+        ASSERT_TRUE(PollUntil(
+            [&] {
+                shot = Shoot();
+                return shot.Valid() && shot.At(400, 300) == kRed && shot.At(1200, 300) == c.second;
+            },
+            kAppears));
+        ExpectPictureAt(shot, Area{800, 0, 800, 600}, 300, 250, 200, 100, c.second);
+        ASSERT_TRUE(Xdotool({"key", "a"}));
+        EXPECT_EQ(slidora.WaitExit(kEnds), 0);
+    }
+}
+
 // ---- The settings dialog ----
 
 constexpr char kDialogCaption[] = "画像表示 スクリーンセーバ";

@@ -1007,6 +1007,88 @@ TEST_F(SaverWndTest, ACaptionTellsTheDateTakenAndTheFolder) {
     }
 }
 
+// A window over two monitors: the primary 1024 x 768 and a second 800 x 600 right of it.
+constexpr RECT kPrimaryMonitor{0, 0, 1024, 768};
+constexpr RECT kSecondMonitor{1024, 0, 1824, 600};
+constexpr COLORREF kColors[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0),
+                                RGB(0, 255, 255)};
+
+// Each monitor its own picture: the second monitor shows the picture after the primary's in the
+// order, so no picture shows twice at once, and changes on its own beat half an interval later;
+// the first pictures come at once on both.
+TEST_F(SaverWndTest, EachMonitorShowsTheNextPictureOnItsOwnBeat) {
+    display->monitors = std::vector<RECT>{kPrimaryMonitor, kSecondMonitor};
+    runRect = RECT{0, 0, 1824, 768};
+    for (int i = 0; i < 5; ++i)
+        AddPicture(std::string(1, static_cast<char>('a' + i)) + ".bmp", 40, 30, kColors[i]);
+    SaverSettings settings = Settings();
+    settings.monitors = MONITORS_EACH;
+    ASSERT_NE(Open(settings, kRun), nullptr);
+    const auto shown = [&] {
+        return std::pair{Pixel(512, 384), Pixel(1424, 300)};
+    };
+    const auto colors = [](int primary, int second) {
+        return std::pair{Argb(kColors[primary]), Argb(kColors[second])};
+    };
+    EXPECT_EQ(shown(), colors(0, 1));
+    const auto start = display->now;
+    Tick();  // the primary's interval
+    EXPECT_EQ(display->now - start, 2000u);
+    EXPECT_EQ(shown(), colors(2, 1));
+    Tick();  // the second monitor's beat
+    EXPECT_EQ(display->now - start, 3000u);
+    EXPECT_EQ(shown(), colors(2, 3));
+    Tick();
+    Tick();
+    EXPECT_EQ(shown(), colors(4, 0));
+    // Between them the window shows the background, below the second monitor too.
+    EXPECT_EQ(Pixel(1424, 700), Argb(kBackground));
+}
+
+// The same picture on every monitor, each placed in its own area, changing together.
+TEST_F(SaverWndTest, TheSamePictureShowsOnEveryMonitorAtOnce) {
+    display->monitors = std::vector<RECT>{kPrimaryMonitor, kSecondMonitor};
+    runRect = RECT{0, 0, 1824, 768};
+    AddPicture("a.bmp", 40, 30, kColors[0]);
+    AddPicture("b.bmp", 40, 30, kColors[1]);
+    SaverSettings settings = Settings();
+    settings.monitors = MONITORS_SAME;
+    ASSERT_NE(Open(settings, kRun), nullptr);
+    for (const int expected : {0, 1, 0}) {
+        EXPECT_EQ(Pixel(512, 384), Argb(kColors[expected]));
+        // Centred in 800 x 600: 40 x 30 from (1404, 285).
+        EXPECT_EQ(Pixel(1404, 285), Argb(kColors[expected]));
+        EXPECT_EQ(Pixel(1403, 285), Argb(kBackground));
+        Tick();
+    }
+}
+
+// Monitors that go and come while the show runs: the shows follow, the order goes on, and a
+// show made at a monitor's return gets its picture at once.
+TEST_F(SaverWndTest, TheShowsFollowTheMonitorsWhileTheShowRuns) {
+    display->monitors = std::vector<RECT>{kPrimaryMonitor, kSecondMonitor};
+    runRect = RECT{0, 0, 1824, 768};
+    for (int i = 0; i < 5; ++i)
+        AddPicture(std::string(1, static_cast<char>('a' + i)) + ".bmp", 40, 30, kColors[i]);
+    SaverSettings settings = Settings();
+    settings.monitors = MONITORS_EACH;
+    SaverWndProbe* wnd = Open(settings, kRun);
+    ASSERT_NE(wnd, nullptr);
+    display->ChangeMonitors({kPrimaryMonitor});
+    Pump();
+    Settle();
+    EXPECT_EQ(Pixel(1424, 300), Argb(kBackground));
+    Tick();  // the primary goes on after the two pictures shown
+    EXPECT_EQ(Pixel(512, 384), Argb(kColors[2]));
+    display->ChangeMonitors({kPrimaryMonitor, kSecondMonitor});
+    Pump();
+    Settle();
+    EXPECT_EQ(Pixel(1424, 300), Argb(kColors[3]));
+    Tick();
+    EXPECT_EQ(Pixel(512, 384), Argb(kColors[4]));
+    EXPECT_TRUE(IsWindow(hwnd));
+}
+
 // In the folder's order the first folder's pictures show while the rest is still being listed,
 // and those found later join the show behind them; a random order waits, as the background
 // alone, for the whole list.
