@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/idle_priority.h"
 #include "platform/window/message_queue.h"
 
 // What the window's thread and the listing thread share; the listing thread holds it too, so that
@@ -35,7 +36,10 @@ struct PictureListing::Shared {
         lock.lock();
     }
 
+    // At idle priority: the listing goes on beside the show and never takes a processor from
+    // its pictures, the first one above all.
     void Run(const CString& imagePath, const PictureKinds& kinds, const FolderHook& hook) {
+        RunCallingThreadWhenIdle();
         {
             std::unique_lock lock(mutex);
             changed.wait(lock, [&] { return !held || cancel.load(std::memory_order_relaxed); });
