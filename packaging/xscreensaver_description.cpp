@@ -125,8 +125,10 @@ std::string Element(const SettingRow& row) {
 // Elements apart by a blank line.
 std::string Description() {
     std::string xml = kHead;
-    for (const SettingRow& row : kSettingTable)
-        xml += "\n" + Element(row);
+    for (const SettingRow& row : kSettingTable) {
+        if (row.label)
+            xml += "\n" + Element(row);
+    }
     return xml + kTail;
 }
 

@@ -56,7 +56,10 @@ struct SettingRow {
     const char* valueName = nullptr;  // the value in --help: DIR, SECONDS, MS, '#RRGGBB'
     const char* valueHint = nullptr;  // what a bad value is told it should be: "a folder"
     const char* help = nullptr;       // the --help description; nullptr: the option says enough
-    const char* label = nullptr;      // the description's label
+    // The description's label; nullptr: not offered there, for a setting of the full-screen
+    // window alone, which the daemon never opens (it starts the hack in its own window on each
+    // monitor).
+    const char* label = nullptr;
 };
 
 inline constexpr SettingChoice kPlacementChoices[] = {
@@ -254,8 +257,7 @@ inline constexpr SettingRow kSettingTable[] = {
      .choices = kMonitorsChoices,
      .control = IDC_MONITORS_PRIMARY,
      .option = "monitors",
-     .help = "a full-screen show on the primary monitor, each its own, or all alike",
-     .label = "Monitors of the full-screen show"},
+     .help = "a full-screen show on the primary monitor, each its own, or all alike"},
 };
 
 // The row of the record's member field.
@@ -324,7 +326,7 @@ constexpr bool SettingRowIsConsistent(const SettingRow& row) {
 constexpr bool SettingTableIsConsistent() {
     for (std::size_t i = 0; i < std::size(kSettingTable); ++i) {
         const SettingRow& row = kSettingTable[i];
-        if (!row.key || !row.defaultText || !row.option || !row.label ||
+        if (!row.key || !row.defaultText || !row.option ||
             !SettingRowIsConsistent(row))
             return false;
         for (std::size_t j = 0; j < i; ++j) {

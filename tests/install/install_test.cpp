@@ -130,8 +130,8 @@ TEST_F(Install, TheXScreenSaverDescriptionIsValidAndEveryOptionParses) {
         options.push_back(std::regex_replace((*it)[2].str(), std::regex("%"), "5"));
     }
     // folder, wait, three placements, two orders, four colours, eleven switches on and off, six
-    // fades, three ways of using the monitors, and the command.
-    EXPECT_EQ(options.size(), 43u);
+    // fades, and the command.
+    EXPECT_EQ(options.size(), 40u);
     for (const std::string& option : options) {
         SCOPED_TRACE(option);
         EXPECT_EQ(Shell(folder, "'" + prefix + "/bin/slidora' --root " + option + " --version",
@@ -165,15 +165,17 @@ TEST_F(Install, TheXScreenSaverDescriptionLeavesEveryUntouchedSettingToTheFile) 
     EXPECT_EQ(query("string(/screensaver/command/@arg)"), "--root");
     // A check box is ticked or clear, never "as the file says".
     EXPECT_EQ(query("count(//boolean)"), "0");
-    // Eleven switches, placement, order, background, fade and monitors; each menu's first entry
-    // hands nothing and says so, every other hands its value.
-    EXPECT_EQ(query("count(//select)"), "16");
+    // Eleven switches, placement, order, background and fade; each menu's first entry hands
+    // nothing and says so, every other hands its value.
+    EXPECT_EQ(query("count(//select)"), "15");
     EXPECT_EQ(query("count(//select/option[1][@arg-set])"), "0");
-    EXPECT_EQ(query("count(//select/option[1][contains(@_label, \"from slidora.ini\")])"), "16");
+    EXPECT_EQ(query("count(//select/option[1][contains(@_label, \"from slidora.ini\")])"), "15");
     EXPECT_EQ(query("count(//select/option[position() > 1][not(@arg-set)])"), "0");
     // The settings program tells the entries apart by their ids alone.
     EXPECT_EQ(query("count(//*[@id = preceding::*/@id or @id = ancestor::*/@id])"), "0");
-    EXPECT_EQ(query("string(//select[@id=\"monitors\"]/option[3]/@arg-set)"), "--monitors each");
+    // The daemon starts the hack in a window of its own on each monitor: the full-screen
+    // window's monitors are none of its business.
+    EXPECT_EQ(query("count(//*[@id = \"monitors\"])"), "0");
     // A switch's menu turns it on or off.
     EXPECT_EQ(query("string(//select[@id=\"fit\"]/option[2]/@arg-set)"), "--fit");
     EXPECT_EQ(query("string(//select[@id=\"fit\"]/option[3]/@arg-set)"), "--no-fit");
