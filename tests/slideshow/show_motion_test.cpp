@@ -43,13 +43,13 @@ protected:
     // The full-screen window on the show's clock `now`, its first picture read and shown. The
     // pictures are of the window's size: without the photo settings, a test's read function
     // stays the reader's.
-    void Open(const SaverSettings& settings, PictureReader::ReadFunction read = nullptr) {
+    void Open(const SaverSettings& settings, PictureReader::ReadFunction read = nullptr,
+              RECT rect = RECT{0, 0, 64, 48}) {
         window = new SaverWndProbe(settings);
         if (window->composer)
             window->clock = [this] { return now; };
         if (read)
             window->UseReadFunction(std::move(read));
-        const RECT rect{0, 0, 64, 48};
         ASSERT_TRUE(window->Create(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, &rect, nullptr));
         hwnd = window->m_hWnd;
         native = display->WindowOf(hwnd);
@@ -100,6 +100,24 @@ TEST_F(ShowMotionTest, AStillShowPaintsOncePerPictureAndAsksForNoFrame) {
     EXPECT_EQ(native->presents - presents, 2);
     EXPECT_EQ(native->frameRequests, 0);
     EXPECT_EQ(Pixel(32, 24), kRed);
+}
+
+// Over two monitors with each its own picture, the second monitor's picture fades in on the same
+// clock as the primary's, and frames are asked for while either moves.
+TEST_F(ShowMotionTest, EachMonitorFadesItsOwnPicture) {
+    display->monitors = std::vector<RECT>{{0, 0, 64, 48}, {64, 0, 128, 48}};
+    SaverSettings settings = Settings(1000, false);
+    settings.monitors = MONITORS_EACH;
+    Open(settings, nullptr, RECT{0, 0, 128, 48});
+    ASSERT_TRUE(FrameAt(500));
+    EXPECT_NE(Pixel(32, 24), kRed);
+    EXPECT_NE(Pixel(32, 24), kBackground);
+    EXPECT_NE(Pixel(96, 24), kBlue);
+    EXPECT_NE(Pixel(96, 24), kBackground);
+    ASSERT_TRUE(FrameAt(1000));
+    EXPECT_EQ(Pixel(32, 24), kRed);
+    EXPECT_EQ(Pixel(96, 24), kBlue);
+    EXPECT_FALSE(FrameAt(1100));  // nothing moves any more
 }
 
 // The first picture fades in from the background, the next one over it, each over its time by
