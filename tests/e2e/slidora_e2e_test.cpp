@@ -927,6 +927,25 @@ TEST_F(SlidoraOnTwoMonitors, EachMonitorShowsItsOwnPictureOrTheSameAsTheOthers) 
     }
 }
 
+// A monitor that goes while the show runs takes its show with it; one that comes gets one at once.
+TEST_F(SlidoraOnTwoMonitors, TheShowsFollowAMonitorThatGoesAndComes) {
+    AddPicture("a.bmp", 200, 100, kRed);
+    AddPicture("b.bmp", 200, 100, kBlue);
+    WriteSettings(30, 0);
+    const std::string xrandr = FindProgram("xrandr");
+    ASSERT_TRUE(Xdotool({"mousemove", "700", "500"}));
+    StartSlidora({"--full-screen", "--monitors", "each"});
+    ASSERT_TRUE(WaitForColor(1200, 300, kBlue).Valid());
+    ASSERT_TRUE(Run({xrandr, "--delmonitor", "R"}));
+    ASSERT_TRUE(WaitForColor(1200, 300, kBackground).Valid());
+    ASSERT_TRUE(Run({xrandr, "--setmonitor", "S", "800/200x600/150+800+0", "none"}));
+    // The next picture in the order after the two shown: the first again.
+    ASSERT_TRUE(WaitForColor(1200, 300, kRed).Valid());
+    EXPECT_TRUE(slidora.Running());
+    ASSERT_TRUE(Xdotool({"key", "a"}));
+    EXPECT_EQ(slidora.WaitExit(kEnds), 0);
+}
+
 // ---- The settings dialog ----
 
 constexpr char kDialogCaption[] = "画像表示 スクリーンセーバ";
