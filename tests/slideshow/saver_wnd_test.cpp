@@ -1013,16 +1013,26 @@ constexpr RECT kSecondMonitor{1024, 0, 1824, 600};
 constexpr COLORREF kColors[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0),
                                 RGB(0, 255, 255)};
 
+class SaverWndOnMonitorsTest : public SaverWndTest {
+protected:
+    // The settings of a show with `monitors` over the two monitors, of `pictures` pictures "a.bmp",
+    // "b.bmp", ... of kColors in turn.
+    SaverSettings OnTwoMonitors(int pictures, int monitors) {
+        display->monitors = std::vector<RECT>{kPrimaryMonitor, kSecondMonitor};
+        runRect = RECT{0, 0, 1824, 768};
+        for (int i = 0; i < pictures; ++i)
+            AddPicture(std::string(1, static_cast<char>('a' + i)) + ".bmp", 40, 30, kColors[i]);
+        SaverSettings settings = Settings();
+        settings.monitors = monitors;
+        return settings;
+    }
+};
+
 // Each monitor its own picture: the second monitor shows the picture after the primary's in the
 // order, so no picture shows twice at once, and changes on its own beat half an interval later;
 // the first pictures come at once on both.
-TEST_F(SaverWndTest, EachMonitorShowsTheNextPictureOnItsOwnBeat) {
-    display->monitors = std::vector<RECT>{kPrimaryMonitor, kSecondMonitor};
-    runRect = RECT{0, 0, 1824, 768};
-    for (int i = 0; i < 5; ++i)
-        AddPicture(std::string(1, static_cast<char>('a' + i)) + ".bmp", 40, 30, kColors[i]);
-    SaverSettings settings = Settings();
-    settings.monitors = MONITORS_EACH;
+TEST_F(SaverWndOnMonitorsTest, EachMonitorShowsTheNextPictureOnItsOwnBeat) {
+    const SaverSettings settings = OnTwoMonitors(5, MONITORS_EACH);
     ASSERT_NE(Open(settings, kRun), nullptr);
     const auto shown = [&] {
         return std::pair{Pixel(512, 384), Pixel(1424, 300)};
@@ -1046,13 +1056,8 @@ TEST_F(SaverWndTest, EachMonitorShowsTheNextPictureOnItsOwnBeat) {
 }
 
 // The same picture on every monitor, each placed in its own area, changing together.
-TEST_F(SaverWndTest, TheSamePictureShowsOnEveryMonitorAtOnce) {
-    display->monitors = std::vector<RECT>{kPrimaryMonitor, kSecondMonitor};
-    runRect = RECT{0, 0, 1824, 768};
-    AddPicture("a.bmp", 40, 30, kColors[0]);
-    AddPicture("b.bmp", 40, 30, kColors[1]);
-    SaverSettings settings = Settings();
-    settings.monitors = MONITORS_SAME;
+TEST_F(SaverWndOnMonitorsTest, TheSamePictureShowsOnEveryMonitorAtOnce) {
+    const SaverSettings settings = OnTwoMonitors(2, MONITORS_SAME);
     ASSERT_NE(Open(settings, kRun), nullptr);
     for (const int expected : {0, 1, 0}) {
         EXPECT_EQ(Pixel(512, 384), Argb(kColors[expected]));
@@ -1065,13 +1070,8 @@ TEST_F(SaverWndTest, TheSamePictureShowsOnEveryMonitorAtOnce) {
 
 // Monitors that go and come while the show runs: the shows follow, the order goes on, and a
 // show made at a monitor's return gets its picture at once.
-TEST_F(SaverWndTest, TheShowsFollowTheMonitorsWhileTheShowRuns) {
-    display->monitors = std::vector<RECT>{kPrimaryMonitor, kSecondMonitor};
-    runRect = RECT{0, 0, 1824, 768};
-    for (int i = 0; i < 5; ++i)
-        AddPicture(std::string(1, static_cast<char>('a' + i)) + ".bmp", 40, 30, kColors[i]);
-    SaverSettings settings = Settings();
-    settings.monitors = MONITORS_EACH;
+TEST_F(SaverWndOnMonitorsTest, TheShowsFollowTheMonitorsWhileTheShowRuns) {
+    const SaverSettings settings = OnTwoMonitors(5, MONITORS_EACH);
     SaverWndProbe* wnd = Open(settings, kRun);
     ASSERT_NE(wnd, nullptr);
     display->ChangeMonitors({kPrimaryMonitor});
