@@ -8,9 +8,11 @@
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 // A client of the X server that sees what reaches the screen: windows mapped and unmapped below
 // the root (SubstructureNotify) and every change of the screen's pixels (Damage on the root).
@@ -88,8 +90,20 @@ public:
     // Waits until the middle of the screen shows a picture, not the black of an empty screen or
     // background.
     std::optional<Clock::time_point> WaitForPicture(Clock::time_point deadline) {
+        return WaitForPictures({Point{width_ / 2, height_ / 2}}, deadline);
+    }
+
+    struct Point {
+        int x;
+        int y;
+    };
+
+    // Waits until every one of `points` (the middles of monitors, say) shows a picture.
+    std::optional<Clock::time_point> WaitForPictures(const std::vector<Point>& points,
+                                                     Clock::time_point deadline) {
         for (;;) {
-            if (MiddleShowsPicture())
+            if (std::all_of(points.begin(), points.end(),
+                            [this](const Point& p) { return ShowsPictureAround(p); }))
                 return Clock::now();
             if (Next(deadline) == Seen::kNothing)
                 return std::nullopt;
@@ -114,10 +128,11 @@ public:
     }
 
 private:
-    bool MiddleShowsPicture() {
+    bool ShowsPictureAround(const Point& centre) {
         constexpr int kBlock = 32;
-        XImage* image = XGetImage(dpy_, root_, (width_ - kBlock) / 2, (height_ - kBlock) / 2,
-                                  kBlock, kBlock, AllPlanes, ZPixmap);
+        const int left = std::clamp(centre.x - kBlock / 2, 0, std::max(0, width_ - kBlock));
+        const int top = std::clamp(centre.y - kBlock / 2, 0, std::max(0, height_ - kBlock));
+        XImage* image = XGetImage(dpy_, root_, left, top, kBlock, kBlock, AllPlanes, ZPixmap);
         if (!image)
             return false;
         long sum = 0;

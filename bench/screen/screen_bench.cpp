@@ -22,6 +22,7 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/median.h"
 #include "bench/process_use.h"
 #include "bench/screen_watch.h"
 #include "codecs/codec_fixtures.h"
@@ -41,16 +42,6 @@ constexpr int kPresses = 20;
 constexpr int kTicks = 20;
 constexpr int kStarts = 15;
 
-double Milliseconds(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty())
-        return -1;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 double Worst(const std::vector<double>& v) {
     return v.empty() ? -1 : *std::max_element(v.begin(), v.end());
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/median.h"
 #include "platform/window/message_queue.h"
 #include "res/program_resources.h"
 #include "slideshow/saver_wnd_probe.h"
@@ -69,13 +70,6 @@ bool WriteTree(const PictureTree& tree, const std::string& root) {
                 std::chrono::duration<double>(Clock::now() - started).count(),
                 written ? "" : ": FAILED");
     return written;
-}
-
-double Median(std::vector<double> values) {
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // The real program full screen on a private Xvfb, watched from outside.
@@ -163,8 +157,7 @@ private:
     static std::size_t KeptLists(const std::string& state) {
         std::error_code error;
         std::size_t count = 0;
-        for (const auto& entry :
-             std::filesystem::directory_iterator(state + "/slidora", error)) {
+        for (const auto& entry : std::filesystem::directory_iterator(state + "/slidora", error)) {
             count += entry.path().extension() == ".list";
         }
         return count;

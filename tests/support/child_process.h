@@ -178,11 +178,11 @@ public:
         return StartServer(args);
     }
     // Xorg with the dummy video driver instead, for RandR monitors that Qt sees (Xvfb keeps one
-    // monitor whatever xrandr --setmonitor asks): its one output, DUMMY0, starts at 800 x 600 in
-    // a frame buffer that xrandr --fb may grow up to 1600 x 600. Its configuration and log go to
-    // `folder`. Needs root, as CI has; false when Xorg or the driver is missing or the server did
-    // not come up.
-    bool StartDummyXorg(const std::string& folder) {
+    // monitor whatever xrandr --setmonitor asks): its one output, DUMMY0, starts at 800 x 600 (and
+    // may be switched to 1920 x 1080) in a frame buffer that xrandr --fb may grow up to
+    // `fbWidth` x `fbHeight`. Its configuration and log go to `folder`. Needs root, as CI has;
+    // false when Xorg or the driver is missing or the server did not come up.
+    bool StartDummyXorg(const std::string& folder, int fbWidth = 1600, int fbHeight = 600) {
         const std::string xorg = FindProgram("Xorg");
         if (xorg.empty() || access("/usr/lib/xorg/modules/drivers/dummy_drv.so", R_OK) != 0)
             return false;
@@ -194,19 +194,23 @@ public:
                 std::fclose(file);
             return false;
         }
-        std::fputs(
-            "Section \"ServerFlags\"\n  Option \"AutoAddDevices\" \"false\"\n"
-            "  Option \"DontVTSwitch\" \"true\"\nEndSection\n"
-            "Section \"Device\"\n  Identifier \"dummy\"\n  Driver \"dummy\"\n"
-            "  VideoRam 16384\nEndSection\n"
-            "Section \"Monitor\"\n  Identifier \"monitor\"\n  HorizSync 5.0 - 1000.0\n"
-            "  VertRefresh 5.0 - 200.0\nEndSection\n"
-            "Section \"Screen\"\n  Identifier \"screen\"\n  Device \"dummy\"\n"
-            "  Monitor \"monitor\"\n  DefaultDepth 24\n  SubSection \"Display\"\n"
-            "    Depth 24\n    Modes \"800x600\"\n    Virtual 1600 600\n  EndSubSection\n"
-            "EndSection\n",
-            file);
-        if (std::fclose(file) != 0)
+        // Video memory for the whole frame buffer at 4 bytes a pixel, with room to spare, in KB.
+        const long videoRamKb =
+            std::max(16384L, static_cast<long>(fbWidth) * fbHeight * 4 / 1024 + 4096);
+        const int written =
+            std::fprintf(file,
+                         "Section \"ServerFlags\"\n  Option \"AutoAddDevices\" \"false\"\n"
+                         "  Option \"DontVTSwitch\" \"true\"\nEndSection\n"
+                         "Section \"Device\"\n  Identifier \"dummy\"\n  Driver \"dummy\"\n"
+                         "  VideoRam %ld\nEndSection\n"
+                         "Section \"Monitor\"\n  Identifier \"monitor\"\n  HorizSync 5.0 - 1000.0\n"
+                         "  VertRefresh 5.0 - 200.0\nEndSection\n"
+                         "Section \"Screen\"\n  Identifier \"screen\"\n  Device \"dummy\"\n"
+                         "  Monitor \"monitor\"\n  DefaultDepth 24\n  SubSection \"Display\"\n"
+                         "    Depth 24\n    Modes \"800x600\" \"1920x1080\"\n    Virtual %d %d\n"
+                         "  EndSubSection\nEndSection\n",
+                         videoRamKb, fbWidth, fbHeight);
+        if (std::fclose(file) != 0 || written < 0)
             return false;
         return StartServer({xorg, "-config", config, "-configdir", configDir, "-logfile",
                             folder + "/xorg.log", "-nolisten", "tcp", "-noreset", "-novtswitch"});
