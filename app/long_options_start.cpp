@@ -75,7 +75,10 @@ BOOL CSaverApp::StartFromLongOptions(const SaverSettings& fileSettings) {
 BOOL CSaverApp::OpenInForeignWindow(const SaverSettings& settings, std::uint32_t target,
                                     bool fitted) {
     const HWND handle = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(target));
-    auto* window = new CSaverWnd(fitted ? PreviewSettings(settings) : settings);
+    // The daemon's window, or another program's: one window, one show.
+    SaverSettings shown = fitted ? PreviewSettings(settings) : settings;
+    shown.monitors = MONITORS_PRIMARY;
+    auto* window = new CSaverWnd(shown);
     if (!target || !window->CreateInForeignWindow(handle, fitted)) {
         delete window;
         if (target)

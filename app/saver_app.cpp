@@ -65,6 +65,7 @@ BOOL CSaverApp::OpenPreview(const SaverSettings& settings, const char* parentHan
 
 SaverSettings CSaverApp::PreviewSettings(SaverSettings settings) {
     settings.resume = false;
+    settings.monitors = MONITORS_PRIMARY;
     return settings;
 }
 
@@ -72,11 +73,8 @@ SaverSettings CSaverApp::PreviewSettings(SaverSettings settings) {
 // primary one.
 BOOL CSaverApp::OpenFullScreen(const SaverSettings& settings) {
     auto* window = new CSaverWnd(settings);
-    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    const RECT rect{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                    top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-    return OpenSaverWindow(window, WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, rect, nullptr);
+    return OpenSaverWindow(window, WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, GetVirtualScreenRect(),
+                           nullptr);
 }
 
 // A window that cannot be made would leave the message loop waiting for a quit message that

@@ -7,18 +7,30 @@
 #include "slideshow/saver_wnd.h"
 #include "slideshow/show_areas.h"
 
+// Shows made for the same areas before (the constructor's guess at the window) are kept, with
+// the reads they began.
 void CSaverWnd::MakeMonitorShows(const RECT& window) {
-    monitorShows.clear();
-    if (settings.monitors != MONITORS_EACH && settings.monitors != MONITORS_SAME)
+    if (settings.monitors != MONITORS_EACH && settings.monitors != MONITORS_SAME) {
+        monitorShows.clear();
         return;
-    const std::vector<RECT> monitors = GetMonitorRects();
-    const std::vector<RECT> areas = ShowAreas(window, monitors, true);
+    }
+    const std::vector<RECT> areas = ShowAreas(window, GetMonitorRects(), true);
     showArea = areas.front();
+    if (MonitorShowAreas() == areas)
+        return;
+    monitorShows.clear();
     for (std::size_t i = 1; i < areas.size(); ++i) {
         monitorShows.push_back(std::make_unique<MonitorShow>(
             settings, reader, static_cast<int>(i), areas[i],
             [this] { return clock ? clock() : std::int64_t{0}; }));
     }
+}
+
+std::vector<RECT> CSaverWnd::MonitorShowAreas() const {
+    std::vector<RECT> areas{showArea};
+    for (const auto& show : monitorShows)
+        areas.push_back(show->Area());
+    return areas;
 }
 
 MonitorShow* CSaverWnd::MonitorShowOfSlot(int slot) {
@@ -33,6 +45,16 @@ MonitorShow* CSaverWnd::MonitorShowOfSlot(int slot) {
 // is: while there are as many pictures as monitors, none shows on two at once. Its time comes on
 // its own beat, spread over the interval, so that not all change at once; the first pictures
 // come at once.
+// The pictures AssignMonitorShows will hand them first, as the order gives them now.
+void CSaverWnd::ReadMonitorsAhead() {
+    if (monitorShows.empty() || fileList.IsEmpty() || RemembersDeck())
+        return;
+    int step = cursor;
+    const CString primary = NameAt(StepPosition(step));
+    for (const auto& show : monitorShows)
+        show->Assign(settings.monitors == MONITORS_SAME ? primary : NameAt(StepPosition(step)));
+}
+
 CString CSaverWnd::NextMonitorPicture() {
     return settings.monitors == MONITORS_SAME ? currentName : NameAt(StepPosition(cursor));
 }
@@ -68,11 +90,7 @@ void CSaverWnd::RepaintMonitorShow(MonitorShow& show) {
 LRESULT CSaverWnd::OnDisplayChange(WPARAM, LPARAM) {
     if (isPreview || (settings.monitors != MONITORS_EACH && settings.monitors != MONITORS_SAME))
         return 0;
-    std::vector<RECT> areas{showArea};
-    for (const auto& show : monitorShows)
-        areas.push_back(show->Area());
-    const std::vector<RECT> now = ShowAreas(wndRect, GetMonitorRects(), true);
-    if (now == areas)
+    if (ShowAreas(wndRect, GetMonitorRects(), true) == MonitorShowAreas())
         return 0;
     std::vector<CString> waiting;
     for (std::size_t i = 0; i < monitorShows.size(); ++i) {

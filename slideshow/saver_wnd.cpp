@@ -72,6 +72,10 @@ CSaverWnd::CSaverWnd(SaverSettings record) : settings(std::move(record)) {
     else
         UseShowArea(0, 0);
     ReadAhead();
+    // With a show on every monitor, their first pictures are read next, while the display starts
+    // and the window is made; the full-screen window covers every monitor.
+    MakeMonitorShows(GetVirtualScreenRect());
+    ReadMonitorsAhead();
 }
 
 // The picture and the order are released where the window is destroyed; they may still be held
@@ -100,15 +104,21 @@ const char* SaverWindowClass() {
 
 BOOL CSaverWnd::Create(DWORD exStyle, DWORD style, const RECT* rect, CWnd* parent) {
     const RECT area = rect ? *rect : RECT{0, 0, 0, 0};
-    if (!CreateEx(exStyle, SaverWindowClass(), "", style, area, parent, 0))
+    showArea = parent ? RECT{0, 0, area.right - area.left, area.bottom - area.top}
+                      : PrimaryScreenPart(area);
+    // The other monitors' first pictures are read while the window is being made.
+    if (parent)
+        monitorShows.clear();
+    else
+        MakeMonitorShows(area);
+    ReadMonitorsAhead();
+    if (!CreateEx(exStyle, SaverWindowClass(), "", style, area, parent, 0)) {
+        monitorShows.clear();
         return FALSE;
+    }
     if (parent)
         isPreview = true;
     wndRect = area;
-    showArea = parent ? RECT{0, 0, area.right - area.left, area.bottom - area.top}
-                      : PrimaryScreenPart(area);
-    if (!parent)
-        MakeMonitorShows(area);
     UseShowArea(showArea.right - showArea.left, showArea.bottom - showArea.top);
     StartShow();
     return TRUE;
@@ -118,6 +128,7 @@ BOOL CSaverWnd::CreateInForeignWindow(HWND target, bool fitted) {
     if (!CWnd::CreateInForeignWindow(SaverWindowClass(), target))
         return FALSE;
     isPreview = fitted;
+    monitorShows.clear();
     GetClientRect(&wndRect);
     showArea = wndRect;
     UseShowArea(showArea.right - showArea.left, showArea.bottom - showArea.top);

@@ -128,11 +128,15 @@ protected:
     // With each monitor its own picture, the pictures that follow the primary's in the order, one
     // each, shown on their beats (`first`: at once); with the same picture on all, the primary's.
     void AssignMonitorShows(bool first);
+    // Starts reading the other monitors' first pictures before the window is there.
+    void ReadMonitorsAhead();
     // The picture a monitor's show is handed next.
     CString NextMonitorPicture();
     // A monitor's show that changed: painted now, or by the frames of a moving show.
     void RepaintMonitorShow(MonitorShow& show);
     MonitorShow* MonitorShowOfSlot(int slot);
+    // The primary's area and the other monitors' shows' areas.
+    std::vector<RECT> MonitorShowAreas() const;
     // Lets a listing held for the first picture go on.
     void ReleaseListing();
     // Makes the finished read the current picture; false while the read goes on. The caller

@@ -81,6 +81,13 @@ int GetSystemMetrics(int index) {
     }
 }
 
+RECT GetVirtualScreenRect() {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return RECT{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
 std::vector<RECT> GetMonitorRects() {
     PlatformDisplay* display = AfxGetDisplay();
     if (!display)

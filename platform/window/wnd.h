@@ -69,6 +69,8 @@ using LPCREATESTRUCT = CREATESTRUCT*;
 // SM_CYVIRTUALSCREEN) in screen coordinates, where the primary screen's top-left corner is
 // (0, 0); 0 for other indices or without a display.
 int GetSystemMetrics(int index);
+// The rectangle of every monitor together, in screen coordinates.
+RECT GetVirtualScreenRect();
 // Each monitor's rectangle in those screen coordinates: the primary's first, the others from left
 // to right (top to bottom where they start at the same column). A rectangle that another monitor
 // has already (a mirror) or with no area is left out. Empty without a display.
