@@ -1,6 +1,5 @@
 #include "slideshow/monitor_show.h"
 
-#include <cstdlib>
 #include <utility>
 
 #include "imagelib/image_file.h"
@@ -92,7 +91,7 @@ void MonitorShow::Paint(CDC& dc, std::int64_t now, bool partial) {
         dc.FillSolidRect(&area_, settings_.bgColor);
         return;
     }
-    const int r = settings_.dispMode == DISP_MODE_RANDOM ? std::rand() : 0;
+    const int r = PlacementRandom(settings_.dispMode);
     int w = 0;
     int h = 0;
     PaintPicture(dc, area_, *image_, settings_, false, r, settings_.caption ? &caption_ : nullptr,

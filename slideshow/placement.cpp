@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/window/timers.h"
 #include "settings/saver_settings.h"
@@ -71,4 +72,8 @@ UINT TimerInterval(int waitSec) {
         return 1000;
     const std::int64_t milliseconds = std::int64_t{waitSec} * 1000;
     return milliseconds > USER_TIMER_MAXIMUM ? USER_TIMER_MAXIMUM : static_cast<UINT>(milliseconds);
+}
+
+int PlacementRandom(int dispMode) {
+    return dispMode == DISP_MODE_RANDOM ? std::rand() : 0;
 }

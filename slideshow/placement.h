@@ -13,6 +13,10 @@ void FitToPreview(int iw, int ih, int W, int H, int& w, int& h);
 // the top-left corner.
 void PlaceImage(int dispMode, int r, int W, int H, int w, int h, int& x, int& y);
 
+// The random number a placement by dispMode takes: one rand() for the random placement, 0 (and
+// no draw from the generator) for the others.
+int PlacementRandom(int dispMode);
+
 // The timer's interval for waitSec seconds. The setting is never range-checked, so values below
 // one second (0 from a malformed number, negative ones) give one second, the least the settings
 // dialog allows, and the product is computed without overflow and capped at the longest interval

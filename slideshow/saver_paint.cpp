@@ -1,5 +1,4 @@
 // Painting the slideshow window: background, picture, and the texts over them.
-#include <cstdlib>
 
 #include "imagelib/image_file.h"
 #include "platform/window/paint_dc.h"
@@ -44,7 +43,7 @@ void CSaverWnd::PaintShowArea(CDC& dc) {
         captionStale = false;
         shownCaption = &caption;
     }
-    const int r = settings.dispMode == DISP_MODE_RANDOM ? std::rand() : 0;
+    const int r = PlacementRandom(settings.dispMode);
     int w = 0;
     int h = 0;
     PaintPicture(dc, showArea, *image, settings, isPreview, r, shownCaption, w, h);

@@ -214,8 +214,7 @@ int CSaverWnd::StepPosition(int& step) const {
 }
 
 void CSaverWnd::PlaceImage(int W, int H, int w, int h, int& x, int& y) const {
-    const int r = settings.dispMode == DISP_MODE_RANDOM ? std::rand() : 0;
-    ::PlaceImage(settings.dispMode, r, W, H, w, h, x, y);
+    ::PlaceImage(settings.dispMode, PlacementRandom(settings.dispMode), W, H, w, h, x, y);
 }
 
 // Only a window with pictures runs its timer; a stray WM_TIMER without them changes nothing.

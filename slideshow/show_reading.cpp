@@ -41,7 +41,6 @@ FrameLayout ShowFrameLayout(const SaverSettings& settings, bool preview, int W, 
 void UseFrameLayout(PictureReader& reader, int slot, const FrameLayout& layout) {
     auto turns = std::make_shared<unsigned>(static_cast<unsigned>(std::rand()));
     reader.SetFrameFunction(slot, [layout, turns](CImageFile& picture) {
-        const int r = layout.dispMode == DISP_MODE_RANDOM ? std::rand() : 0;
-        return PrepareShowFrame(picture, layout, r, (*turns)++);
+        return PrepareShowFrame(picture, layout, PlacementRandom(layout.dispMode), (*turns)++);
     });
 }
